@@ -1,0 +1,72 @@
+#include "engine/EventSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/App.hpp"
+
+namespace engine {
+
+EventSystem* EventSystem::current() { return App::HasCurrent() ? &App::Current().eventSystem() : nullptr; }
+
+static void Collect(GameObject* go, std::vector<Graphic*>& out) {
+  if (!go->activeSelf()) return;
+  for (auto& c : go->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  for (Transform* t : go->transform()->children()) Collect(t->gameObject(), out);
+}
+
+std::vector<Graphic*> EventSystem::DrawOrder() const {
+  std::vector<Graphic*> out;
+  if (!App::HasCurrent()) return out;
+  auto canvases = App::Current().FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) Collect(c->gameObject(), out);
+  return out;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+  std::vector<RaycastResult> hits;
+  auto order = DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    auto* rt = g->gameObject()->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (rt->ScreenRect().Contains(p)) hits.push_back({g->gameObject(), g});
+  }
+  return hits;
+}
+
+Button* EventSystem::ButtonAt(Vector2 p) const {
+  auto hits = RaycastAll(p);
+  if (hits.empty()) return nullptr;
+  // The front-most element takes the touch; the click goes to the nearest button up its hierarchy.
+  for (Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+    if (auto* b = t->gameObject()->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void EventSystem::Process(App& app) {
+  for (const Touch& t : app.input().touches) {
+    if (t.phase == TouchPhase::Began) {
+      Button* b = ButtonAt(t.position);
+      pressed_[t.fingerId] = Ref<Button>(b);
+      if (b && b->interactable) b->onPress.Invoke();
+    } else if (t.phase == TouchPhase::Ended) {
+      auto it = pressed_.find(t.fingerId);
+      if (it == pressed_.end()) continue;
+      Ref<Button> began = it->second;
+      pressed_.erase(it);
+      Button* now = ButtonAt(t.position);
+      if (now && began.get() == now && now->interactable) {
+        ++clicks_;
+        now->onClick.Invoke();
+      }
+    } else if (t.phase == TouchPhase::Canceled) {
+      pressed_.erase(t.fingerId);
+    }
+  }
+}
+
+}  // namespace engine

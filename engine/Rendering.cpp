@@ -1,0 +1,103 @@
+#include "engine/Rendering.hpp"
+
+#include <cmath>
+#include <random>
+
+#include "engine/App.hpp"
+#include "engine/Time.hpp"
+
+namespace engine {
+
+Camera* Camera::main() {
+  if (!App::HasCurrent()) return nullptr;
+  for (Camera* c : App::Current().FindObjectsOfType<Camera>())
+    if (c->isMain) return c;
+  return nullptr;
+}
+
+float Camera::aspect() const {
+  Vector2 s = app() ? app()->screenSize() : Vector2{1080, 1920};
+  return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+  Vector2 s = app()->screenSize();
+  Vector3 c = transform()->position();
+  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  float x = c.x + (screen.x / s.x - 0.5f) * 2 * halfW;
+  float y = c.y + (screen.y / s.y - 0.5f) * 2 * halfH;
+  return {x, y, screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  Vector2 s = app()->screenSize();
+  Vector3 c = transform()->position();
+  float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  float x = ((world.x - c.x) / (2 * halfW) + 0.5f) * s.x;
+  float y = ((world.y - c.y) / (2 * halfH) + 0.5f) * s.y;
+  return {x, y, 0};
+}
+
+// Effects have their own generator, so the game's shared one stays reproducible.
+static std::mt19937& EffectRandom() {
+  static std::mt19937 gen(777u);
+  return gen;
+}
+static float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(EffectRandom()); }
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  elapsed_ = 0;
+  emitDebt_ = 0;
+  Emit(burstCount);
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  playing_ = false;
+  particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  Vector2 origin = transform()->position().xy();
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    p.position = origin + Vector2{Uniform(-0.5f, 0.5f) * boxSize.x, Uniform(-0.5f, 0.5f) * boxSize.y};
+    float angle = (direction + Uniform(-spread / 2, spread / 2)) * Mathf::Deg2Rad;
+    float speed = startSpeed * Uniform(0.5f, 1.0f);
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.lifetime = startLifetime * Uniform(0.7f, 1.0f);
+    p.size = startSize * Uniform(0.6f, 1.2f);
+    p.rotation = Uniform(0, 360);
+    p.spin = Uniform(-360, 360);
+    p.color = palette.empty() ? startColor : palette[size_t(Uniform(0, float(palette.size()) - 0.001f))];
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Update() {
+  float dt = Time::deltaTime();
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!playing_) return;
+  elapsed_ += dt;
+  if (emissionRate > 0) {
+    emitDebt_ += emissionRate * dt;
+    int n = int(emitDebt_);
+    emitDebt_ -= float(n);
+    Emit(n);
+  }
+  if (!looping && elapsed_ >= duration) playing_ = false;
+}
+
+}  // namespace engine

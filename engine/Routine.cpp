@@ -1,0 +1,42 @@
+#include "engine/Routine.hpp"
+
+#include "engine/App.hpp"
+#include "engine/Log.hpp"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    Debug::LogError("routine failed");
+  }
+}
+
+void Seconds::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Seconds;
+  p.until = App::Current().time() + double(seconds);
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::RealSeconds;
+  p.until = App::Current().unscaledTime() + double(seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Frames;
+  p.frame = App::Current().frameCount() + 1;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Until;
+  p.condition = condition;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// A resumable routine: a C++20 coroutine the app's frame loop resumes when its wait is over.
+class Routine {
+ public:
+  enum class Wait { None, Seconds, RealSeconds, Frames, Until };
+  struct promise_type {
+    Wait wait = Wait::None;
+    double until = 0;       // game (or real) time at which the wait ends
+    long long frame = 0;    // frame from which a one-frame wait ends
+    std::function<bool()> condition;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_{};
+};
+
+// co_await Seconds(0.3f): resumes in the first frame whose scaled game time reaches the end of the wait.
+struct Seconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// co_await RealSeconds(1): the same, in unscaled time.
+struct RealSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// co_await NextFrame(): resumes in the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitUntil([]{ return ready; }): checked once per frame.
+struct WaitUntil {
+  std::function<bool()> condition;
+  bool await_ready() const { return condition && condition(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine
