@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/Component.hpp"
+#include "engine/Object.hpp"
+
+class Shop;
+
+// Pops the contents of a shop pop-up in one by one when shown, the first two times ever.
+class ResetScale : public engine::Component {
+ public:
+  int index = 0;
+  engine::Ref<Shop> shop;
+
+  void OnEnable() override;
+};
