@@ -1,0 +1,126 @@
+#include "app/cli/Options.hpp"
+
+#include <charconv>
+
+namespace oneline {
+
+std::string UsageText() {
+  return R"(Usage: oneline [options]
+Trace every edge of the figure in one stroke.
+
+  --data-dir DIR        where progress, settings and events are kept
+                        (default: $XDG_DATA_HOME/oneline or ~/.local/share/oneline)
+  --catalogue FILE      level catalogue to play (default: the shipped levels/catalogue.json)
+  --settings FILE       settings file (default: the shipped settings.json)
+  --seed N              seed the shared random generator
+  --scene 0|1           scene to start with: 0 the splash (default), 1 the play scene
+  --memory-mb N         report N megabytes of total memory to the game
+  --fullscreen          start in fullscreen (F11 toggles it)
+  --window WxH          window size (default 540x960)
+  --headless            run without a window, driven by --script
+  --script FILE         headless: JSON array of steps (wait, frames, touch, stroke,
+                        multitouch, press, prefs, screenshot)
+  --state FILE          headless: write the game state as JSON after the last step
+  --screenshot-size WxH headless: size of screenshots (default 540x960)
+  --screenshot-dir DIR  headless: folder for screenshots (default: the script's folder)
+  --quiet               do not echo the log to stderr
+  -h, --help            show this help
+
+Keys in the window: Escape opens or closes the settings, F11 toggles fullscreen.
+)";
+}
+
+static bool ParseInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+static bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a, b;
+  if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = int(a), h = int(b);
+  return true;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--script" || a == "--data-dir" || a == "--catalogue" || a == "--settings" || a == "--state" ||
+               a == "--screenshot-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = a + " needs a non-empty path";
+        return r;
+      }
+      if (a == "--script") o.script = v;
+      if (a == "--data-dir") o.dataDir = v;
+      if (a == "--catalogue") o.catalogue = v;
+      if (a == "--settings") o.settings = v;
+      if (a == "--state") o.state = v;
+      if (a == "--screenshot-dir") o.screenshotDir = v;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return r;
+      if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+        r.error = "--seed: \"" + v + "\" is not a number from 0 to 4294967295";
+        return r;
+      }
+      o.seed = unsigned(n);
+    } else if (a == "--scene") {
+      long long n;
+      if (!value(v)) return r;
+      if (!ParseInt(v, n) || (n != 0 && n != 1)) {
+        r.error = "--scene: \"" + v + "\" must be 0 (splash) or 1 (play)";
+        return r;
+      }
+      o.scene = int(n);
+    } else if (a == "--memory-mb") {
+      long long n;
+      if (!value(v)) return r;
+      if (!ParseInt(v, n) || n < 1 || n > 1 << 24) {
+        r.error = "--memory-mb: \"" + v + "\" is not a positive number of megabytes";
+        return r;
+      }
+      o.memoryMb = int(n);
+    } else if (a == "--screenshot-size" || a == "--window") {
+      if (!value(v)) return r;
+      int w, h;
+      if (!ParseSize(v, w, h)) {
+        r.error = a + ": \"" + v + "\" is not a size like 540x960";
+        return r;
+      }
+      if (a == "--window") o.windowWidth = w, o.windowHeight = h;
+      else o.screenshotWidth = w, o.screenshotHeight = h;
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  if (!o.help && o.headless && o.script.empty()) r.error = "--headless needs --script FILE";
+  if (!o.help && !o.headless && !o.script.empty()) r.error = "--script needs --headless";
+  return r;
+}
+
+}  // namespace oneline

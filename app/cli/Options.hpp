@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace oneline {
+
+struct Options {
+  bool headless = false;
+  bool fullscreen = false;
+  bool help = false;
+  std::filesystem::path script;
+  std::filesystem::path dataDir;
+  std::filesystem::path catalogue;
+  std::filesystem::path settings;
+  std::filesystem::path state;
+  std::filesystem::path screenshotDir;
+  std::optional<unsigned> seed;
+  int scene = 0;
+  std::optional<int> memoryMb;
+  int screenshotWidth = 540, screenshotHeight = 960;
+  int windowWidth = 540, windowHeight = 960;
+  bool quiet = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace oneline

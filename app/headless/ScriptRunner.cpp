@@ -1,0 +1,258 @@
+#include "app/headless/ScriptRunner.hpp"
+
+#include <cmath>
+
+#include "engine/EventSystem.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Rendering.hpp"
+#include "engine/UI.hpp"
+
+namespace oneline {
+using engine::Expected;
+using engine::Json;
+using engine::Touch;
+using engine::TouchPhase;
+using engine::Vector2;
+
+namespace {
+
+using StepResult = Expected<ScriptStep>;
+
+StepResult Fail(const std::string& where, const std::string& what) { return StepResult::Error(where + ": " + what); }
+
+bool ReadPoint(const Json& j, Vector2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+std::optional<TouchPhase> ReadPhase(const std::string& s) {
+  if (s == "began") return TouchPhase::Began;
+  if (s == "moved") return TouchPhase::Moved;
+  if (s == "stationary") return TouchPhase::Stationary;
+  if (s == "ended") return TouchPhase::Ended;
+  if (s == "cancelled" || s == "canceled") return TouchPhase::Canceled;
+  return std::nullopt;
+}
+
+StepResult ParseStep(const Json& j, const std::string& where) {
+  if (!j.is_object()) return Fail(where, "a step must be an object");
+  ScriptStep s{};
+  auto number = [&](const char* key, double& out) {
+    if (!j.contains(key)) return false;
+    if (!j[key].is_number()) return false;
+    out = j[key].get<double>();
+    return std::isfinite(out);
+  };
+  if (j.contains("wait")) {
+    s.kind = ScriptStep::Kind::Wait;
+    if (!number("wait", s.seconds) || s.seconds < 0) return Fail(where, "\"wait\" must be a number of seconds >= 0");
+  } else if (j.contains("multitouch")) {
+    s.kind = ScriptStep::Kind::Multitouch;
+    const Json& pts = j["multitouch"];
+    if (!pts.is_array() || pts.size() != 2) return Fail(where, "\"multitouch\" must hold two points [x, y]");
+    for (auto& p : pts) {
+      Vector2 v;
+      if (!ReadPoint(p, v)) return Fail(where, "\"multitouch\" points must be [x, y] numbers");
+      s.points.push_back(v);
+    }
+    double n = 1;
+    if (j.contains("frames") && (!number("frames", n) || n < 1 || n != std::floor(n)))
+      return Fail(where, "\"frames\" must be a whole number >= 1");
+    s.frames = int(n);
+  } else if (j.contains("frames")) {
+    s.kind = ScriptStep::Kind::Frames;
+    double n;
+    if (!number("frames", n) || n < 0 || n != std::floor(n) || n > 1e8)
+      return Fail(where, "\"frames\" must be a whole number >= 0");
+    s.frames = int(n);
+  } else if (j.contains("touch")) {
+    s.kind = ScriptStep::Kind::Touch;
+    if (!j["touch"].is_string()) return Fail(where, "\"touch\" must be a phase name");
+    auto phase = ReadPhase(j["touch"].get<std::string>());
+    if (!phase) return Fail(where, "\"touch\" must be began, moved, stationary, ended or cancelled");
+    s.phase = *phase;
+    Vector2 at;
+    if (!j.contains("at") || !ReadPoint(j["at"], at)) return Fail(where, "\"at\" must be a point [x, y]");
+    s.points = {at};
+  } else if (j.contains("stroke")) {
+    s.kind = ScriptStep::Kind::Stroke;
+    const Json& pts = j["stroke"];
+    if (!pts.is_array() || pts.empty()) return Fail(where, "\"stroke\" must be a non-empty list of points");
+    for (size_t i = 0; i < pts.size(); ++i) {
+      Vector2 v;
+      if (!ReadPoint(pts[i], v)) return Fail(where, "\"stroke\"[" + std::to_string(i) + "] must be a point [x, y]");
+      s.points.push_back(v);
+    }
+    if (j.contains("spacing")) {
+      double d;
+      if (!number("spacing", d) || d <= 0) return Fail(where, "\"spacing\" must be a number > 0");
+      s.spacing = float(d);
+    }
+    if (j.contains("lift")) {
+      if (!j["lift"].is_boolean()) return Fail(where, "\"lift\" must be true or false");
+      s.lift = j["lift"].get<bool>();
+    }
+  } else if (j.contains("press")) {
+    s.kind = ScriptStep::Kind::Press;
+    if (!j["press"].is_string() || j["press"].get<std::string>().empty())
+      return Fail(where, "\"press\" must name an object");
+    s.name = j["press"].get<std::string>();
+  } else if (j.contains("prefs")) {
+    s.kind = ScriptStep::Kind::Prefs;
+    if (!j["prefs"].is_object()) return Fail(where, "\"prefs\" must be an object of integer values");
+    for (auto& [key, value] : j["prefs"].items()) {
+      if (!value.is_number_integer()) return Fail(where, "\"prefs\".\"" + key + "\" must be an integer");
+      long long v = value.get<long long>();
+      if (v < INT32_MIN || v > INT32_MAX) return Fail(where, "\"prefs\".\"" + key + "\" is outside 32 bits");
+      s.prefs.push_back({key, int(v)});
+    }
+  } else if (j.contains("screenshot")) {
+    s.kind = ScriptStep::Kind::Screenshot;
+    if (!j["screenshot"].is_string()) return Fail(where, "\"screenshot\" must be a file name");
+    std::string name = j["screenshot"].get<std::string>();
+    std::filesystem::path p(name);
+    // Screenshots stay inside the screenshot folder.
+    if (name.empty() || p.is_absolute() || name.find("..") != std::string::npos || p.extension() != ".png")
+      return Fail(where, "\"screenshot\" must be a relative file name ending in .png, without \"..\"");
+    s.name = name;
+  } else {
+    return Fail(where, "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs or screenshot");
+  }
+  return s;
+}
+
+}  // namespace
+
+Expected<std::vector<ScriptStep>> ParseScript(const Json& json, const std::string& source) {
+  using R = Expected<std::vector<ScriptStep>>;
+  if (!json.is_array()) return R::Error(source + ": a script is a JSON array of steps");
+  std::vector<ScriptStep> steps;
+  for (size_t i = 0; i < json.size(); ++i) {
+    auto step = ParseStep(json[i], source + ": step " + std::to_string(i + 1));
+    if (!step) return R::Error(step.error());
+    steps.push_back(*step);
+  }
+  return steps;
+}
+
+Expected<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path) {
+  auto json = engine::ReadJsonFile(path);
+  if (!json) return Expected<std::vector<ScriptStep>>::Error(json.error());
+  return ParseScript(*json, path.string());
+}
+
+Vector2 ScriptRunner::ToScreen(Vector2 world) const {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return world;
+  return cam->WorldToScreenPoint(engine::Vector3(world)).xy();
+}
+
+void ScriptRunner::Frame(std::vector<Touch> touches) {
+  if (hooks_.beforeFrame) hooks_.beforeFrame();
+  app_.input().touches = std::move(touches);
+  app_.Step(kFrame);
+  ++frames_;
+}
+
+void ScriptRunner::FrameWithHeld() {
+  std::vector<Touch> t;
+  if (held_) t.push_back({0, ToScreen(*held_), {}, TouchPhase::Stationary});
+  Frame(std::move(t));
+}
+
+bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& error) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!RunStep(steps[i], error)) {
+      error = "step " + std::to_string(i + 1) + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
+  using K = ScriptStep::Kind;
+  switch (s.kind) {
+    case K::Wait: {
+      double end = app_.time() + s.seconds;
+      // A stopped clock (time scale 0) still advances by whole frames of real time.
+      long long maxFrames = (long long)std::ceil(s.seconds / kFrame) + 1;
+      long long n = 0;
+      while (app_.time() + 1e-6 < end) {
+        if (app_.timeScale() <= 0 && n >= maxFrames) break;
+        FrameWithHeld();
+        ++n;
+      }
+      return true;
+    }
+    case K::Frames:
+      for (int i = 0; i < s.frames; ++i) FrameWithHeld();
+      return true;
+    case K::Touch: {
+      Vector2 at = s.points[0];
+      Frame({{0, ToScreen(at), {}, s.phase}});
+      if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Canceled) held_.reset();
+      else held_ = at;
+      return true;
+    }
+    case K::Stroke: {
+      Vector2 cur = s.points[0];
+      Frame({{0, ToScreen(cur), {}, TouchPhase::Began}});
+      held_ = cur;
+      for (size_t i = 1; i < s.points.size(); ++i) {
+        Vector2 a = s.points[i - 1], b = s.points[i];
+        int n = int(std::ceil(Vector2::Distance(a, b) / s.spacing));
+        for (int k = 1; k <= n; ++k) {
+          Vector2 p = k == n ? b : Vector2::Lerp(a, b, float(k) / float(n));
+          Vector2 delta = ToScreen(p) - ToScreen(cur);
+          Frame({{0, ToScreen(p), delta, TouchPhase::Moved}});
+          cur = p;
+          held_ = cur;
+        }
+      }
+      if (s.lift) {
+        Frame({{0, ToScreen(cur), {}, TouchPhase::Ended}});
+        held_.reset();
+      }
+      return true;
+    }
+    case K::Multitouch:
+      for (int i = 0; i < s.frames; ++i) {
+        TouchPhase ph = i == 0 ? TouchPhase::Began : TouchPhase::Stationary;
+        Frame({{0, ToScreen(s.points[0]), {}, ph}, {1, ToScreen(s.points[1]), {}, ph}});
+      }
+      held_.reset();
+      return true;
+    case K::Press: {
+      engine::GameObject* go = app_.Find(s.name);
+      if (!go) {
+        error = app_.Find(s.name, true) ? "\"" + s.name + "\" is not active, so it cannot be pressed"
+                                        : "no object named \"" + s.name + "\"";
+        return false;
+      }
+      auto* rt = go->GetComponent<engine::RectTransform>();
+      if (!rt) {
+        error = "\"" + s.name + "\" is not a UI element";
+        return false;
+      }
+      Vector2 c = rt->ScreenRect().center();
+      int id = held_ ? 1 : 0;
+      Frame({{id, c, {}, TouchPhase::Began}});
+      Frame({{id, c, {}, TouchPhase::Ended}});
+      return true;
+    }
+    case K::Prefs:
+      for (auto& [k, v] : s.prefs) engine::PlayerPrefs::SetInt(k, v);
+      return true;
+    case K::Screenshot:
+      if (!hooks_.screenshot) {
+        error = "screenshots are not available in this build";
+        return false;
+      }
+      return hooks_.screenshot(s.name, error);
+  }
+  return true;
+}
+
+}  // namespace oneline

@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/Expected.hpp"
+#include "engine/Json.hpp"
+
+namespace oneline {
+
+// The player-facing settings file: addresses and SDK configuration. Keys and ad unit ids are
+// kept here, never in code, and never written to the log.
+struct Settings {
+  std::string privacyPolicyUrl = "https://oneline-game.example/privacy";
+  bool reviewRequestFails = false;
+  engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
+};
+
+engine::Expected<Settings> LoadSettings(const std::filesystem::path& path);
+engine::Expected<Settings> ParseSettings(const engine::Json& json, const std::string& source);
+
+}  // namespace oneline
