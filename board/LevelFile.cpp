@@ -1,0 +1,207 @@
+#include "board/LevelFile.hpp"
+
+#include <fstream>
+
+#include "board/GradientJson.hpp"
+#include "board/JsonFields.hpp"
+
+using engine::Expected;
+using engine::Json;
+using namespace JsonFields;
+
+namespace {
+
+float ReadFloat(const Json& object, std::string_view key, float fallback) {
+  return OptionalFloat(object, key, "", fallback);
+}
+
+engine::Gradient ReadOptionalGradient(const Json& object, std::string_view key) {
+  const Json* v = Find(object, key);
+  return v ? ReadGradient(*v, key) : engine::Gradient();
+}
+
+LevelCorner ReadCorner(const Json& value, const std::string& path) {
+  RequireObject(value, path);
+  RejectUnknownMembers(value, {"position", "radius", "overrideCollider"}, path);
+  LevelCorner corner;
+  corner.position = Point(Require(value, "position", path), Member(path, "position"));
+  corner.radius = OptionalFloat(value, "radius", path, corner.radius);
+  RequireAbove(corner.radius, 0, Member(path, "radius"));
+  corner.overrideCollider = OptionalBool(value, "overrideCollider", path, false);
+  return corner;
+}
+
+LevelPath ReadPath(const Json& value, const std::string& path, bool useSpline, int cornerCount) {
+  RequireObject(value, path);
+  RejectUnknownMembers(value, {"corners", "points", "spline"}, path);
+  LevelPath edge;
+  std::string cornersPath = Member(path, "corners");
+  const Json& corners = Require(value, "corners", path);
+  if (!corners.is_array() || corners.size() != 2)
+    throw FieldError(cornersPath, "expected two corner indices [i, j]; got " + Describe(corners));
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::string field = Element(cornersPath, k);
+    int index = Integer(corners[k], field);
+    if (index < 0 || index >= cornerCount)
+      throw FieldError(field, "corner index " + std::to_string(index) + " is out of range (the level has " +
+                                  std::to_string(cornerCount) + " corners)");
+    edge.corners[k] = index;
+  }
+  if (edge.corners[0] == edge.corners[1])
+    throw FieldError(cornersPath, "an edge needs two distinct corners; both are " + std::to_string(edge.corners[0]));
+
+  std::string_view key = useSpline ? "spline" : "points";
+  std::string_view other = useSpline ? "points" : "spline";
+  if (Find(value, other))
+    throw FieldError(Member(path, other), useSpline ? "the level uses splines (useSpline is true): give the edge's "
+                                                      "control points under \"spline\""
+                                                    : "the level does not use splines (useSpline is false): give "
+                                                      "the edge's points under \"points\"");
+  edge.points = Points(Require(value, key, path), Member(path, key), 2);
+  return edge;
+}
+
+LevelHint ReadHint(const Json& value) {
+  const std::string path = "hint";
+  RequireObject(value, path);
+  RejectUnknownMembers(value, {"points", "spline", "speed", "waitTime", "jumpFactor", "useSpline"}, path);
+  LevelHint hint;
+  if (const Json* points = Find(value, "points")) hint.points = Points(*points, "hint.points", 0);
+  if (const Json* spline = Find(value, "spline")) hint.spline = Points(*spline, "hint.spline", 0);
+  if (hint.points.empty() && hint.spline.empty())
+    throw FieldError(path, "a hint needs its route under \"points\" or \"spline\"");
+  hint.speed = OptionalFloat(value, "speed", path, hint.speed);
+  RequireAtLeast(hint.speed, 0, "hint.speed");
+  hint.waitTime = OptionalFloat(value, "waitTime", path, hint.waitTime);
+  RequireAtLeast(hint.waitTime, 0, "hint.waitTime");
+  hint.jumpFactor = OptionalFloat(value, "jumpFactor", path, hint.jumpFactor);
+  hint.useSpline = OptionalBool(value, "useSpline", path, false);
+  return hint;
+}
+
+LevelFile ReadLevel(const Json& json) {
+  if (!json.is_object()) throw FieldError("(top level)", "expected a level object; got " + Describe(json));
+  RejectUnknownMembers(json,
+                       {"name", "useSpline", "edgeMidpointOffset", "edgeJumpDistance", "edgeOffset", "cornerRadius",
+                        "edgeRadius", "levelLineWidth", "drawLineWidth", "cameraSize", "cameraSizeComp",
+                        "levelLineGradient", "drawLineGradient", "completeLineGradient", "failLineGradient",
+                        "corners", "paths", "hint", "crossings"},
+                       "");
+  LevelFile level;
+  level.name = OptionalString(json, "name", "", "");
+  level.useSpline = OptionalBool(json, "useSpline", "", false);
+  level.crossings = OptionalBool(json, "crossings", "", false);
+  level.edgeMidpointOffset = ReadFloat(json, "edgeMidpointOffset", level.edgeMidpointOffset);
+  RequireAtLeast(level.edgeMidpointOffset, 0, "edgeMidpointOffset");
+  level.edgeJumpDistance = ReadFloat(json, "edgeJumpDistance", level.edgeJumpDistance);
+  RequireAbove(level.edgeJumpDistance, 0, "edgeJumpDistance");
+  level.edgeOffset = ReadFloat(json, "edgeOffset", level.edgeOffset);
+  level.cornerRadius = ReadFloat(json, "cornerRadius", level.cornerRadius);
+  level.edgeRadius = ReadFloat(json, "edgeRadius", level.edgeRadius);
+  RequireAtLeast(level.edgeRadius, 0, "edgeRadius");
+  level.levelLineWidth = ReadFloat(json, "levelLineWidth", level.levelLineWidth);
+  RequireAbove(level.levelLineWidth, 0, "levelLineWidth");
+  level.drawLineWidth = ReadFloat(json, "drawLineWidth", level.drawLineWidth);
+  RequireAbove(level.drawLineWidth, 0, "drawLineWidth");
+  level.cameraSize = ReadFloat(json, "cameraSize", level.cameraSize);
+  RequireAbove(level.cameraSize, 0, "cameraSize");
+  level.cameraSizeComp = ReadFloat(json, "cameraSizeComp", level.cameraSizeComp);
+  RequireAbove(level.cameraSizeComp, 0, "cameraSizeComp");
+  level.levelLineGradient = ReadOptionalGradient(json, "levelLineGradient");
+  level.drawLineGradient = ReadOptionalGradient(json, "drawLineGradient");
+  level.completeLineGradient = ReadOptionalGradient(json, "completeLineGradient");
+  level.failLineGradient = ReadOptionalGradient(json, "failLineGradient");
+
+  if (const Json* corners = Find(json, "corners")) {
+    RequireArray(*corners, "corners");
+    for (std::size_t i = 0; i < corners->size(); ++i)
+      level.corners.push_back(ReadCorner((*corners)[i], Element("corners", i)));
+  }
+  if (const Json* paths = Find(json, "paths")) {
+    RequireArray(*paths, "paths");
+    for (std::size_t i = 0; i < paths->size(); ++i)
+      level.paths.push_back(
+          ReadPath((*paths)[i], Element("paths", i), level.useSpline, static_cast<int>(level.corners.size())));
+  }
+  if (const Json* hint = Find(json, "hint")) level.hint = ReadHint(*hint);
+  return level;
+}
+
+}  // namespace
+
+Expected<LevelFile> ParseLevelFile(const Json& json, std::string_view sourceName) {
+  try {
+    return ReadLevel(json);
+  } catch (const FieldError& e) {
+    return Expected<LevelFile>::Error(std::string(sourceName) + ": " + e.what());
+  }
+}
+
+Expected<LevelFile> LoadLevelFile(const std::filesystem::path& path) {
+  auto json = engine::ReadJsonFile(path);
+  if (!json) return Expected<LevelFile>::Error(json.error());
+  return ParseLevelFile(*json, path.string());
+}
+
+Json ToJson(const LevelFile& level) {
+  Json j = Json::object();
+  if (!level.name.empty()) j["name"] = level.name;
+  j["useSpline"] = level.useSpline;
+  if (level.crossings) j["crossings"] = true;
+  j["edgeMidpointOffset"] = RoundedNumber(level.edgeMidpointOffset);
+  j["edgeJumpDistance"] = RoundedNumber(level.edgeJumpDistance);
+  j["edgeOffset"] = RoundedNumber(level.edgeOffset);
+  j["cornerRadius"] = RoundedNumber(level.cornerRadius);
+  j["edgeRadius"] = RoundedNumber(level.edgeRadius);
+  j["levelLineWidth"] = RoundedNumber(level.levelLineWidth);
+  j["drawLineWidth"] = RoundedNumber(level.drawLineWidth);
+  j["cameraSize"] = RoundedNumber(level.cameraSize);
+  j["cameraSizeComp"] = RoundedNumber(level.cameraSizeComp);
+  j["levelLineGradient"] = GradientToJson(level.levelLineGradient);
+  j["drawLineGradient"] = GradientToJson(level.drawLineGradient);
+  j["completeLineGradient"] = GradientToJson(level.completeLineGradient);
+  j["failLineGradient"] = GradientToJson(level.failLineGradient);
+
+  Json corners = Json::array();
+  for (const auto& c : level.corners) {
+    Json corner = {{"position", PointJson(c.position)}, {"radius", RoundedNumber(c.radius)}};
+    if (c.overrideCollider) corner["overrideCollider"] = true;
+    corners.push_back(corner);
+  }
+  j["corners"] = corners;
+
+  Json paths = Json::array();
+  for (const auto& p : level.paths)
+    paths.push_back({{"corners", {p.corners[0], p.corners[1]}},
+                     {level.useSpline ? "spline" : "points", PointsJson(p.points)}});
+  j["paths"] = paths;
+
+  if (level.hint) {
+    const LevelHint& h = *level.hint;
+    Json hint = {{"speed", RoundedNumber(h.speed)},
+                 {"waitTime", RoundedNumber(h.waitTime)},
+                 {"jumpFactor", RoundedNumber(h.jumpFactor)}};
+    if (h.useSpline) hint["useSpline"] = true;
+    if (!h.points.empty()) hint["points"] = PointsJson(h.points);
+    if (!h.spline.empty()) hint["spline"] = PointsJson(h.spline);
+    j["hint"] = hint;
+  }
+  return j;
+}
+
+std::string LevelFileText(const LevelFile& level) { return FormatContentJson(ToJson(level)); }
+
+engine::Expected<bool> SaveLevelFile(const std::filesystem::path& path, const LevelFile& level) {
+  auto tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return Expected<bool>::Error(tmp.string() + ": cannot be written");
+    out << LevelFileText(level);
+    if (!out.flush()) return Expected<bool>::Error(tmp.string() + ": write failed");
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) return Expected<bool>::Error(path.string() + ": " + ec.message());
+  return true;
+}

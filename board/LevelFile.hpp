@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Color.hpp"
+#include "engine/Expected.hpp"
+#include "engine/Json.hpp"
+#include "engine/Math.hpp"
+
+// One level figure as authored in a level file: the editor fields of the figure component, its
+// corners, edges and hint route. A plain record; the board builds its scene objects from it.
+
+struct LevelCorner {
+  engine::Vector2 position;
+  float radius = 0.5f;  // circle collider radius as authored
+  bool overrideCollider = false;
+};
+
+struct LevelPath {
+  // corners[0] lies at points.front(), corners[1] at points.back(); indices into LevelFile::corners.
+  std::array<int, 2> corners{0, 0};
+  // The edge's points in drawing order; when the level uses splines, the spline's control points.
+  std::vector<engine::Vector2> points;
+};
+
+struct LevelHint {
+  std::vector<engine::Vector2> points;
+  std::vector<engine::Vector2> spline;
+  float speed = 0;
+  float waitTime = 0;
+  float jumpFactor = 0.8f;
+  bool useSpline = false;
+
+  // The hint plays its spline when it or the figure uses splines, its points otherwise.
+  bool PlaysSpline(bool figureUsesSpline) const { return useSpline || figureUsesSpline; }
+  const std::vector<engine::Vector2>& Route(bool figureUsesSpline) const {
+    return PlaysSpline(figureUsesSpline) ? spline : points;
+  }
+};
+
+struct LevelFile {
+  std::string name;
+  bool useSpline = false;
+  float edgeMidpointOffset = 0.5f;
+  float edgeJumpDistance = 1;
+  float edgeOffset = 0;
+  float cornerRadius = 0;
+  float edgeRadius = 0.22f;
+  float levelLineWidth = 0.4f;
+  float drawLineWidth = 0.5f;
+  float cameraSize = 10;
+  float cameraSizeComp = 10;
+  engine::Gradient levelLineGradient;
+  engine::Gradient drawLineGradient;
+  engine::Gradient completeLineGradient;
+  engine::Gradient failLineGradient;
+  std::vector<LevelCorner> corners;
+  std::vector<LevelPath> paths;
+  std::optional<LevelHint> hint;
+  // Edges may cross each other away from corners (a star, a house with its diagonals).
+  bool crossings = false;
+};
+
+// `sourceName` (usually the file's path) starts every error message, followed by the field:
+// "levels/house.json: paths[3].points[1]: expected a point [x, y]; got [1]".
+engine::Expected<LevelFile> ParseLevelFile(const engine::Json& json, std::string_view sourceName);
+engine::Expected<LevelFile> LoadLevelFile(const std::filesystem::path& path);
+
+engine::Json ToJson(const LevelFile& level);
+std::string LevelFileText(const LevelFile& level);
+engine::Expected<bool> SaveLevelFile(const std::filesystem::path& path, const LevelFile& level);

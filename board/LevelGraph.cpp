@@ -1,0 +1,492 @@
+#include "board/LevelGraph.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <random>
+
+using engine::Expected;
+using engine::Vector2;
+
+namespace LevelGraph {
+
+namespace {
+
+// Incident edges per corner, packed: the edges of corner v are edges[offsets[v] .. offsets[v + 1]).
+struct Adjacency {
+  std::vector<int> offsets;
+  std::vector<int> edges;
+
+  explicit Adjacency(const LevelFile& level) : offsets(level.corners.size() + 1, 0) {
+    for (const auto& p : level.paths) {
+      ++offsets[p.corners[0] + 1];
+      ++offsets[p.corners[1] + 1];
+    }
+    std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
+    edges.resize(offsets.back());
+    std::vector<int> fill(offsets.begin(), offsets.end() - 1);
+    for (int e = 0; e < static_cast<int>(level.paths.size()); ++e) {
+      edges[fill[level.paths[e].corners[0]]++] = e;
+      edges[fill[level.paths[e].corners[1]]++] = e;
+    }
+  }
+  int Degree(int v) const { return offsets[v + 1] - offsets[v]; }
+};
+
+int Other(const LevelPath& p, int corner) { return p.corners[0] == corner ? p.corners[1] : p.corners[0]; }
+
+std::string Join(const std::vector<int>& values) {
+  std::string s;
+  for (std::size_t i = 0; i < values.size(); ++i) s += (i ? ", " : "") + std::to_string(values[i]);
+  return s;
+}
+
+// A uniform integer in [0, n) that is the same on every standard library (unlike the distributions).
+int UniformIndex(std::mt19937& rng, int n) {
+  return static_cast<int>((static_cast<std::uint64_t>(rng()) * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+  Vector2 ab = b - a;
+  float len2 = ab.sqrMagnitude();
+  float t = len2 > 0 ? std::clamp(Vector2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return Vector2::Distance(p, a + ab * t);
+}
+
+float DistanceToPolyline(Vector2 p, const std::vector<Vector2>& points) {
+  float best = Vector2::Distance(p, points.front());
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) best = std::min(best, DistanceToSegment(p, points[i], points[i + 1]));
+  return best;
+}
+
+// Where segments ab and cd meet: none, one point, or an overlap of positive length.
+struct Meeting {
+  enum Kind { None, Point, Overlap } kind = None;
+  Vector2 at;
+};
+
+Meeting Meet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  const float eps = 1e-6f;
+  Vector2 r = b - a, s = d - c, ca = c - a;
+  float denom = Cross(r, s);
+  float scale = std::max(r.sqrMagnitude(), s.sqrMagnitude());
+  if (std::fabs(denom) > eps * scale) {
+    float t = Cross(ca, s) / denom;
+    float u = Cross(ca, r) / denom;
+    if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps) return {};
+    return {Meeting::Point, a + r * t};
+  }
+  float rl2 = r.sqrMagnitude();
+  if (rl2 == 0 || std::fabs(Cross(ca, r)) > 1e-4f * std::sqrt(rl2)) return {};  // parallel, apart
+  float t0 = Vector2::Dot(c - a, r) / rl2, t1 = Vector2::Dot(d - a, r) / rl2;
+  float lo = std::max(0.0f, std::min(t0, t1)), hi = std::min(1.0f, std::max(t0, t1));
+  if (hi < lo - eps) return {};
+  if ((hi - lo) * std::sqrt(rl2) > 1e-4f) return {Meeting::Overlap, a + r * lo};
+  return {Meeting::Point, a + r * lo};
+}
+
+struct Box {
+  Vector2 lo, hi;
+  bool Overlaps(const Box& o) const {
+    return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y;
+  }
+};
+
+Box BoundsOf(Vector2 a, Vector2 b) { return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}; }
+
+// Direction in which an edge leaves `corner` along its first segment.
+Vector2 LeavingDirection(const LevelPath& p, int corner) {
+  const auto& pts = p.points;
+  if (p.corners[0] == corner) return (pts[1] - pts[0]).normalized();
+  return (pts[pts.size() - 2] - pts.back()).normalized();
+}
+
+bool Near(Vector2 a, Vector2 b, float tolerance) { return Vector2::Distance(a, b) <= tolerance; }
+
+}  // namespace
+
+std::string FormatNumber(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(value));
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string FormatPoint(Vector2 p) { return "(" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ")"; }
+
+std::vector<int> Degrees(const LevelFile& level) {
+  std::vector<int> degree(level.corners.size(), 0);
+  for (const auto& p : level.paths) {
+    ++degree[p.corners[0]];
+    ++degree[p.corners[1]];
+  }
+  return degree;
+}
+
+std::vector<int> OddCorners(const LevelFile& level) {
+  std::vector<int> odd;
+  auto degree = Degrees(level);
+  for (int v = 0; v < static_cast<int>(degree.size()); ++v)
+    if (degree[v] % 2 == 1) odd.push_back(v);
+  return odd;
+}
+
+std::vector<std::vector<int>> Pieces(const LevelFile& level) {
+  Adjacency adj(level);
+  std::vector<int> piece(level.corners.size(), -1);
+  std::vector<std::vector<int>> pieces;
+  std::vector<int> stack;
+  for (int s = 0; s < static_cast<int>(level.corners.size()); ++s) {
+    if (piece[s] >= 0 || adj.Degree(s) == 0) continue;
+    int id = static_cast<int>(pieces.size());
+    pieces.emplace_back();
+    piece[s] = id;
+    stack.push_back(s);
+    while (!stack.empty()) {
+      int v = stack.back();
+      stack.pop_back();
+      pieces[id].push_back(v);
+      for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k) {
+        int w = Other(level.paths[adj.edges[k]], v);
+        if (piece[w] < 0) {
+          piece[w] = id;
+          stack.push_back(w);
+        }
+      }
+    }
+    std::sort(pieces[id].begin(), pieces[id].end());
+  }
+  return pieces;
+}
+
+bool IsConnected(const LevelFile& level) { return Pieces(level).size() == 1; }
+
+std::vector<int> ValidStartCorners(const LevelFile& level) {
+  if (!IsConnected(level)) return {};
+  auto odd = OddCorners(level);
+  if (odd.size() == 2) return odd;
+  if (!odd.empty()) return {};
+  std::vector<int> starts;
+  auto degree = Degrees(level);
+  for (int v = 0; v < static_cast<int>(degree.size()); ++v)
+    if (degree[v] > 0) starts.push_back(v);
+  return starts;
+}
+
+Expected<EulerRoute> FindEulerRoute(const LevelFile& level) {
+  if (level.paths.empty()) return Expected<EulerRoute>::Error("the figure has no edges");
+  const int cornerCount = static_cast<int>(level.corners.size());
+  Adjacency adj(level);
+
+  std::vector<int> odd;
+  int start = -1;
+  for (int v = 0; v < cornerCount; ++v) {
+    if (adj.Degree(v) % 2 == 1) odd.push_back(v);
+    if (start < 0 && adj.Degree(v) > 0) start = v;
+  }
+  if (odd.size() != 0 && odd.size() != 2)
+    return Expected<EulerRoute>::Error(std::to_string(odd.size()) + " corners have an odd number of edges (corners " +
+                                       Join(odd) + "); one stroke needs 0 or 2");
+  if (odd.size() == 2) start = odd[0];
+
+  const int edgeCount = static_cast<int>(level.paths.size());
+  std::vector<char> used(edgeCount, 0);
+  std::vector<int> cursor(adj.offsets.begin(), adj.offsets.end() - 1);
+  std::vector<int> cornerStack{start}, edgeStack{-1};
+  cornerStack.reserve(edgeCount + 1);
+  edgeStack.reserve(edgeCount + 1);
+  std::vector<int> corners, edges;
+  corners.reserve(edgeCount + 1);
+  edges.reserve(edgeCount + 1);
+  while (!cornerStack.empty()) {
+    int v = cornerStack.back();
+    int& c = cursor[v];
+    const int end = adj.offsets[v + 1];
+    while (c < end && used[adj.edges[c]]) ++c;
+    if (c == end) {
+      corners.push_back(v);
+      edges.push_back(edgeStack.back());
+      cornerStack.pop_back();
+      edgeStack.pop_back();
+    } else {
+      int e = adj.edges[c++];
+      used[e] = 1;
+      cornerStack.push_back(Other(level.paths[e], v));
+      edgeStack.push_back(e);
+    }
+  }
+  if (static_cast<int>(edges.size()) - 1 != edgeCount) {
+    auto pieces = Pieces(level);
+    return Expected<EulerRoute>::Error("the figure falls apart into " + std::to_string(pieces.size()) + " pieces");
+  }
+
+  EulerRoute route;
+  route.corners.assign(corners.rbegin(), corners.rend());
+  route.edges.assign(edges.rbegin() + 1, edges.rend());
+  route.reversed.reserve(route.edges.size());
+  std::size_t pointCount = 1;
+  for (int e : route.edges) pointCount += level.paths[e].points.size() - 1;
+  route.points.reserve(pointCount);
+  for (std::size_t k = 0; k < route.edges.size(); ++k) {
+    const LevelPath& p = level.paths[route.edges[k]];
+    bool reversed = p.corners[0] != route.corners[k];
+    route.reversed.push_back(reversed);
+    std::size_t skip = k == 0 ? 0 : 1;
+    if (reversed)
+      route.points.insert(route.points.end(), p.points.rbegin() + skip, p.points.rend());
+    else
+      route.points.insert(route.points.end(), p.points.begin() + skip, p.points.end());
+  }
+  return route;
+}
+
+float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
+  const int edgeCount = static_cast<int>(level.paths.size());
+  if (edgeCount == 0 || strokes <= 0) return 0;
+  Adjacency adj(level);
+  std::vector<int> starts;
+  for (int v = 0; v < static_cast<int>(level.corners.size()); ++v)
+    if (adj.Degree(v) > 0) starts.push_back(v);
+
+  std::mt19937 rng(seed);
+  std::vector<char> traced(edgeCount);
+  std::vector<int> open;
+  int stuck = 0;
+  for (int s = 0; s < strokes; ++s) {
+    std::fill(traced.begin(), traced.end(), 0);
+    int v = starts[UniformIndex(rng, static_cast<int>(starts.size()))];
+    int done = 0;
+    while (done < edgeCount) {
+      open.clear();
+      for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k)
+        if (!traced[adj.edges[k]]) open.push_back(adj.edges[k]);
+      if (open.empty()) break;
+      int e = open[UniformIndex(rng, static_cast<int>(open.size()))];
+      traced[e] = 1;
+      ++done;
+      v = Other(level.paths[e], v);
+    }
+    if (done < edgeCount) ++stuck;
+  }
+  return static_cast<float>(stuck) / static_cast<float>(strokes);
+}
+
+std::vector<std::string> CheckEndpoints(const LevelFile& level) {
+  std::vector<std::string> problems;
+  for (std::size_t e = 0; e < level.paths.size(); ++e) {
+    const LevelPath& p = level.paths[e];
+    const char* names[2] = {"first", "last"};
+    Vector2 ends[2] = {p.points.front(), p.points.back()};
+    for (int k = 0; k < 2; ++k) {
+      Vector2 corner = level.corners[p.corners[k]].position;
+      if (!Near(ends[k], corner, kEndpointTolerance))
+        problems.push_back("edge " + std::to_string(e) + ": " + names[k] + " point " + FormatPoint(ends[k]) +
+                           " is not on corner " + std::to_string(p.corners[k]) + " " + FormatPoint(corner));
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckTraceable(const LevelFile& level) {
+  std::vector<std::string> problems;
+  if (level.paths.empty()) return {"figure: has no edges"};
+  auto degree = Degrees(level);
+  for (std::size_t v = 0; v < degree.size(); ++v)
+    if (degree[v] == 0) problems.push_back("corner " + std::to_string(v) + ": belongs to no edge");
+  auto pieces = Pieces(level);
+  if (pieces.size() > 1) {
+    std::string list;
+    for (std::size_t i = 0; i < pieces.size(); ++i) list += (i ? " and {" : "{") + Join(pieces[i]) + "}";
+    problems.push_back("figure: falls apart into " + std::to_string(pieces.size()) + " pieces: corners " + list);
+  }
+  auto odd = OddCorners(level);
+  if (odd.size() > 2)
+    problems.push_back("figure: " + std::to_string(odd.size()) + " corners have an odd number of edges (corners " +
+                       Join(odd) + "); one stroke needs 0 or 2");
+  return problems;
+}
+
+std::vector<std::string> CheckFairness(const LevelFile& level) {
+  std::vector<std::string> problems;
+  const auto& corners = level.corners;
+  const auto& paths = level.paths;
+  const int cornerCount = static_cast<int>(corners.size());
+  const int edgeCount = static_cast<int>(paths.size());
+
+  for (int a = 0; a < cornerCount; ++a)
+    for (int b = a + 1; b < cornerCount; ++b) {
+      float d = Vector2::Distance(corners[a].position, corners[b].position);
+      if (d < kMinCornerDistance)
+        problems.push_back("corner " + std::to_string(b) + ": only " + FormatNumber(d) + " from corner " +
+                           std::to_string(a) + " (at least " + FormatNumber(kMinCornerDistance) + " needed)");
+    }
+
+  for (int e = 0; e < edgeCount; ++e) {
+    const auto& pts = paths[e].points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      if (Vector2::Distance(pts[i], pts[i + 1]) < 1e-4f)
+        problems.push_back("edge " + std::to_string(e) + ": points " + std::to_string(i) + " and " +
+                           std::to_string(i + 1) + " coincide");
+  }
+
+  for (int v = 0; v < cornerCount; ++v)
+    for (int e = 0; e < edgeCount; ++e) {
+      if (paths[e].corners[0] == v || paths[e].corners[1] == v) continue;
+      float d = DistanceToPolyline(corners[v].position, paths[e].points);
+      if (d < kMinCornerEdgeClearance)
+        problems.push_back("corner " + std::to_string(v) + ": only " + FormatNumber(d) + " from edge " +
+                           std::to_string(e) + ", which it does not belong to (at least " +
+                           FormatNumber(kMinCornerEdgeClearance) + " needed)");
+    }
+
+  Adjacency adj(level);
+  for (int v = 0; v < cornerCount; ++v)
+    for (int i = adj.offsets[v]; i < adj.offsets[v + 1]; ++i)
+      for (int j = i + 1; j < adj.offsets[v + 1]; ++j) {
+        Vector2 a = LeavingDirection(paths[adj.edges[i]], v), b = LeavingDirection(paths[adj.edges[j]], v);
+        if (a.sqrMagnitude() == 0 || b.sqrMagnitude() == 0) continue;  // reported as coinciding points
+        float cosine = std::clamp(Vector2::Dot(a, b), -1.0f, 1.0f);
+        float degrees = std::acos(cosine) * engine::Mathf::Rad2Deg;
+        if (degrees < kMinEdgeAngleDegrees)
+          problems.push_back("corner " + std::to_string(v) + ": edges " + std::to_string(adj.edges[i]) + " and " +
+                             std::to_string(adj.edges[j]) + " leave only " + FormatNumber(degrees) +
+                             " degrees apart (at least " + FormatNumber(kMinEdgeAngleDegrees) + " needed)");
+      }
+
+  // Crossings: segments of different edges may meet only at a corner both edges share; segments of one
+  // edge only where they follow each other.
+  struct Segment {
+    int edge, index;
+    Vector2 a, b;
+    Box box;
+  };
+  std::vector<Segment> segments;
+  for (int e = 0; e < edgeCount; ++e) {
+    const auto& pts = paths[e].points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      segments.push_back({e, static_cast<int>(i), pts[i], pts[i + 1], BoundsOf(pts[i], pts[i + 1])});
+  }
+  std::vector<char> reported(static_cast<std::size_t>(edgeCount) * edgeCount, 0);
+  const float cornerSlack = 0.05f;
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    for (std::size_t j = i + 1; j < segments.size(); ++j) {
+      const Segment& s = segments[i];
+      const Segment& t = segments[j];
+      if (!s.box.Overlaps(t.box)) continue;
+      if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) continue;
+      Meeting m = Meet(s.a, s.b, t.a, t.b);
+      if (m.kind == Meeting::None) continue;
+      // With crossings allowed, edges may still not run along each other.
+      if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap) continue;
+      if (m.kind == Meeting::Point && s.edge != t.edge) {
+        bool atSharedCorner = false;
+        for (int k = 0; k < 2; ++k)
+          for (int l = 0; l < 2; ++l) {
+            int c = paths[s.edge].corners[k];
+            if (c == paths[t.edge].corners[l] && Near(m.at, corners[c].position, cornerSlack)) atSharedCorner = true;
+          }
+        if (atSharedCorner) continue;
+      }
+      char& seen = reported[static_cast<std::size_t>(s.edge) * edgeCount + t.edge];
+      if (seen) continue;
+      seen = 1;
+      std::string what;
+      if (s.edge == t.edge)
+        what = "crosses itself at " + FormatPoint(m.at);
+      else if (m.kind == Meeting::Overlap)
+        what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
+      else
+        what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
+               " (set \"crossings\": true to allow crossing edges)";
+      problems.push_back("edge " + std::to_string(s.edge) + ": " + what);
+    }
+
+  float scale = level.cameraSize / 10.0f;
+  float halfWidth = kAreaHalfWidth * scale, halfHeight = kAreaHalfHeight * scale;
+  for (int e = 0; e < edgeCount; ++e)
+    for (Vector2 p : paths[e].points)
+      if (std::fabs(p.x) > halfWidth + 1e-4f || std::fabs(p.y) > halfHeight + 1e-4f) {
+        problems.push_back("edge " + std::to_string(e) + ": point " + FormatPoint(p) +
+                           " lies outside the play area x in [" + FormatNumber(-halfWidth) + ", " +
+                           FormatNumber(halfWidth) + "], y in [" + FormatNumber(-halfHeight) + ", " +
+                           FormatNumber(halfHeight) + "] for cameraSize " + FormatNumber(level.cameraSize));
+        break;
+      }
+  return problems;
+}
+
+bool RouteTracesFigure(const LevelFile& level, const std::vector<Vector2>& route, std::string* why) {
+  auto fail = [&](std::string message) {
+    if (why) *why = std::move(message);
+    return false;
+  };
+  const float tolerance = 2e-3f;
+  if (route.empty()) return fail("the route is empty");
+  int v = -1;
+  for (int c = 0; c < static_cast<int>(level.corners.size()) && v < 0; ++c)
+    if (Near(route.front(), level.corners[c].position, tolerance)) v = c;
+  if (v < 0) return fail("the route does not start on a corner");
+
+  Adjacency adj(level);
+  std::vector<char> traced(level.paths.size(), 0);
+  std::size_t at = 0, done = 0;
+  while (at + 1 < route.size()) {
+    int taken = -1;
+    for (int k = adj.offsets[v]; k < adj.offsets[v + 1] && taken < 0; ++k) {
+      int e = adj.edges[k];
+      if (traced[e]) continue;
+      const auto& pts = level.paths[e].points;
+      if (at + pts.size() > route.size()) continue;
+      bool forward = level.paths[e].corners[0] == v;
+      bool matches = true;
+      for (std::size_t i = 0; i < pts.size() && matches; ++i)
+        matches = Near(route[at + i], forward ? pts[i] : pts[pts.size() - 1 - i], tolerance);
+      if (matches) taken = e;
+    }
+    if (taken < 0)
+      return fail("at route point " + std::to_string(at) + " " + FormatPoint(route[at]) +
+                  " no untraced edge of corner " + std::to_string(v) + " continues the route");
+    traced[taken] = 1;
+    ++done;
+    at += level.paths[taken].points.size() - 1;
+    v = Other(level.paths[taken], v);
+  }
+  if (done < level.paths.size())
+    return fail("the route ends after tracing " + std::to_string(done) + " of " + std::to_string(level.paths.size()) +
+                " edges");
+  return true;
+}
+
+std::vector<std::string> CheckHint(const LevelFile& level) {
+  if (!level.hint) return {};
+  const LevelHint& hint = *level.hint;
+  std::vector<std::string> problems;
+  const auto& route = hint.Route(level.useSpline);
+  const char* key = hint.PlaysSpline(level.useSpline) ? "spline" : "points";
+  if (route.empty()) {
+    problems.push_back(std::string("hint: plays its \"") + key + "\" route" +
+                       (level.useSpline ? " (the level uses splines)" : "") + ", which is empty");
+  } else {
+    std::string why;
+    if (!RouteTracesFigure(level, route, &why)) problems.push_back("hint: does not trace the figure: " + why);
+  }
+  if (hint.speed <= 0) problems.push_back("hint: speed " + FormatNumber(hint.speed) + " never draws the route");
+  return problems;
+}
+
+std::vector<std::string> CheckLevel(const LevelFile& level) {
+  std::vector<std::string> problems = CheckEndpoints(level);
+  for (auto* check : {CheckTraceable, CheckFairness, CheckHint}) {
+    auto more = check(level);
+    problems.insert(problems.end(), more.begin(), more.end());
+  }
+  return problems;
+}
+
+}  // namespace LevelGraph

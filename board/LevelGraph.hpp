@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/LevelFile.hpp"
+#include "engine/Expected.hpp"
+#include "engine/Math.hpp"
+
+// One stroke through a figure: the corners visited (one more than the edges) and the edges taken.
+struct EulerRoute {
+  std::vector<int> corners;
+  std::vector<int> edges;
+  std::vector<bool> reversed;  // edge taken from its corners[1] to its corners[0]
+  // The stroke in world points, following each edge's points in the direction it is taken.
+  std::vector<engine::Vector2> points;
+};
+
+// Graph checks on a level figure: pure functions of the record. Corners are vertices, paths are edges.
+namespace LevelGraph {
+
+inline constexpr float kMinCornerDistance = 1.2f;
+inline constexpr float kMinCornerEdgeClearance = 0.6f;
+inline constexpr float kMinEdgeAngleDegrees = 20;
+inline constexpr float kEndpointTolerance = 1e-3f;
+inline constexpr int kDifficultyStrokes = 4000;
+inline constexpr std::uint32_t kDifficultySeed = 0x0DDBA11u;
+// The figure's playing area at cameraSize 10 on a 9:16 portrait screen; it scales with cameraSize.
+inline constexpr float kAreaHalfWidth = 4.5f;
+inline constexpr float kAreaHalfHeight = 6.0f;
+
+std::vector<int> Degrees(const LevelFile& level);
+std::vector<int> OddCorners(const LevelFile& level);
+// Corner indices grouped by connected piece, counting only corners that have edges.
+std::vector<std::vector<int>> Pieces(const LevelFile& level);
+bool IsConnected(const LevelFile& level);
+// Corners where a stroke that traces every edge can start: the two odd corners, or every corner with
+// edges when none is odd; empty when the figure cannot be traced in one stroke.
+std::vector<int> ValidStartCorners(const LevelFile& level);
+
+// Hierholzer's algorithm: starts at the lower odd corner when there are two, else at the lowest corner
+// with edges. The error says why no route exists.
+engine::Expected<EulerRoute> FindEulerRoute(const LevelFile& level);
+
+// Share of random legal strokes that get stuck before tracing every edge: each stroke starts at a
+// uniformly random corner with edges and keeps taking a uniformly random untraced edge of its corner.
+float Difficulty(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
+
+// Each check returns one line per problem, naming the corner, edge, hint or figure:
+// "edge 3: last point (2, 1) is not on corner 4 (2, 2)".
+std::vector<std::string> CheckEndpoints(const LevelFile& level);
+std::vector<std::string> CheckTraceable(const LevelFile& level);
+std::vector<std::string> CheckFairness(const LevelFile& level);
+std::vector<std::string> CheckHint(const LevelFile& level);
+// Every check above.
+std::vector<std::string> CheckLevel(const LevelFile& level);
+
+// Whether `route` traces every edge exactly once along its points, from corner to corner.
+bool RouteTracesFigure(const LevelFile& level, const std::vector<engine::Vector2>& route, std::string* why = nullptr);
+
+std::string FormatNumber(float value);
+std::string FormatPoint(engine::Vector2 p);
+
+}  // namespace LevelGraph
