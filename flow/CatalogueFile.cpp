@@ -60,12 +60,12 @@ std::vector<std::string> CheckCatalogueInvariant(const Catalogue& catalogue) {
   std::vector<std::string> problems;
   const auto& levels = catalogue.levels;
   if (levels.size() < kMinimumEntries)
-    problems.push_back("catalogue: has " + std::to_string(levels.size()) + " levels; it needs more than " +
+    problems.push_back("has " + std::to_string(levels.size()) + " levels; it needs more than " +
                        std::to_string(kMinimumEntries - 1));
   bool ordinaryLate = false;
   for (std::size_t i = kFirstPickBeyondEnd; i < levels.size(); ++i) ordinaryLate = ordinaryLate || !levels[i].isHardLevel;
   if (!ordinaryLate)
-    problems.push_back("catalogue: no ordinary (not hard) level at position " + std::to_string(kFirstPickBeyondEnd) +
+    problems.push_back("no ordinary (not hard) level at position " + std::to_string(kFirstPickBeyondEnd) +
                        " or later (positions count from 0); play beyond the end needs one");
   return problems;
 }

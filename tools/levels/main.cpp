@@ -1,0 +1,79 @@
+// oneline-levels: checks, solves, generates and measures level figures and catalogues.
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Commands.hpp"
+
+namespace {
+
+// Every subcommand, in the order --help lists them. A new command is one more row here.
+constexpr std::array kCommands = {
+    Command{"validate", "validate FILE...",
+            "Checks level files and catalogues (a catalogue is a file with a top-level \"levels\" array; every\n"
+            "level it lists is checked too, and the catalogue needs more than 14 levels with an ordinary one at\n"
+            "position 14 or later). Level checks: field types and ranges, edge ends on their corners, one-stroke\n"
+            "traceability (connected, 0 or 2 odd corners, no corner without edges), corners at least 1.2 apart,\n"
+            "no corner within 0.6 of an edge it does not belong to, edges leaving a corner at least 20 degrees\n"
+            "apart, no crossing edges unless \"crossings\" is true, the figure inside the play area, and a hint\n"
+            "route that traces the figure. Prints one line per problem; exit 0 when none, 1 otherwise.",
+            RunValidate},
+    Command{"solve", "solve FILE [--hint]",
+            "Prints one one-stroke route of a level: the start corner, the corners visited and the edges taken.\n"
+            "With --hint, writes the route's world points as the level's hint route (under \"spline\" when the\n"
+            "figure or hint uses splines, else under \"points\"), keeping the hint's speed and wait time or\n"
+            "setting speed 3 and wait time 1 when the level has no hint. Exit 1 when no route exists.",
+            RunSolve},
+    Command{"generate", "generate --seed N --count K --out DIR [--start-difficulty D] [--end-difficulty D] [--prefix NAME]",
+            "Writes K figures DIR/NAME-000.json ... (NAME defaults to \"gen\"), each with its hint, each passing\n"
+            "validate. Grades run evenly from --start-difficulty to --end-difficulty (0 to 1; defaults 0.1 and 1):\n"
+            "higher grades have more corners and edges, more often exactly two odd corners (so only two valid\n"
+            "starts) and more often curved spline edges. The same seed and arguments give the same files.",
+            RunGenerate},
+    Command{"stats", "stats FILE...",
+            "For each level (each level listed by a catalogue, with its position and hard flag): edges, corners,\n"
+            "odd corners, valid start corners, and difficulty, the share of 4000 random legal strokes that get\n"
+            "stuck before tracing every edge.",
+            RunStats},
+};
+
+void PrintHelp(std::ostream& out) {
+  out << "usage: oneline-levels COMMAND [ARGS]\n\n"
+         "Level tool of the one-stroke drawing game.\n\nCommands:\n";
+  for (const auto& c : kCommands) out << "\n  oneline-levels " << c.synopsis << "\n" << c.description << "\n";
+  out << "\nExit status: 0 success, 1 problems found, 2 usage error.\n"
+         "'oneline-levels COMMAND --help' describes one command.\n";
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const auto& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintHelp(std::cerr);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintHelp(std::cout);
+    return kExitOk;
+  }
+  const Command* command = FindCommand(args[0]);
+  if (!command) {
+    std::cerr << "oneline-levels: unknown command '" << args[0] << "'; try 'oneline-levels --help'\n";
+    return kExitUsage;
+  }
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  for (const auto& a : rest)
+    if (a == "--help" || a == "-h") {
+      std::cout << "usage: oneline-levels " << command->synopsis << "\n\n" << command->description << "\n";
+      return kExitOk;
+    }
+  return command->run(rest, ToolIo{std::cout, std::cerr});
+}
