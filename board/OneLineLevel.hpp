@@ -1,0 +1,112 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "board/LinePath.hpp"
+#include "engine/App.hpp"
+#include "engine/Color.hpp"
+#include "engine/Colliders.hpp"
+#include "engine/Component.hpp"
+#include "engine/Input.hpp"
+#include "engine/Math.hpp"
+#include "engine/Object.hpp"
+#include "engine/Rendering.hpp"
+
+class OneLineCorner;
+class OneLineHint;
+class OneLineManager;
+
+// The figure of one level: lays out its edges, turns the single touch into a stroke over them, and
+// decides completion and failure. Set up in its first frame; reads input only while `isUpdating`.
+class OneLineLevel : public engine::Component {
+ public:
+  // Editor fields (a fresh component's defaults).
+  bool validate = false;
+  bool useSpline = false;
+  engine::Ref<OneLineHint> hint;
+  engine::Prefab point;  // template of one point object, made once per spline control point
+  float edgeMidpointOffset = 0.5f;
+  float edgeJumpDistance = 1;
+  float edgeOffset = 0;
+  float cornerRadius = 0;
+  float edgeRadius = 0.22f;
+  float levelLineWidth = 0.4f;
+  float drawLineWidth = 0.5f;
+  std::vector<LinePath> paths;  // order of every scan and tie-break
+
+  // Run time.
+  int ind = -1;  // edge being traced; -1 while the stroke stands at a corner
+  bool allCompleted = false;
+  bool isUpdating = false;
+
+  engine::Ref<engine::EdgeCollider2D> edgeCol;  // copy of the current edge's collider points
+  std::vector<engine::Ref<OneLineCorner>> corners;
+  engine::Gradient levelLineGradient;
+  engine::Gradient drawLineGradient;  // replaced at set-up by the catalogue entry's colour
+  engine::Gradient completeLineGradient;
+  engine::Gradient failLineGradient;
+  float cameraSize = 10;
+  float cameraSizeComp = 10;
+  engine::Ref<engine::Camera> mainCam;
+  engine::Ref<OneLineManager> manager;
+
+  engine::Ref<OneLineCorner> setCorner;
+  engine::Ref<OneLineCorner> nextCorner;
+  engine::Ref<engine::EdgeCollider2D> hitEdge;
+  engine::Vector2 linePoint{};
+  bool isEdge = false;
+  engine::Vector2 touchPoint{};
+  int lastPathIndex = -1;
+  int closestCornerIndex = 0;
+  std::vector<int> setPathsIndices;
+  std::vector<float> setPathDistances;
+  std::vector<float> cornerDistances;
+  bool pointsGenerated = false;
+
+  OneLineLevel();
+
+  void Start() override;   // the set-up
+  void Update() override;  // the frame gate
+  // An edited field in the editor: lays the figure out again when `validate` is set.
+  void OnValidate();
+
+  // Set-up and layout.
+  void SetLevelPositions();
+  void GeneratePoints();
+  void ApplyGradientsAndEdgeRadii();
+  void ApplyGradientsAndEdgeRadiiShope(const engine::Material& texture, const engine::Gradient& GC);
+  void ApplyCornerRadius();
+  void ApplyCameraSize();
+  void CallHardLevelOff();
+
+  // Stroke tracing.
+  void PathsWithCorner();
+  static std::pair<int, float> SmallestIndexAndValue(const std::vector<float>& floats);
+  void CheckPathEdge(engine::EdgeCollider2D* hitEdge);
+  bool IsOnPath(const engine::EdgeCollider2D* _edge) const;
+  void UpdateDrawLineForPos(engine::Vector2 finalPos);
+  void CompletePathLine(int index);
+  void CurrentDrawLineReset();
+  void DrawLineReset();
+  void DrawLineAddPosition(engine::Vector3 position);
+  void DrawLineRemoveLastPosition();
+  void DrawLineDynamicPosition(engine::Vector3 position);
+  static engine::Vector2 Midpoint(const std::vector<engine::Vector2>& vectors);
+  void HintState(bool state);
+
+  // Completion, failure and reset.
+  void CheckAllPaths();
+  void Overlap();
+  void AllPathsColor(const engine::Gradient& grad);
+  void UpdateRestart();
+
+ private:
+  void HandleInputs();
+  void TracingStep();
+  bool IsPointerOverUIObject(const engine::Touch& touch) const;
+  void CheckClosestCorner();
+  void MoveHandToCorner(engine::Vector2 POS);
+  void OnUp();
+
+  std::vector<engine::Vector2> scratch_;  // reused point list of the layout
+};
