@@ -1,0 +1,55 @@
+#include "presentation/AudioManager.hpp"
+
+#include "engine/PlayerPrefs.hpp"
+
+using engine::AudioClipRef;
+using engine::AudioSource;
+
+void AudioManager::Start() { CheckPreferences(); }
+
+void AudioManager::CheckPreferences() {
+  if (AudioSource* music = musicSource.get()) music->SetMute(engine::PlayerPrefs::GetInt("Music", 1) == 0);
+  if (AudioSource* sound = soundSource.get()) sound->SetMute(engine::PlayerPrefs::GetInt("Sound", 1) == 0);
+}
+
+void AudioManager::PlayOn(AudioSource* source, const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
+  if (!source || !audioClip) return;
+  if (source->isPlaying() && !isInterrupt) return;
+  source->SetLoop(loop);
+  // A different clip on a playing source starts over from its beginning; the same clip keeps
+  // playing, so the music asked for again at every level load runs on without a seam.
+  if (source->clip != audioClip && source->isPlaying()) source->Stop();
+  source->clip = audioClip;
+  if (!source->isPlaying()) source->Play();
+}
+
+void AudioManager::PlayMusicClip(const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
+  PlayOn(musicSource.get(), audioClip, loop, isInterrupt);
+}
+void AudioManager::PlaySoundClip(const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
+  PlayOn(soundSource.get(), audioClip, loop, isInterrupt);
+}
+void AudioManager::PlayStartLevelClip(const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
+  PlayOn(lvlStart.get(), audioClip, loop, isInterrupt);
+}
+void AudioManager::PlaySoundClipTimer(const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
+  PlayOn(TimerSource.get(), audioClip, loop, isInterrupt);
+}
+
+void AudioManager::PlayOneShotSoundClip(const AudioClipRef& audioClip) {
+  if (AudioSource* s = soundSource.get(); s && audioClip) s->PlayOneShot(audioClip);
+}
+void AudioManager::PlayOneShotMusicClip(const AudioClipRef& audioClip) {
+  if (AudioSource* s = musicSource.get(); s && audioClip) s->PlayOneShot(audioClip);
+}
+
+void AudioManager::StopMusic() {
+  if (AudioSource* s = musicSource.get()) s->Stop();
+}
+void AudioManager::StopSound() {
+  if (AudioSource* s = soundSource.get()) s->Stop();
+  StopClockSound();
+}
+void AudioManager::StopClockSound() {
+  if (AudioSource* s = TimerSource.get()) s->Stop();
+}

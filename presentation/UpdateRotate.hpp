@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+
+// Turns its object by rotationSpeed every frame: the speed follows the frame rate by design.
+class UpdateRotate : public engine::Component {
+ public:
+  bool isRotating = false;
+  engine::Vector3 rotationSpeed;  // Euler degrees per frame, about the object's own axes
+
+  void Update() override;
+  void StartRotating() { isRotating = true; }
+  void StopRotating() { isRotating = false; }
+};
