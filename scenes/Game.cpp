@@ -1,0 +1,73 @@
+#include "scenes/Game.hpp"
+
+#include <system_error>
+
+#include "engine/Application.hpp"
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Random.hpp"
+#include "flow/OneLineManager.hpp"
+#include "scenes/PlayScene.hpp"
+#include "scenes/SplashScene.hpp"
+
+namespace oneline {
+using engine::Expected;
+
+Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& cataloguePath) {
+  using R = Expected<std::vector<LoadedLevel>>;
+  auto catalogue = LoadCatalogue(cataloguePath);
+  if (!catalogue) return R::Error(catalogue.error());
+  auto problems = CheckCatalogueInvariant(*catalogue);
+  if (!problems.empty()) return R::Error(cataloguePath.string() + ": " + problems.front());
+  std::vector<LoadedLevel> levels;
+  for (const CatalogueEntry& e : catalogue->levels) {
+    auto figure = LoadLevelFile(e.levelFile);
+    if (!figure) return R::Error(figure.error());
+    levels.push_back({e, std::make_shared<const LevelFile>(std::move(*figure))});
+  }
+  return levels;
+}
+
+Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig& input) {
+  using R = Expected<std::unique_ptr<Game>>;
+  GameConfig config = input;
+  if (config.catalogue.empty()) config.catalogue = config.sourceDir / "levels" / "catalogue.json";
+  if (config.settings.empty()) config.settings = config.sourceDir / "settings.json";
+  if (config.dataDir.empty()) config.dataDir = engine::Application::DefaultDataDirectory();
+
+  std::unique_ptr<Game> game(new Game(app, config));
+  auto settings = LoadSettings(config.settings);
+  if (!settings) return R::Error(settings.error());
+  game->settings_ = std::move(*settings);
+
+  auto levels = LoadLevels(config.catalogue);
+  if (!levels) return R::Error(levels.error());
+  game->levels_ = std::move(*levels);
+
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + ec.message());
+  engine::Application::SetDataPath(config.dataDir);
+  if (!engine::PlayerPrefs::OpenInDirectory(config.dataDir))
+    return R::Error(config.dataDir.string() + ": cannot open the preference store");
+
+  if (config.seed) engine::Random::InitState(*config.seed);
+  if (config.memoryMb) engine::SystemInfo::OverrideMemory(*config.memoryMb);
+
+  Game* g = game.get();
+  app.RegisterScene(0, "Splash", [g](engine::App& a) { BuildSplashScene(a, *g); });
+  app.RegisterScene(1, "Play", [g](engine::App& a) { BuildPlayScene(a, *g); });
+  engine::Debug::Log("catalogue: " + std::to_string(g->levels_.size()) + " levels from " + config.catalogue.string());
+  engine::Debug::Log("data directory: " + config.dataDir.string());
+  return game;
+}
+
+void Game::Start(int scene) { app_.LoadSceneImmediately(scene); }
+
+void Game::ToggleSettings() {
+  OneLineManager* m = OneLineManager::inst.get();
+  if (!m || !m->settingPanel) return;
+  m->SettingsState(!m->settingPanel->activeSelf());
+}
+
+}  // namespace oneline

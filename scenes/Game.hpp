@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/LevelFile.hpp"
+#include "engine/App.hpp"
+#include "engine/Expected.hpp"
+#include "flow/CatalogueFile.hpp"
+#include "scenes/Settings.hpp"
+
+namespace oneline {
+
+struct GameConfig {
+  std::filesystem::path sourceDir;  // where the shipped levels/, settings.json and sounds live
+  std::filesystem::path dataDir;
+  std::filesystem::path catalogue;  // empty: the shipped one
+  std::filesystem::path settings;   // empty: the shipped one
+  std::filesystem::path soundDir;   // empty: no sound files (silent clips keep their lengths)
+  std::optional<unsigned> seed;
+  std::optional<int> memoryMb;
+};
+
+// A catalogue entry with its figure read and checked once per run.
+struct LoadedLevel {
+  CatalogueEntry entry;
+  std::shared_ptr<const LevelFile> figure;
+};
+
+// Everything a run of the game needs before its first frame: the data directory and its store,
+// the settings, the catalogue with every figure, and the two scenes registered on the app.
+class Game {
+ public:
+  static engine::Expected<std::unique_ptr<Game>> Create(engine::App& app, const GameConfig& config);
+  void Start(int scene);
+  void ToggleSettings();
+
+  const Settings& settings() const { return settings_; }
+  const std::vector<LoadedLevel>& levels() const { return levels_; }
+  const GameConfig& config() const { return config_; }
+  engine::App& app() { return app_; }
+
+ private:
+  Game(engine::App& app, GameConfig config) : app_(app), config_(std::move(config)) {}
+  engine::App& app_;
+  GameConfig config_;
+  Settings settings_;
+  std::vector<LoadedLevel> levels_;
+};
+
+// Reads a catalogue and every figure it lists; the first problem names the file and the field.
+engine::Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catalogue);
+
+}  // namespace oneline

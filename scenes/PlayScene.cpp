@@ -1,0 +1,325 @@
+#include "scenes/PlayScene.hpp"
+
+#include "board/LevelTemplate.hpp"
+#include "engine/Audio.hpp"
+#include "engine/Rendering.hpp"
+#include "flow/CameraShaker.hpp"
+#include "flow/LowMemoryHandler.hpp"
+#include "flow/OneLineManager.hpp"
+#include "flow/R_Manager.hpp"
+#include "flow/SettingsManager.hpp"
+#include "presentation/OneLineAudio.hpp"
+#include "scenes/Game.hpp"
+#include "scenes/Palette.hpp"
+#include "scenes/SoundPlayerBuilder.hpp"
+#include "scenes/UiBuilder.hpp"
+
+namespace oneline {
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+
+namespace {
+
+constexpr Vector2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+
+struct Ui {
+  GameObject* canvas;
+  GameObject* uiPanel;
+  GameObject* bottom;
+  GameObject* progress;
+  engine::Image* fill;
+  engine::Text* levelText;
+  GameObject* tick;
+  GameObject* cross;
+  GameObject* praise;
+  GameObject* hardIntro;
+  GameObject* complete;
+  GameObject* settings;
+  GameObject* howToPlay;
+  GameObject* timeout;
+  GameObject* timer;
+};
+
+GameObject* BuildCamera(engine::App& app, CameraShaker** shaker) {
+  GameObject* go = app.CreateGameObject("Main Camera");
+  auto* cam = go->AddComponent<engine::Camera>();
+  cam->orthographicSize = 10;
+  cam->backgroundColor = palette::background;
+  go->transform()->localPosition = {0, 0, -10};
+  go->AddComponent<engine::AudioListener>();
+  *shaker = go->AddComponent<CameraShaker>();
+  return go;
+}
+
+engine::ParticleSystem* BuildConfetti(engine::App& app, const char* name, Vector2 at, float direction) {
+  GameObject* go = app.CreateGameObject(name);
+  go->transform()->localPosition = {at.x, at.y, 0};
+  auto* ps = go->AddComponent<engine::ParticleSystem>();
+  ps->burstCount = 90;
+  ps->startSpeed = 14;
+  ps->startLifetime = 2.2f;
+  ps->startSize = 0.32f;
+  ps->gravity = 9;
+  ps->direction = direction;
+  ps->spread = 50;
+  ps->palette = {palette::primary, palette::accent, palette::success, palette::danger, {0.98f, 0.83f, 0.25f, 1}};
+  go->SetActive(false);
+  return ps;
+}
+
+void BuildTopBar(Ui& ui, OneLineManager* m) {
+  GameObject* top = ui::Rect(ui.uiPanel, "TopBar", kTop, {0, -150}, {1080, 300});
+  GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {600, 110});
+  ui.levelText = ui::Text(label, "Level 1", 76, palette::text, true);
+
+  ui.progress = ui::Rect(top, "ProgressBar", kCenter, {0, -60}, {560, 34});
+  ui::Image(ui.progress, "", palette::backgroundAlt, false, 17);
+  GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {560, 34});
+  ui.fill = ui::Image(fill, "", palette::primary, false, 17);
+  ui.fill->type = engine::Image::Type::Filled;
+  ui.fill->fillMethod = engine::Image::FillMethod::Horizontal;
+  ui.fill->fillAmount = 0;
+  GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {40, 0}, {64, 64});
+  ui::Image(badge, "hard_badge", palette::danger);
+
+  OneLineManager* mgr = m;
+  ui::Button(top, "SettingsButton", {0.0f, 0.5f}, {110, 20}, {140, 140}, "icon_settings", palette::button,
+             [mgr] { mgr->SettingsState(true); });
+  ui::Button(top, "ShopButton", {1.0f, 0.5f}, {-110, 20}, {140, 140}, "icon_shop", palette::button, nullptr);
+}
+
+void BuildBottomBar(Ui& ui, OneLineManager* m) {
+  ui.bottom = ui::Rect(ui.uiPanel, "BottomButtons", kBottom, {0, 330}, {1080, 220});
+  OneLineManager* mgr = m;
+  ui::Button(ui.bottom, "HintButton", kCenter, {-260, 0}, {180, 180}, "icon_hint", palette::accent,
+             [mgr] { mgr->CallHint(); });
+  ui::Button(ui.bottom, "ReplayButton", kCenter, {0, 0}, {180, 180}, "icon_replay", palette::button,
+             [mgr] { mgr->Replay(); });
+  ui::Button(ui.bottom, "SkipButton", kCenter, {260, 0}, {180, 180}, "icon_skip", palette::primary,
+             [mgr] { mgr->CallSkip(); });
+}
+
+void BuildMarks(Ui& ui) {
+  ui.tick = ui::Rect(ui.canvas, "Tick", kTop, {0, -520}, {220, 220});
+  ui::Image(ui.tick, "tick", palette::success);
+  ui.tick->SetActive(false);
+
+  ui.cross = ui::Rect(ui.canvas, "Cross", kTop, {0, -520}, {200, 200});
+  ui::Image(ui.cross, "cross", palette::danger);
+  ui.cross->SetActive(false);
+
+  ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
+  GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
+  ui::Image(burst, "burst", {1, 0.85f, 0.4f, 0.35f});
+  ui::Image(ui.praise, "praise_0", engine::Color::white());
+  ui.praise->SetActive(false);
+
+  ui.hardIntro = ui::Fill(ui.canvas, "HardLevelAnimation");
+  ui::Image(ui.hardIntro, "", {0.08f, 0.09f, 0.16f, 0.35f});
+  GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {760, 300});
+  ui::Image(card, "hard_badge", palette::danger, false, 60);
+  GameObject* t = ui::Fill(card, "HardLevelTitle");
+  ui::Text(t, "HARD LEVEL", 96, engine::Color::white(), true);
+  ui.hardIntro->SetActive(false);
+}
+
+void BuildCompletePanel(Ui& ui, OneLineManager* m) {
+  GameObject* card;
+  ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 760}, &card);
+  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -130}, {760, 120});
+  ui::Text(title, "Level complete!", 78, palette::text, true);
+  GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
+  ui::Image(star, "star", palette::accent);
+  OneLineManager* mgr = m;
+  ui::LabelButton(card, "ContinueButton", kBottom, {0, 230}, {600, 150}, "Continue", palette::primary,
+                  engine::Color::white(), [mgr] {
+                    mgr->LevelUpdate();
+                    mgr->Replay();
+                  });
+  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 90}, {600, 110}, "Replay", palette::backgroundAlt,
+                  palette::text, [mgr] { mgr->Replay(); });
+  ui.complete->SetActive(false);
+}
+
+void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
+  GameObject* card;
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1040}, &card);
+  GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
+  ui::Text(title, "Settings", 78, palette::text, true);
+  auto* sm = ui.settings->AddComponent<SettingsManager>();
+  sm->onSprite.name = "switch_on";
+  sm->offSprite.name = "switch_off";
+  sm->privacyPolicyUrl = settings.privacyPolicyUrl;
+  SettingsManager* s = sm;
+  auto row = [&](const char* name, const char* icon, const char* label, float y, std::function<void()> click) {
+    GameObject* r = ui::Rect(card, std::string(name) + "Row", kTop, {0, y}, {720, 150});
+    GameObject* ic = ui::Rect(r, std::string(name) + "Icon", {0.0f, 0.5f}, {60, 0}, {100, 100});
+    ui::Image(ic, icon, palette::primary);
+    GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {290, 0}, {300, 100});
+    auto* t = ui::Text(tx, label, 56, palette::text);
+    t->alignment = engine::Text::Align::Left;
+    return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {190, 100}, "switch_on", engine::Color::white(),
+                      std::move(click));
+  };
+  sm->musicBtn = row("MusicButton", "icon_music", "Music", -300, [s] { s->MusicPressed(); });
+  sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -470, [s] { s->SoundPressed(); });
+  sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -640, [s] { s->VibratePressed(); });
+  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 250}, {600, 110}, "Privacy policy", palette::backgroundAlt,
+                  palette::text, [s] { s->PrivacyPolicy(); });
+  OneLineManager* mgr = m;
+  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 110}, {600, 120}, "Close", palette::primary,
+                  engine::Color::white(), [mgr] { mgr->SettingsState(false); });
+  ui.settings->SetActive(false);
+}
+
+void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
+  GameObject* card;
+  ui.howToPlay = ui::Panel(ui.canvas, "HowToPlayPanel", {880, 1100}, &card);
+  GameObject* title = ui::Rect(card, "HowToPlayTitle", kTop, {0, -110}, {780, 110});
+  ui::Text(title, "How to play", 78, palette::text, true);
+  GameObject* demo = ui::Rect(card, "HowToPlayDemo", kCenter, {0, 90}, {600, 520});
+  ui::Image(demo, "howto_demo", palette::backgroundAlt, false, 40);
+  GameObject* hand = ui::Rect(demo, "HowToPlayHand", {0.2f, 0.2f}, {0, 0}, {120, 120});
+  ui::Image(hand, "hand", engine::Color::white());
+  GameObject* tip = ui::Rect(card, "HowToPlayTip", kBottom, {0, 300}, {780, 140});
+  ui::Text(tip, "Trace every line in one stroke", 50, palette::textMuted);
+  OneLineManager* mgr = m;
+  ui::LabelButton(card, "HowToPlayCloseButton", kBottom, {0, 120}, {600, 130}, "Got it", palette::primary,
+                  engine::Color::white(), [mgr] { mgr->HowToPlayState(false); });
+  ui.howToPlay->SetActive(false);
+}
+
+void BuildTimeoutPanel(Ui& ui, OneLineManager* m) {
+  GameObject* card;
+  ui.timeout = ui::Panel(ui.canvas, "TimeoutPanel", {860, 700}, &card);
+  GameObject* title = ui::Rect(card, "TimeoutTitle", kTop, {0, -140}, {760, 120});
+  ui::Text(title, "Time's up!", 80, palette::text, true);
+  GameObject* icon = ui::Rect(card, "TimeoutIcon", kCenter, {0, 40}, {200, 200});
+  ui::Image(icon, "timer", palette::danger);
+  OneLineManager* mgr = m;
+  ui::LabelButton(card, "TimeoutRetryButton", kBottom, {0, 110}, {600, 140}, "Try again", palette::primary,
+                  engine::Color::white(), [mgr] { mgr->Replay(); });
+  ui.timeout->SetActive(false);
+
+  ui.timer = ui::Rect(ui.uiPanel, "LevelTimer", kTop, {0, -340}, {300, 80});
+  ui::Text(ui.timer, "", 56, palette::danger, true);
+  ui.timer->SetActive(false);
+}
+
+void BuildAdPlaceholders(Ui& ui) {
+  GameObject* banner = ui::Rect(ui.canvas, "Banner", kBottom, {0, 80}, {1080, 160});
+  ui::Image(banner, "banner_placeholder", palette::placeholder);
+  banner->SetActive(false);
+  GameObject* mrec = ui::Rect(ui.canvas, "MediumRectangle", kCenter, {0, -300}, {900, 750});
+  ui::Image(mrec, "mrec_placeholder", palette::placeholder);
+  mrec->SetActive(false);
+}
+
+GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
+  GameObject* card;
+  GameObject* panel = ui::Panel(ui.canvas, "ReviewPrompt", {860, 640}, &card);
+  GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -130}, {760, 120});
+  ui::Text(title, "Enjoying One Line?", 66, palette::text, true);
+  GameObject* stars = ui::Rect(card, "ReviewStars", kCenter, {0, 30}, {600, 120});
+  ui::Image(stars, "stars_5", palette::accent);
+  *review = panel->AddComponent<R_Manager>();
+  R_Manager* r = *review;
+  ui::LabelButton(card, "ReviewCloseButton", kBottom, {0, 110}, {600, 130}, "Close", palette::primary,
+                  engine::Color::white(), [r] { r->Close(); });
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+const std::vector<const char*>& PlaySceneObjectNames() {
+  static const std::vector<const char*> names = {
+      "CompletePanel", "SettingsPanel", "HowToPlayPanel", "TimeoutPanel", "Cross", "Tick", "HardLevelAnimation",
+      "ProgressBar", "ProgressFill", "LevelText", "Hand", "UiPanel", "HintButton", "SkipButton", "ReplayButton",
+      "SettingsButton", "SettingsCloseButton", "MusicButton", "SoundButton", "VibrateButton", "PrivacyButton",
+      "HowToPlayCloseButton", "ContinueButton", "CompleteReplayButton", "APText", "ReviewPrompt", "ShopButton",
+      "Banner", "MediumRectangle", "LevelTimer", "Confetti", "DrawParticles", "OneLineAudio"};
+  return names;
+}
+
+void BuildPlayScene(engine::App& app, Game& game) {
+  CameraShaker* shaker = nullptr;
+  BuildCamera(app, &shaker);
+
+  GameObject* managerObject = app.CreateGameObject("OneLineManager");
+  auto* m = managerObject->AddComponent<OneLineManager>();
+  managerObject->AddComponent<LowMemoryHandler>();
+
+  // World: the pencil marker and the particles the board and the flow switch on.
+  GameObject* hand = app.CreateGameObject("Hand");
+  auto* pencil = hand->AddComponent<engine::SpriteRenderer>();
+  pencil->sprite.name = "pencil";
+  pencil->size = {1.1f, 1.1f};
+  pencil->sortingOrder = 20;
+  hand->SetActive(false);
+
+  // The drawing particles ride on the pencil, at the tip of the stroke.
+  GameObject* drawParticles = app.CreateGameObject("DrawParticles", hand);
+  auto* drawPart = drawParticles->AddComponent<engine::ParticleSystem>();
+  drawPart->burstCount = 0;
+  drawPart->emissionRate = 40;
+  drawPart->looping = true;
+  drawPart->startSpeed = 1.2f;
+  drawPart->startLifetime = 0.5f;
+  drawPart->startSize = 0.16f;
+
+  auto* confettiLeft = BuildConfetti(app, "Confetti", {-6, -10}, 65);
+  auto* confettiRight = BuildConfetti(app, "ConfettiRight", {6, -10}, 115);
+
+  Ui ui{};
+  ui.canvas = ui::Canvas(app, "Canvas", 0);
+  ui.uiPanel = ui::Fill(ui.canvas, "UiPanel");
+  BuildTopBar(ui, m);
+  BuildBottomBar(ui, m);
+  BuildMarks(ui);
+  BuildAdPlaceholders(ui);
+  BuildTimeoutPanel(ui, m);
+  BuildCompletePanel(ui, m);
+  R_Manager* review = nullptr;
+  BuildReviewPrompt(ui, &review);
+  BuildHowToPlayPanel(ui, m);
+  BuildSettingsPanel(ui, m, game.settings());
+
+  OneLineAudio* sounds = BuildSoundPlayer(app, game);
+
+  m->shaker = Ref<CameraShaker>(shaker);
+  m->sounds = Ref<OneLineAudio>(sounds);
+  m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay), Ref<GameObject>(ui.complete),
+                       Ref<GameObject>(ui.timeout)};
+  m->completeParts = {Ref<engine::ParticleSystem>(confettiLeft), Ref<engine::ParticleSystem>(confettiRight)};
+  m->fillerImg = Ref<engine::Image>(ui.fill);
+  m->progressionObject = Ref<GameObject>(ui.progress);
+  m->lvlTimerObj = Ref<GameObject>(ui.timer);
+  m->lvlFail = Ref<GameObject>(ui.timeout);
+  m->completePanel = Ref<GameObject>(ui.complete);
+  m->settingPanel = Ref<GameObject>(ui.settings);
+  m->bottomBtns = Ref<GameObject>(ui.bottom);
+  m->tick = Ref<GameObject>(ui.tick);
+  m->cross = Ref<GameObject>(ui.cross);
+  m->APText = Ref<GameObject>(ui.praise);
+  for (int i = 0; i < 4; ++i) m->APTextSprite.push_back({"praise_" + std::to_string(i), {640, 200}, 100});
+  m->howToPlayPanel = Ref<GameObject>(ui.howToPlay);
+  m->hardLevelAnimation = Ref<GameObject>(ui.hardIntro);
+  m->levelText = Ref<engine::Text>(ui.levelText);
+  m->uiPanel = Ref<GameObject>(ui.uiPanel);
+  m->R_Manager = Ref<R_Manager>(review);
+  m->Hand = Ref<GameObject>(hand);
+  m->drawPart = Ref<engine::ParticleSystem>(drawPart);
+  for (const LoadedLevel& l : game.levels()) {
+    LevelInfo info;
+    info.level = MakeLevelPrefab(l.figure);
+    info.isHardLevel = l.entry.isHardLevel;
+    info.drawLineColor = l.entry.drawLineColor;
+    info.lvlTime = l.entry.lvlTime;
+    m->levelInfos.push_back(std::move(info));
+  }
+}
+
+}  // namespace oneline

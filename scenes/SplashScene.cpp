@@ -1,0 +1,33 @@
+#include "scenes/SplashScene.hpp"
+
+#include "engine/Rendering.hpp"
+#include "flow/OneLineSplash.hpp"
+#include "scenes/Game.hpp"
+#include "scenes/Palette.hpp"
+#include "scenes/UiBuilder.hpp"
+
+namespace oneline {
+
+void BuildSplashScene(engine::App& app, Game&) {
+  engine::GameObject* camera = app.CreateGameObject("Main Camera");
+  auto* cam = camera->AddComponent<engine::Camera>();
+  cam->orthographicSize = 10;
+  cam->backgroundColor = palette::primary;
+
+  engine::GameObject* canvas = ui::Canvas(app, "Canvas", 0);
+  engine::GameObject* bg = ui::Fill(canvas, "SplashBackground");
+  ui::Image(bg, "bg_splash", palette::primary);
+  engine::GameObject* logo = ui::Rect(canvas, "SplashLogo", {0.5f, 0.5f}, {0, 220}, {420, 420});
+  ui::Image(logo, "logo", engine::Color::white());
+  engine::GameObject* title = ui::Rect(canvas, "SplashTitle", {0.5f, 0.5f}, {0, -90}, {900, 160});
+  ui::Text(title, "One Line", 130, engine::Color::white(), true);
+  engine::GameObject* sub = ui::Rect(canvas, "SplashSubtitle", {0.5f, 0.5f}, {0, -210}, {900, 90});
+  ui::Text(sub, "one stroke, every line", 54, {1, 1, 1, 0.8f});
+  engine::GameObject* spinner = ui::Rect(canvas, "SplashSpinner", {0.5f, 0.0f}, {0, 260}, {110, 110});
+  ui::Image(spinner, "spinner", {1, 1, 1, 0.9f});
+
+  engine::GameObject* splash = app.CreateGameObject("OneLineSplash");
+  splash->AddComponent<OneLineSplash>();
+}
+
+}  // namespace oneline
