@@ -5,7 +5,7 @@
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/ScriptRunner.hpp"
-#include "app/Platform.hpp"
+#include "app/platform/Platform.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"

@@ -44,6 +44,12 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   if (!levels) return R::Error(levels.error());
   game->levels_ = std::move(*levels);
 
+  if (!config.soundDir.empty()) {
+    auto clips = LoadAudioClips(config.soundDir);
+    if (clips) game->clips_ = std::move(*clips);
+    else engine::Debug::LogWarning(clips.error() + "; playing without sound");
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + ec.message());

@@ -9,6 +9,7 @@
 #include "engine/App.hpp"
 #include "engine/Expected.hpp"
 #include "flow/CatalogueFile.hpp"
+#include "presentation/AudioClips.hpp"
 #include "scenes/Settings.hpp"
 
 namespace oneline {
@@ -40,6 +41,7 @@ class Game {
   const Settings& settings() const { return settings_; }
   const std::vector<LoadedLevel>& levels() const { return levels_; }
   const GameConfig& config() const { return config_; }
+  const AudioClipSet& clips() const { return clips_; }
   engine::App& app() { return app_; }
 
  private:
@@ -48,6 +50,7 @@ class Game {
   GameConfig config_;
   Settings settings_;
   std::vector<LoadedLevel> levels_;
+  AudioClipSet clips_;
 };
 
 // Reads a catalogue and every figure it lists; the first problem names the file and the field.

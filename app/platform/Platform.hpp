@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/App.hpp"
+
+struct SDL_Renderer;
+
+namespace oneline::platform {
+
+// The synthesized sounds of this build, or empty when they are not there.
+std::filesystem::path SoundDirectory();
+
+// Headless: no device; sources keep their states in game time.
+void UseSilentAudio(engine::App& app);
+
+// Writes what the window would show at w x h to a PNG file.
+bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& file, std::string& error);
+
+// The desktop's drawing and sound, attached to an app for as long as this lives.
+class Desktop {
+ public:
+  static std::unique_ptr<Desktop> Create(engine::App& app, SDL_Renderer* renderer,
+                                         const std::filesystem::path& soundDir);
+  ~Desktop();
+
+ private:
+  struct Impl;
+  explicit Desktop(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace oneline::platform

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/App.hpp"
+
+class OneLineAudio;
+
+namespace oneline {
+
+class Game;
+
+// The long-lived sound player: its four fixed sources and every clip. Each load of the play scene
+// brings one; the copy gives way to the player that already lives.
+OneLineAudio* BuildSoundPlayer(engine::App& app, Game& game);
+
+}  // namespace oneline
