@@ -18,7 +18,7 @@ constexpr float kTriangleSpacing = 2.0f;
 // Room kept free around the figure before curving, so arcs stay inside the play area.
 constexpr float kFillHalfWidth = 3.9f;
 constexpr float kFillHalfHeight = 5.3f;
-constexpr float kMaxScale = 1.8f;
+constexpr float kMaxScale = 2.4f;
 
 float Round3(float v) {
   float r = std::round(v * 1000.0f) / 1000.0f;
@@ -187,7 +187,16 @@ bool FigureGenerator::TryOnce(float d, LevelFile& level) {
     for (int e = 0; e < candidateCount; ++e)
       if (inFigure[lattice.edges[e][0]] != inFigure[lattice.edges[e][1]]) frontier.push_back(e);
     if (frontier.empty()) return false;
+    // Of two frontier edges, grow toward the one whose new site keeps the figure nearer the
+    // middle of a portrait screen.
+    auto reach = [&](int edge) {
+      int site = inFigure[lattice.edges[edge][0]] ? lattice.edges[edge][1] : lattice.edges[edge][0];
+      Vector2 p = lattice.sites[site];
+      return std::max(std::fabs(p.x) / kFillHalfWidth, std::fabs(p.y) / kFillHalfHeight);
+    };
     int e = frontier[Index(static_cast<int>(frontier.size()))];
+    int other = frontier[Index(static_cast<int>(frontier.size()))];
+    if (reach(other) < reach(e)) e = other;
     addSite(inFigure[lattice.edges[e][0]] ? lattice.edges[e][1] : lattice.edges[e][0]);
     setEdge(e, 1);
   }
@@ -275,6 +284,9 @@ bool FigureGenerator::TryOnce(float d, LevelFile& level) {
       toggle(path);
     }
   }
+
+  // Pairing may have cut the figure down; keep only figures near the size asked for.
+  if (countEdges() < targetEdges * 3 / 4) return false;
 
   // Build the level from the sites that kept an edge.
   std::vector<int> cornerOf(siteCount, -1), siteOf;
