@@ -63,7 +63,6 @@ class OneLineManager : public engine::Component {
   OneLineManager();
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Loading
   engine::Routine AssignAudioManager();
@@ -98,8 +97,9 @@ class OneLineManager : public engine::Component {
   void PlayTimer();
   void StopTimer();
   void CheckTimerFirstTime();
-  void StartLevelTimer();  // not bound to any control
-  void LevelTimeOut();     // not bound to any control
+  // Not bound to any control: no countdown runs in this game.
+  void StartLevelTimer();
+  void LevelTimeOut(float remaining);
 
   // Hint and skip
   void CallHint();

@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/Component.hpp"
+
+// Sits on the main camera's object: shakes it once per failed attempt.
+class CameraShaker : public engine::Component {
+ public:
+  void Jelly_shake();
+};

@@ -1,0 +1,375 @@
+#include "flow/OneLineManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "board/OneLineLevel.hpp"
+#include "engine/App.hpp"
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Random.hpp"
+#include "engine/Time.hpp"
+#include "engine/Tween.hpp"
+#include "flow/CameraShaker.hpp"
+#include "flow/Preferences.hpp"
+#include "flow/R_Manager.hpp"
+#include "flow/Vibration.hpp"
+#include "presentation/OneLineAudio.hpp"
+#include "services/FirebaseManager.hpp"
+#include "services/Static.hpp"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+engine::Ref<OneLineManager> OneLineManager::inst;
+
+namespace {
+
+void SetActive(const engine::Ref<GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+// Particles take their start colours from the gradient, sampled along it.
+void ApplyStartColor(engine::ParticleSystem& ps, const engine::Gradient& gradient) {
+  ps.startColor = gradient.Evaluate(0);
+  ps.palette.clear();
+  for (int i = 0; i <= 4; ++i) ps.palette.push_back(gradient.Evaluate(float(i) / 4));
+}
+
+}  // namespace
+
+OneLineManager::OneLineManager() {
+  RegisterMethod("PlayBGM", [this] { PlayBGM(); });
+  RegisterMethod("LevelReset", [this] { LevelReset(); });
+}
+
+void OneLineManager::Awake() {
+  if (inst && inst.get() != this) {
+    app()->Destroy(gameObject());
+    return;
+  }
+  inst = this;
+}
+
+void OneLineManager::Start() { StartCoroutine(StartRoutine()); }
+
+engine::Routine OneLineManager::StartRoutine() {
+  StartCoroutine(AssignAudioManager());
+  co_await engine::Seconds(0.05f);
+  engine::Time::SetTargetFrameRate(1000);
+  HideBanner();
+  ResetLevelsOrder();
+  TutorialCheck();
+  LoadLevel();
+}
+
+engine::Routine OneLineManager::AssignAudioManager() {
+  co_await engine::Seconds(0.1f);
+  // The copy this scene brought may have given way to the player that outlives scene loads.
+  bool discarded = sounds && OneLineAudio::inst && sounds.get() != OneLineAudio::inst.get();
+  if (!sounds || discarded) {
+    sounds = app()->FindObjectOfType<OneLineAudio>();
+    engine::Debug::Log("Audio Source Assign");
+    if (sounds) sounds->PlayStartGame();
+  }
+}
+
+void OneLineManager::ResetLevelsOrder() {
+  auto* remote = FirebaseManager::Instance.get();
+  if (!remote || !remote->levelList) return;
+  const auto& order = remote->levelList->Levels;
+  if (order.empty() || order.size() != levelInfos.size()) return;
+  // An out-of-range position would name no level: keep the authored order rather than guess.
+  for (int32_t p : order)
+    if (p < 0 || size_t(p) >= levelInfos.size()) {
+      engine::Debug::LogError("remote level order: position " + std::to_string(p) + " is outside the catalogue of " +
+                              std::to_string(levelInfos.size()) + " levels; the authored order stays");
+      return;
+    }
+  levelsTemp = levelInfos;
+  for (size_t i = 0; i < order.size(); ++i) levelInfos[i] = levelsTemp[size_t(order[i])];
+}
+
+void OneLineManager::TutorialCheck() {
+  if (Preferences::FirstTimeTutorial() == 0) {
+    SetActive(howToPlayPanel, true);
+    Preferences::SetFirstTimeTutorial(1);
+  }
+}
+
+void OneLineManager::HowToPlayState(bool state) { SetActive(howToPlayPanel, state); }
+
+float OneLineManager::ProgressFill(int s) const {
+  const int n = int(levelInfos.size());
+  if (s < 0 || s >= n) return 0;
+  if (levelInfos[size_t(s)].isHardLevel) return 1;
+  int b = 0;
+  for (int i = s - 1; i >= 0; --i)
+    if (levelInfos[size_t(i)].isHardLevel) {
+      b = i;
+      break;
+    }
+  int q = -1;
+  for (int i = s + 1; i < n; ++i)
+    if (levelInfos[size_t(i)].isHardLevel) {
+      q = i;
+      break;
+    }
+  if (q < 0) return 0;
+  return std::clamp(float(s - b) / float(q - b), 0.0f, 1.0f);
+}
+
+void OneLineManager::LoadLevel() {
+  const int n = int(levelInfos.size());
+  const int s = Preferences::Level();
+  if (s > n - 1) {
+    levelIndex = CheckForHardLevel();
+    SetActive(progressionObject, false);
+  } else {
+    levelIndex = s;
+    Static::LevelStart(s + 1);
+    if (fillerImg) fillerImg->fillAmount = ProgressFill(s);
+  }
+  if (levelIndex < 0 || levelIndex >= n) return;  // CheckForHardLevel has said why
+
+  const LevelInfo& info = levelInfos[size_t(levelIndex)];
+  GameObject* root = nullptr;
+  if (info.level) {
+    // The template keeps its authored position.
+    engine::App::BuildScope scope(*app());
+    root = info.level(*app());
+  }
+  level = root ? root->GetComponent<OneLineLevel>() : nullptr;
+  if (!level) engine::Debug::LogError("catalogue entry " + std::to_string(levelIndex) + ": its template has no figure");
+
+  if (info.isHardLevel) {
+    SetActive(hardLevelAnimation, true);
+    // The in-game ad placement hides during the intro once it exists.
+    Invoke("PlayBGM", 3);
+  } else {
+    PlayBGM();
+  }
+  if (levelText) levelText->text = "Level " + std::to_string(Preferences::LevelNumber());
+  if (drawPart) ApplyStartColor(*drawPart, info.drawLineColor);
+  if (FirebaseManager::Lvlprogress == 1) SetActive(progressionObject, true);
+}
+
+int OneLineManager::CheckForHardLevel() {
+  const int n = int(levelInfos.size());
+  bool anyOrdinary = false;
+  for (int i = 14; i < n; ++i) anyOrdinary = anyOrdinary || !levelInfos[size_t(i)].isHardLevel;
+  if (n <= 14 || (hardLevelPlayed && !anyOrdinary)) {
+    engine::Debug::LogError("level catalogue of " + std::to_string(n) +
+                            " entries has no ordinary level from position 14 on to play past its end");
+    return -1;
+  }
+  for (;;) {
+    int a = engine::Random::Range(14, n);
+    levelIndex = a;
+    if (!levelInfos[size_t(a)].isHardLevel) {
+      hardLevelPlayed = false;
+      return a;
+    }
+    if (hardLevelPlayed) continue;
+    hardLevelPlayed = true;
+    return a;
+  }
+}
+
+void OneLineManager::PlayBGM() {
+  bool hard = levelIndex >= 0 && size_t(levelIndex) < levelInfos.size() && levelInfos[size_t(levelIndex)].isHardLevel;
+  if (!hard && sounds) sounds->PlayStartGame();
+  engine::Debug::Log("Chalya Sound manager");
+  if (sounds) sounds->PlayBGM();
+}
+
+bool OneLineManager::IsPlayable() const {
+  for (const auto& go : objectsToCheck)
+    if (go && go->activeInHierarchy()) return false;
+  return true;
+}
+
+// The large banner belongs to the direct-network client, which this build does not have yet.
+void OneLineManager::HideBanner() {}
+void OneLineManager::ShowBanner() {}
+
+// ---- End of level
+
+void OneLineManager::OnCompleted() {
+  if (sounds) sounds->StopSound();
+  completeLvl = true;
+  SetActive(bottomBtns, false);
+  ShowAPText();
+  if (sounds) sounds->PlaySoundClip(sounds->win, false, true);
+  Vibrate(200);
+  StartCoroutine(Complete());
+}
+
+void OneLineManager::CompletePanel() { StartCoroutine(Complete()); }
+
+engine::Routine OneLineManager::Complete() {
+  co_await engine::Seconds(0.3f);
+
+  engine::Camera* cam = shaker ? shaker->gameObject()->GetComponent<engine::Camera>() : nullptr;
+  if (cam) {
+    float size = level ? level->cameraSize : cam->orthographicSize;
+    float zoomed = level ? level->cameraSizeComp : cam->orthographicSize;
+    engine::Ref<engine::Camera> camRef(cam);
+    (void)zoomed; (void)camRef; // TEMP-TWEEN
+
+  }
+  SetActive(uiPanel, false);
+  co_await engine::Seconds(0.6f);
+
+  Confetti();
+  if (sounds) sounds->PlaySoundClip(sounds->conffetiComp, false, true);
+  co_await engine::Seconds(1.0f);
+
+  SetActive(tick, false);
+  if (int64_t(Preferences::Level()) >= FirebaseManager::AdLevel - 1) {
+    if (PlayerPrefs::GetInt("RateGame") != 0) {
+      Interstitial();
+    } else {
+      PlayerPrefs::SetInt("RateGame", 1);
+      HideBanner();
+      if (R_Manager) R_Manager->gameObject()->SetActive(true);
+    }
+  }
+  SetActive(completePanel, true);
+  SetActive(lvlFail, false);
+  ShowBanner();
+  co_await engine::NextFrame();
+}
+
+void OneLineManager::Confetti() {
+  for (const auto& ps : completeParts)
+    if (ps) ps->gameObject()->SetActive(true);
+}
+
+void OneLineManager::ShowAPText() {
+  if (!APText) return;
+  if (!APTextSprite.empty()) {
+    const auto& sprite = APTextSprite[size_t(engine::Random::Range(0, int(APTextSprite.size())))];
+    if (auto* image = APText->GetComponent<engine::Image>()) {
+      image->sprite = sprite;
+      image->SetNativeSize();
+    }
+  }
+  APText->SetActive(true);
+}
+
+void OneLineManager::LevelUpdate() {
+  const int n = int(levelInfos.size());
+  if (Preferences::Level() < n) {
+    Static::LevelComplete(Preferences::Level() + 1);
+    Preferences::SetLevel(Preferences::Level() + 1);
+  }
+  Preferences::SetLevelNumber(Preferences::LevelNumber() + 1);
+  PlayerPrefs::SetInt("lvlprogress", PlayerPrefs::GetInt("lvlprogress") + 1);
+}
+
+void OneLineManager::Replay() {
+  if (sounds) sounds->PlayOneShotSoundClip(sounds->click);
+  app()->LoadScene(app()->activeSceneIndex());
+}
+
+void OneLineManager::Next() {
+  levelIndex = std::clamp(levelIndex + 1, 0, std::max(0, int(levelInfos.size()) - 1));
+  Replay();
+}
+
+void OneLineManager::Previous() {
+  levelIndex = std::clamp(levelIndex - 1, 0, std::max(0, int(levelInfos.size()) - 1));
+  Replay();
+}
+
+// The interstitial timer belongs to the ad front door, which this build does not have yet.
+void OneLineManager::Interstitial() {}
+
+void OneLineManager::OnFailed(bool state) { SetActive(cross, state); }
+
+void OneLineManager::ResetLevelUpdate() {
+  if (level) level->isUpdating = false;
+  Invoke("LevelReset", 0.1f);
+}
+
+void OneLineManager::LevelReset() {
+  if (level) level->isUpdating = true;
+}
+
+void OneLineManager::Vibrate(int64_t milliseconds) { Vibration::Vibrate(milliseconds); }
+
+// ---- Timed levels
+
+void OneLineManager::PlayTimer() {
+  isLvlTimer = true;
+  float limit = size_t(levelIndex) < levelInfos.size() ? levelInfos[size_t(levelIndex)].lvlTime : 0;
+  StartCoroutine(Timer(limit));
+}
+
+// A timer routine already running is left to end by itself.
+void OneLineManager::StopTimer() { isLvlTimer = false; }
+
+void OneLineManager::CheckTimerFirstTime() {}
+
+void OneLineManager::StartLevelTimer() {
+  if (Preferences::FirstTimeTutorial() != 1) return;
+  SetActive(lvlTimerObj, true);
+  isLvlTimer = true;
+  float limit = size_t(levelIndex) < levelInfos.size() ? levelInfos[size_t(levelIndex)].lvlTime : 0;
+  StartCoroutine(Timer(limit));
+}
+
+void OneLineManager::LevelTimeOut(float remaining) {
+  if (remaining > 0) return;
+  if ((completePanel && completePanel->activeSelf()) || completeLvl) return;
+  if (sounds) sounds->StopSound();
+  SetActive(lvlFail, true);
+  if (sounds) sounds->PlaySoundClip(sounds->failTimer, false, true);
+  ShowBanner();
+}
+
+// No countdown runs: the routine only spans one second.
+engine::Routine OneLineManager::Timer(float /*seconds*/) { co_await engine::Seconds(1); }
+
+// ---- Hint and skip
+
+void OneLineManager::CallHint() {
+  engine::Ref<OneLineManager> self(this);
+  WatchRewardedVideo([self] {
+    if (self) self->HintReward();
+  });
+}
+
+void OneLineManager::CallSkip() {
+  engine::Ref<OneLineManager> self(this);
+  WatchRewardedVideo([self] {
+    if (self) self->SkipReward();
+  });
+}
+
+void OneLineManager::WatchRewardedVideo(Rewarded reward) {
+  // The reward is held by the mediation client, which this build does not have yet: without it no
+  // video can be shown and no reward can arrive.
+  (void)reward;
+}
+
+void OneLineManager::HintReward() {
+  if (level) level->HintState(true);
+  if (sounds) sounds->PlayOneShotSoundClip(sounds->click);
+  Static::LevelHint(levelIndex + 1);
+}
+
+void OneLineManager::SkipReward() {
+  LevelUpdate();
+  Static::LevelSkip(levelIndex + 1);
+  Replay();
+}
+
+// ---- Settings
+
+void OneLineManager::SettingsState(bool state) {
+  SetActive(settingPanel, state);
+  if (sounds) sounds->PlayOneShotSoundClip(sounds->click);
+  StopTimer();
+}

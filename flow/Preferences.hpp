@@ -1,0 +1,31 @@
+#pragma once
+
+// Named access to the stored values the game flow owns. Every read names its default.
+class Preferences {
+ public:
+  Preferences() = delete;
+
+  static constexpr const char* LevelKey = "OneLineLevel";
+  static constexpr const char* LevelNumberKey = "OneLineLevelNumber";
+  static constexpr const char* MusicKey = "Music";
+  static constexpr const char* SoundKey = "Sound";
+  static constexpr const char* VibrateKey = "Vibration";
+  static constexpr const char* FirstTimeTutorialKey = "FirstTimeTutorial";
+
+  // Position in the ordered catalogue, from 0.
+  static int Level();
+  static void SetLevel(int value);
+  // Level number shown to the player, from 1.
+  static int LevelNumber();
+  static void SetLevelNumber(int value);
+  // 1 = on.
+  static int MusicState();
+  static void SetMusicState(int value);
+  static int SoundState();
+  static void SetSoundState(int value);
+  static int VibrateState();
+  static void SetVibrateState(int value);
+  // 0 = the how-to-play panel has never been shown.
+  static int FirstTimeTutorial();
+  static void SetFirstTimeTutorial(int value);
+};

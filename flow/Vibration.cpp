@@ -1,0 +1,8 @@
+#include "flow/Vibration.hpp"
+
+#include "sdk/vibration/Vibrator.hpp"
+
+void Vibration::Vibrate(int64_t milliseconds) {
+  static sdk::Vibrator* vibrator = &sdk::Vibrator::GetSystemService();
+  vibrator->vibrate(milliseconds);
+}

@@ -1,0 +1,25 @@
+#include "services/Analytics.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/App.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "sdk/game_analytics/GameAnalytics.hpp"
+
+engine::Ref<Analytics> Analytics::inst;
+
+void Analytics::Awake() {
+  if (inst && inst.get() != this) {
+    app()->Destroy(gameObject());
+    return;
+  }
+  inst = this;
+  app()->DontDestroyOnLoad(gameObject());
+  try {
+    sdk::GameAnalytics::Initialize();
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
+  }
+}

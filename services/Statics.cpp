@@ -1,0 +1,27 @@
+#include "services/Statics.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/Log.hpp"
+#include "sdk/game_analytics/GameAnalytics.hpp"
+
+namespace {
+
+using GA = sdk::GameAnalytics;
+
+void Show(GA::AdType type, const char* sdkName, const char* placement) {
+  try {
+    GA::NewAdEvent(GA::AdAction::Show, type, sdkName, placement);
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
+  }
+}
+
+}  // namespace
+
+// "Intersitial" is the placement name the dashboards already use.
+void Statics::GA_InterstitialEventMaxSDK() { Show(GA::AdType::Interstitial, "MAX", "Intersitial"); }
+void Statics::GA_InterstitialEventAdmobSDK() { Show(GA::AdType::Interstitial, "Admob", "Intersitial"); }
+void Statics::GA_RewardedEventMaxSDK() { Show(GA::AdType::RewardedVideo, "MAX", "Rewarded"); }
+void Statics::GA_RewardedEventAdmobSDK() { Show(GA::AdType::RewardedVideo, "Admob", "Rewarded"); }
