@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/headless/ScriptRunner.hpp"
+
+namespace {
+
+struct BadScript {
+  const char* json;
+  const char* message;
+};
+
+class ScriptErrors : public testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptErrors, NameTheStepAndTheProblem) {
+  auto json = engine::ParseJson(GetParam().json, "s.json");
+  ASSERT_TRUE(json.ok());
+  auto steps = oneline::ParseScript(*json, "s.json");
+  ASSERT_FALSE(steps.ok());
+  EXPECT_NE(steps.error().find(GetParam().message), std::string::npos) << steps.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptErrors,
+    testing::Values(BadScript{R"({"wait": 1})", "a script is a JSON array"},
+                    BadScript{R"([{"wait": 1}, {"jump": 2}])", "step 2: unknown step"},
+                    BadScript{R"([{"wait": -1}])", "step 1: \"wait\" must be a number of seconds >= 0"},
+                    BadScript{R"([{"frames": 1.5}])", "\"frames\" must be a whole number"},
+                    BadScript{R"([{"touch": "hover", "at": [0, 0]}])", "\"touch\" must be began"},
+                    BadScript{R"([{"touch": "began"}])", "\"at\" must be a point"},
+                    BadScript{R"([{"stroke": []}])", "\"stroke\" must be a non-empty list"},
+                    BadScript{R"([{"stroke": [[0, 0], [1]]}])", "\"stroke\"[1] must be a point"},
+                    BadScript{R"([{"stroke": [[0, 0]], "spacing": 0}])", "\"spacing\" must be a number > 0"},
+                    BadScript{R"([{"multitouch": [[0, 0]]}])", "two points"},
+                    BadScript{R"([{"press": ""}])", "\"press\" must name an object"},
+                    BadScript{R"([{"prefs": {"Music": "on"}}])", "\"prefs\".\"Music\" must be an integer"},
+                    BadScript{R"([{"prefs": {"Music": 9999999999}}])", "outside 32 bits"},
+                    BadScript{R"([{"screenshot": "../escape.png"}])", "without \"..\""},
+                    BadScript{R"([{"screenshot": "/tmp/x.png"}])", "relative file name"}));
+
+TEST(Script, GoodStepsParseWithDefaults) {
+  auto json = engine::ParseJson(R"([{"stroke": [[0, 0], [1, 0]]}, {"multitouch": [[0, 0], [1, 1]], "frames": 3},
+                                    {"prefs": {"Music": 0}}, {"screenshot": "a.png"}])");
+  auto steps = oneline::ParseScript(*json, "s");
+  ASSERT_TRUE(steps.ok()) << steps.error();
+  ASSERT_EQ(steps->size(), 4u);
+  EXPECT_FLOAT_EQ((*steps)[0].spacing, 0.1f);
+  EXPECT_TRUE((*steps)[0].lift);
+  EXPECT_EQ((*steps)[1].frames, 3);
+  EXPECT_EQ((*steps)[2].prefs[0].second, 0);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <fstream>
+
+#include "tests/scenes/GameHarness.hpp"
+
+namespace {
+
+std::string HintStroke(const LevelFile& level, bool lift = true) {
+  engine::Json pts = engine::Json::array();
+  for (auto p : level.hint->points) pts.push_back({p.x, p.y});
+  return engine::Json{{"stroke", pts}, {"spacing", 0.1}, {"lift", lift}}.dump();
+}
+
+std::vector<std::string> Events(const std::filesystem::path& dataDir) {
+  std::vector<std::string> out;
+  std::ifstream in(dataDir / "events.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    auto j = engine::ParseJson(line, "events.jsonl");
+    EXPECT_TRUE(j.ok()) << line;
+    if (j) out.push_back((*j)["sdk"].get<std::string>() + " " + (*j)["event"].get<std::string>());
+  }
+  return out;
+}
+
+TEST(GameFlow, SplashLoadsThePlaySceneAtSixSeconds) {
+  GameHarness h(0);
+  ASSERT_TRUE(h.game);
+  EXPECT_EQ(h.Run(R"([{"wait": 5.9}])"), "");
+  EXPECT_EQ(h.app.activeSceneIndex(), 0);
+  EXPECT_EQ(h.Run(R"([{"wait": 0.2}])"), "");
+  EXPECT_EQ(h.app.activeSceneIndex(), 1);
+  EXPECT_TRUE(h.Active("LevelText"));
+}
+
+TEST(GameFlow, FreshInstallShowsHowToPlayOnceAndLevelOne) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  EXPECT_EQ(h.Run(R"([{"wait": 0.2}])"), "");
+  auto s = h.State();
+  EXPECT_EQ(s["levelText"], "Level 1");
+  EXPECT_EQ(s["levelIndex"], 0);
+  EXPECT_TRUE(h.Active("HowToPlayPanel"));
+  EXPECT_EQ(h.Pref("FirstTimeTutorial"), 1);
+  EXPECT_EQ(h.Run(R"([{"press": "HowToPlayCloseButton"}, {"press": "ReplayButton"}, {"wait": 0.3}])"), "");
+  EXPECT_EQ(h.app.activeSceneIndex(), 1);
+  EXPECT_FALSE(h.Active("HowToPlayPanel"));
+}
+
+TEST(GameFlow, TracingTheHintRouteCompletesAndContinueAdvances) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.1}])"), "");
+  const LevelFile& first = *h.game->levels()[0].figure;
+  ASSERT_TRUE(first.hint.has_value());
+  ASSERT_EQ(h.Run("[" + HintStroke(first) + "]"), "");
+  auto s = h.State();
+  EXPECT_TRUE(s["figure"]["allCompleted"].get<bool>()) << s.dump();
+  EXPECT_FALSE(h.Active("CompletePanel"));
+  ASSERT_EQ(h.Run(R"([{"wait": 2.0}])"), "");
+  EXPECT_TRUE(h.Active("CompletePanel"));
+  EXPECT_EQ(h.State()["vibrations"], engine::Json::array({200}));
+  ASSERT_EQ(h.Run(R"([{"press": "ContinueButton"}, {"wait": 0.2}])"), "");
+  EXPECT_EQ(h.Pref("OneLineLevel"), 1);
+  EXPECT_EQ(h.Pref("OneLineLevelNumber"), 2);
+  EXPECT_EQ(h.State()["levelText"], "Level 2");
+  auto events = Events(h.dataDir());
+  EXPECT_NE(std::find(events.begin(), events.end(), "game_analytics Complete:Level 1"), events.end())
+      << engine::Json(events).dump();
+}
+
+TEST(GameFlow, LiftingEarlyFailsWithAShortVibrationAndResets) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.1}])"), "");
+  const LevelFile& first = *h.game->levels()[0].figure;
+  auto p0 = first.hint->points[0], p1 = first.hint->points[1];
+  engine::Json stroke = {{"stroke", {{p0.x, p0.y}, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}}}};
+  ASSERT_EQ(h.Run("[" + stroke.dump() + R"(, {"wait": 0.3}])"), "");
+  auto s = h.State();
+  EXPECT_EQ(s["vibrations"], engine::Json::array({150}));
+  EXPECT_FALSE(s["figure"]["allCompleted"].get<bool>());
+  EXPECT_TRUE(s["figure"]["isUpdating"].get<bool>());
+  EXPECT_EQ(s["figure"]["traced"], engine::Json::array());
+}
+
+TEST(GameFlow, SettingsSwitchesAreStoredAndThePanelBlocksPlay) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"press": "SettingsButton"}])"), "");
+  EXPECT_TRUE(h.Active("SettingsPanel"));
+  ASSERT_EQ(h.Run(R"([{"press": "MusicButton"}, {"press": "SoundButton"}])"), "");
+  EXPECT_EQ(h.Pref("Music"), 0);
+  EXPECT_EQ(h.Pref("Sound"), 0);
+  ASSERT_EQ(h.Run(R"([{"press": "MusicButton"}, {"press": "SettingsCloseButton"}])"), "");
+  EXPECT_EQ(h.Pref("Music"), 1);
+  EXPECT_FALSE(h.Active("SettingsPanel"));
+}
+
+TEST(GameFlow, PressingAMissingOrHiddenObjectIsAnError) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  EXPECT_NE(h.Run(R"([{"press": "NoSuchThing"}])").find("no object named \"NoSuchThing\""), std::string::npos);
+  EXPECT_NE(h.Run(R"([{"press": "ContinueButton"}])").find("not active"), std::string::npos);
+}
+
+}  // namespace
