@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Color.hpp"
+#include "engine/Rendering.hpp"
+
+// The skins the shop offers. Previews and pictures are sprites by name; the drawing code paints
+// each name (see SpriteNames()).
+struct LineSkin {
+  std::string name;
+  engine::Gradient gradient;
+  engine::Material material;  // "plain", "dashed", "dotted", "glow" or "rainbow"
+  engine::Sprite preview;     // "line_skin_<i>": a stroke in this skin
+};
+
+struct PencilSkin {
+  std::string name;
+  engine::Sprite sprite;   // "pencil_<i>"; index 0 is no pencil and is never shown
+  engine::Sprite preview;  // "pencil_<i>", or "pencil_none" for index 0
+};
+
+struct BackgroundSkin {
+  std::string name;
+  engine::Sprite sprite;  // "bg_<i>"
+};
+
+struct ShopCatalogue {
+  std::vector<LineSkin> lineSkins;  // index 0: the level's own look
+  std::vector<PencilSkin> pencils;  // index 0: none
+  std::vector<BackgroundSkin> backgrounds;
+
+  // Every sprite name the catalogue and the shop panel use.
+  std::vector<std::string> SpriteNames() const;
+};
+
+// The shipped catalogue.
+const ShopCatalogue& DefaultShopCatalogue();
+
+// Sprites of the shop panel itself.
+namespace ShopSprites {
+inline constexpr const char* Panel = "shop_panel";
+inline constexpr const char* OpenButton = "shop_button";
+inline constexpr const char* CloseButton = "shop_close";
+inline constexpr const char* TabOn = "shop_tab_on";
+inline constexpr const char* TabOff = "shop_tab_off";
+inline constexpr const char* ItemFrame = "shop_item_frame";
+inline constexpr const char* ItemFrameSelected = "shop_item_frame_selected";
+inline constexpr const char* BadgeUse = "shop_badge_use";
+inline constexpr const char* BadgeUnuse = "shop_badge_unuse";
+// Tab icons, one per pop-up.
+inline constexpr const char* TabIcons[3] = {"shop_tab_icon_line", "shop_tab_icon_pencil", "shop_tab_icon_bg"};
+}  // namespace ShopSprites
