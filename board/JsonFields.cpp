@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace JsonFields {
@@ -122,8 +123,12 @@ std::string OptionalString(const Json& object, std::string_view key, std::string
 }
 
 static std::string Number(float v) {
-  Json j = RoundedNumber(v);
-  return j.dump();
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.4f", RoundedNumber(v));
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
 }
 
 void RequireAtLeast(float value, float minimum, std::string_view path) {

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/GradientJson.hpp"
+#include "board/JsonFields.hpp"
+#include "board/LevelFile.hpp"
+
+using engine::Color;
+using engine::Gradient;
+using engine::Json;
+
+namespace {
+
+// Two corners and one straight edge; tests change one field at a time.
+Json MinimalLevel() {
+  return Json::parse(R"({
+    "corners": [{"position": [0, 0]}, {"position": [2, 0]}],
+    "paths": [{"corners": [0, 1], "points": [[0, 0], [2, 0]]}]
+  })");
+}
+
+engine::Expected<LevelFile> Parse(const Json& json) { return ParseLevelFile(json, "levels/test.json"); }
+
+}  // namespace
+
+TEST(LevelFileTest, OmittedFieldsTakeTheDefaultsOfAFreshComponent) {
+  auto level = Parse(MinimalLevel());
+  ASSERT_TRUE(level) << level.error();
+  EXPECT_FALSE(level->useSpline);
+  EXPECT_FLOAT_EQ(level->edgeMidpointOffset, 0.5f);
+  EXPECT_FLOAT_EQ(level->edgeJumpDistance, 1.0f);
+  EXPECT_FLOAT_EQ(level->edgeOffset, 0.0f);
+  EXPECT_FLOAT_EQ(level->cornerRadius, 0.0f);
+  EXPECT_FLOAT_EQ(level->edgeRadius, 0.22f);
+  EXPECT_FLOAT_EQ(level->levelLineWidth, 0.4f);
+  EXPECT_FLOAT_EQ(level->drawLineWidth, 0.5f);
+  EXPECT_FLOAT_EQ(level->cameraSize, 10.0f);
+  EXPECT_FLOAT_EQ(level->cameraSizeComp, 10.0f);
+  EXPECT_EQ(level->levelLineGradient, Gradient());
+  EXPECT_EQ(level->failLineGradient, Gradient());
+  EXPECT_FALSE(level->crossings);
+  EXPECT_FALSE(level->hint.has_value());
+  EXPECT_TRUE(level->name.empty());
+  ASSERT_EQ(level->corners.size(), 2u);
+  EXPECT_FLOAT_EQ(level->corners[1].radius, 0.5f);
+  EXPECT_FALSE(level->corners[1].overrideCollider);
+  ASSERT_EQ(level->paths.size(), 1u);
+  EXPECT_EQ(level->paths[0].corners, (std::array<int, 2>{0, 1}));
+  EXPECT_EQ(level->paths[0].points[1], engine::Vector2(2, 0));
+}
+
+TEST(LevelFileTest, HintDefaultsAndRouteChoice) {
+  Json json = MinimalLevel();
+  json["hint"] = Json::parse(R"({"points": [[0, 0], [2, 0]]})");
+  auto level = Parse(json);
+  ASSERT_TRUE(level) << level.error();
+  ASSERT_TRUE(level->hint);
+  EXPECT_FLOAT_EQ(level->hint->speed, 0.0f);
+  EXPECT_FLOAT_EQ(level->hint->waitTime, 0.0f);
+  EXPECT_FLOAT_EQ(level->hint->jumpFactor, 0.8f);
+  EXPECT_FALSE(level->hint->useSpline);
+  EXPECT_EQ(level->hint->Route(false).size(), 2u);
+  // A figure that uses splines makes the hint play its spline, which this hint does not have.
+  EXPECT_TRUE(level->hint->Route(true).empty());
+}
+
+TEST(LevelFileTest, SplineLevelsReadControlPointsUnderSpline) {
+  auto level = Parse(Json::parse(R"({
+    "useSpline": true,
+    "corners": [{"position": [0, 0]}, {"position": [2, 0]}],
+    "paths": [{"corners": [1, 0], "spline": [[2, 0], [1.5, 0.5], [1, 0.7], [0.5, 0.5], [0, 0]]}]
+  })"));
+  ASSERT_TRUE(level) << level.error();
+  EXPECT_TRUE(level->useSpline);
+  EXPECT_EQ(level->paths[0].points.size(), 5u);
+  EXPECT_EQ(level->paths[0].corners, (std::array<int, 2>{1, 0}));
+}
+
+struct BadLevelCase {
+  const char* label;
+  const char* pointer;  // JSON pointer of the member to replace, "" to replace the whole document
+  const char* value;    // JSON text; "DELETE" removes the member
+  const char* expected; // substring of the message, field included
+};
+
+class LevelFileErrorTest : public testing::TestWithParam<BadLevelCase> {};
+
+TEST_P(LevelFileErrorTest, NamesFileAndField) {
+  const BadLevelCase& c = GetParam();
+  Json json = MinimalLevel();
+  json["paths"].push_back(Json::parse(R"({"corners": [1, 0], "points": [[2, 0], [1, 1], [0, 0]]})"));
+  Json::json_pointer pointer(c.pointer);
+  if (std::string(c.value) == "DELETE")
+    json.at(pointer.parent_pointer()).erase(pointer.back());
+  else
+    json[pointer] = Json::parse(c.value);
+  auto level = Parse(json);
+  ASSERT_FALSE(level) << c.label;
+  EXPECT_NE(level.error().find("levels/test.json: "), std::string::npos) << level.error();
+  EXPECT_NE(level.error().find(c.expected), std::string::npos) << c.label << ": " << level.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelFileErrorTest,
+    testing::Values(
+        BadLevelCase{"point with one number", "/paths/1/points/1", "[1]", "paths[1].points[1]: expected a point [x, y]"},
+        BadLevelCase{"point not numbers", "/paths/1/points/0", R"(["a", 0])", "paths[1].points[0]: expected a point"},
+        BadLevelCase{"one point", "/paths/0/points", "[[0, 0]]", "paths[0].points: expected at least 2 points"},
+        BadLevelCase{"points missing", "/paths/1/points", "DELETE", "paths[1].points: missing"},
+        BadLevelCase{"corner out of range", "/paths/1/corners/0", "7", "paths[1].corners[0]: corner index 7 is out of range"},
+        BadLevelCase{"negative corner", "/paths/1/corners/1", "-1", "paths[1].corners[1]: corner index -1"},
+        BadLevelCase{"same corner twice", "/paths/1/corners", "[1, 1]", "paths[1].corners: an edge needs two distinct corners"},
+        BadLevelCase{"three corners", "/paths/0/corners", "[0, 1, 0]", "paths[0].corners: expected two corner indices"},
+        BadLevelCase{"corner index not integer", "/paths/0/corners/0", "0.5", "paths[0].corners[0]: expected an integer"},
+        BadLevelCase{"spline in a straight level", "/paths/0/spline", "[[0, 0], [2, 0]]", "paths[0].spline: the level does not use splines"},
+        BadLevelCase{"corner position", "/corners/1/position", "[1, 2, 3]", "corners[1].position: expected a point"},
+        BadLevelCase{"corner radius", "/corners/0/radius", "0", "corners[0].radius: expected more than 0"},
+        BadLevelCase{"override flag type", "/corners/0/overrideCollider", "1", "corners[0].overrideCollider: expected true or false"},
+        BadLevelCase{"useSpline type", "/useSpline", R"("yes")", "useSpline: expected true or false"},
+        BadLevelCase{"width", "/levelLineWidth", "-0.1", "levelLineWidth: expected more than 0"},
+        BadLevelCase{"camera size type", "/cameraSize", R"("big")", "cameraSize: expected a number"},
+        BadLevelCase{"jump distance", "/edgeJumpDistance", "0", "edgeJumpDistance: expected more than 0"},
+        BadLevelCase{"paths not array", "/paths", "{}", "paths: expected an array"},
+        BadLevelCase{"unknown field", "/edgeJumpDistnace", "1", "edgeJumpDistnace: unknown field"},
+        BadLevelCase{"bad gradient colour", "/failLineGradient", R"("red")", "failLineGradient: expected a colour"},
+        BadLevelCase{"gradient key time", "/levelLineGradient",
+                     R"({"colorKeys": [{"color": "#FFFFFF", "time": 2}]})", "levelLineGradient.colorKeys[0].time: expected a value in [0, 1]"},
+        BadLevelCase{"hint without route", "/hint", R"({"speed": 3})", "hint: a hint needs its route"},
+        BadLevelCase{"hint negative speed", "/hint", R"({"points": [[0, 0], [2, 0]], "speed": -1})", "hint.speed: expected at least 0"},
+        BadLevelCase{"hint point", "/hint", R"({"points": [[0, 0], [2]]})", "hint.points[1]: expected a point"},
+        BadLevelCase{"not an object", "", "[1, 2]", "(top level): expected a level object"}),
+    [](const testing::TestParamInfo<BadLevelCase>& info) {
+      std::string name;
+      for (char ch : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+TEST(LevelFileTest, SplineLevelRejectsPointsKey) {
+  Json json = MinimalLevel();
+  json["useSpline"] = true;
+  auto level = Parse(json);
+  ASSERT_FALSE(level);
+  EXPECT_NE(level.error().find("paths[0].points: the level uses splines"), std::string::npos) << level.error();
+}
+
+TEST(GradientJsonTest, ReadsTheThreeForms) {
+  Gradient solid = ReadGradient(Json("#FF0000"), "g");
+  EXPECT_EQ(solid.Evaluate(0.5f), (Color{1, 0, 0, 1}));
+
+  Gradient translucent = ReadGradient(Json("#00FF0080"), "g");
+  EXPECT_NEAR(translucent.Evaluate(0.3f).a, 128.0f / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(translucent.Evaluate(0.3f).g, 1.0f);
+
+  Gradient keyed = ReadGradient(Json::parse(R"({
+      "colorKeys": [{"color": "#000000", "time": 0}, {"color": "#FFFFFF", "time": 1}],
+      "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0, "time": 1}]})"),
+                                "g");
+  Color mid = keyed.Evaluate(0.5f);
+  EXPECT_NEAR(mid.r, 0.5f, 1e-6);
+  EXPECT_NEAR(mid.a, 0.5f, 1e-6);
+
+  Gradient opaque = ReadGradient(Json::parse(R"({"colorKeys": [{"color": "#336699", "time": 0}]})"), "g");
+  EXPECT_FLOAT_EQ(opaque.Evaluate(1).a, 1.0f);
+}
+
+TEST(GradientJsonTest, RejectsMalformedGradients) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {R"("#12345")", "g: expected a colour"},
+      {R"(12)", "g: expected a colour \"#RRGGBB\" or a gradient object"},
+      {R"({"colorKeys": []})", "g.colorKeys: expected at least 1 colour key"},
+      {R"({"alphaKeys": []})", "g.colorKeys: missing"},
+      {R"({"colorKeys": [{"color": "#FFFFFF80", "time": 0}]})", "g.colorKeys[0].color: a colour key takes \"#RRGGBB\""},
+      {R"({"colorKeys": [{"color": "#FFFFFF"}]})", "g.colorKeys[0].time: missing"},
+      {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "alphaKeys": [{"alpha": 1.5, "time": 0}]})",
+       "g.alphaKeys[0].alpha: expected a value in [0, 1]"},
+      {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "colour": 1})", "g.colour: unknown field"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadGradient(Json::parse(c.json), "g");
+      ADD_FAILURE() << c.json << " was accepted";
+    } catch (const JsonFields::FieldError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.json << ": " << e.what();
+    }
+  }
+}
+
+TEST(GradientJsonTest, WritesSolidColoursShortAndKeysInFull) {
+  EXPECT_EQ(GradientToJson(Gradient(*Color::FromHex("#4CD964"))), Json("#4CD964"));
+  EXPECT_EQ(GradientToJson(Gradient(*Color::FromHex("#4CD96480"))), Json("#4CD96480"));
+  Gradient keyed({{Color::black(), 0}, {Color::white(), 1}}, {{1, 0}, {0.5f, 1}});
+  Json j = GradientToJson(keyed);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j["colorKeys"][1]["color"], "#FFFFFF");
+  EXPECT_EQ(ReadGradient(j, "g"), keyed);
+}
+
+TEST(LevelFileTest, ToJsonRoundTripsEveryField) {
+  auto level = Parse(Json::parse(R"({
+    "name": "lens", "useSpline": true, "crossings": true,
+    "edgeMidpointOffset": 0.4, "edgeJumpDistance": 0.55, "edgeOffset": -0.1, "cornerRadius": 0.3,
+    "edgeRadius": 0.2, "levelLineWidth": 0.35, "drawLineWidth": 0.45, "cameraSize": 11, "cameraSizeComp": 9.5,
+    "levelLineGradient": "#D9D9D9", "drawLineGradient": "#4FA3FF80", "completeLineGradient": "#3DD68C",
+    "failLineGradient": {"colorKeys": [{"color": "#FF0000", "time": 0}, {"color": "#880000", "time": 1}],
+                         "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0.25, "time": 1}]},
+    "corners": [{"position": [-2, 0], "radius": 0.7, "overrideCollider": true}, {"position": [2, 0]}],
+    "paths": [{"corners": [0, 1], "spline": [[-2, 0], [0, 1.5], [2, 0]]},
+              {"corners": [1, 0], "spline": [[2, 0], [-2, 0]]}],
+    "hint": {"spline": [[-2, 0], [0, 1.5], [2, 0], [-2, 0]], "speed": 3.5, "waitTime": 1, "jumpFactor": 0.6,
+             "useSpline": true}
+  })"));
+  ASSERT_TRUE(level) << level.error();
+  auto again = ParseLevelFile(Json::parse(LevelFileText(*level)), "again");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(ToJson(*again), ToJson(*level));
+  EXPECT_EQ(again->name, "lens");
+  EXPECT_TRUE(again->crossings);
+  EXPECT_FLOAT_EQ(again->edgeOffset, -0.1f);
+  EXPECT_TRUE(again->corners[0].overrideCollider);
+  EXPECT_FLOAT_EQ(again->corners[0].radius, 0.7f);
+  EXPECT_EQ(again->failLineGradient, level->failLineGradient);
+  EXPECT_FLOAT_EQ(again->failLineGradient.Evaluate(1).a, 0.25f);
+  ASSERT_TRUE(again->hint);
+  EXPECT_TRUE(again->hint->useSpline);
+  EXPECT_FLOAT_EQ(again->hint->jumpFactor, 0.6f);
+  EXPECT_EQ(again->hint->spline.size(), 4u);
+  EXPECT_TRUE(again->hint->points.empty());
+}
+
+TEST(LevelFileTest, LoadNamesTheFileWhenItCannotBeRead) {
+  auto missing = LoadLevelFile("/nonexistent/level.json");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("/nonexistent/level.json"), std::string::npos);
+
+  auto dir = std::filesystem::temp_directory_path() / ("levelfile-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto broken = dir / "broken.json";
+  std::ofstream(broken) << "{\"corners\": [";
+  auto parsed = LoadLevelFile(broken);
+  ASSERT_FALSE(parsed);
+  EXPECT_NE(parsed.error().find(broken.string()), std::string::npos) << parsed.error();
+
+  auto good = dir / "good.json";
+  auto level = Parse(MinimalLevel());
+  ASSERT_TRUE(SaveLevelFile(good, *level));
+  auto loaded = LoadLevelFile(good);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(ToJson(*loaded), ToJson(*level));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(JsonFieldsTest, FormatKeepsShortArraysOnOneLine) {
+  Json j = {{"paths", Json::array({{{"corners", {0, 1}}, {"points", {{0, 0}, {2, 0}}}}})}, {"name", "x"}};
+  std::string text = JsonFields::FormatContentJson(j);
+  EXPECT_NE(text.find("{\"corners\": [0, 1], \"points\": [[0, 0], [2, 0]]}"), std::string::npos) << text;
+  EXPECT_LT(text.find("\"name\""), text.find("\"paths\"")) << text;
+  EXPECT_EQ(Json::parse(text), j);
+}
