@@ -30,10 +30,12 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActive) {
   if (now != wasActive) PropagateActivity(now);
 }
 
-// Children first on deactivation is not needed for correctness here; parents first both ways.
+// Called on the object whose activity changed, then on each descendant that is active by itself
+// (one inactive by itself did not change). Parents first both ways.
 void GameObject::PropagateActivity(bool nowActive) {
-  if (!activeSelf_) return;  // this subtree did not change
   for (size_t i = 0; i < components_.size(); ++i) {
+    // A callback switched the object back: that nested switch has told everything below.
+    if (activeInHierarchy() != nowActive) return;
     Component* c = components_[i].get();
     if (c->destroyPending_) continue;
     if (nowActive) {
@@ -48,7 +50,11 @@ void GameObject::PropagateActivity(bool nowActive) {
     }
   }
   auto kids = transform_.children();
-  for (Transform* t : kids) t->gameObject()->PropagateActivity(nowActive);
+  for (Transform* t : kids) {
+    if (activeInHierarchy() != nowActive) return;
+    GameObject* child = t->gameObject();
+    if (child->activeSelf_) child->PropagateActivity(nowActive);
+  }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) { app_->Attach(this, std::move(c)); }
