@@ -24,9 +24,15 @@ App::~App() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   invokes_.clear();
-  for (auto& o : objects_)
-    if (o && !o->transform()->parent()) DestroyNow(o.get());
+  // By index: an OnDestroy may still create objects.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (GameObject* o = objects_[i].get(); o && !o->transform()->parent()) DestroyNow(o);
   objects_.clear();
+  // Routines started from OnDisable or OnDestroy above.
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  invokes_.clear();
   if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -148,14 +154,11 @@ void App::BeginBuild() { ++buildDepth_; }
 void App::EndBuild() {
   if (--buildDepth_ > 0) return;
   // Awake and OnEnable in creation order, as a scene load does.
-  for (size_t i = 0; i < deferredAwake_.size(); ++i) {
-    Component* c = deferredAwake_[i];
-    c->pendingAwake_ = false;
-  }
   auto batch = std::move(deferredAwake_);
   deferredAwake_.clear();
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-  for (auto& r : refs)
+  for (auto& r : batch)
+    if (Component* c = r.get()) c->pendingAwake_ = false;
+  for (auto& r : batch)
     if (Component* c = r.get(); c && !c->destroyPending_ && c->owner_->activeInHierarchy()) AwakeAndEnable(c);
 }
 
@@ -191,23 +194,26 @@ void App::DestroyComponentNow(Component* c) {
 void App::DestroyNow(GameObject* go) {
   if (!go->alive()) return;
   go->destroyPending = true;
-  bool active = go->activeInHierarchy();
-  for (auto& c : go->components_) {
-    if (active && c->enableNotified_) {
+  // By index throughout: the callbacks may add components to the object.
+  auto& comps = go->components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->enableNotified_) {
       c->enableNotified_ = false;
       c->OnDisable();
     }
   }
   auto kids = go->transform()->children();
   for (Transform* t : kids) DestroyNow(t->gameObject());
-  for (auto& c : go->components_) {
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
     if (c->awoken_) c->OnDestroy();
-    StopRoutines(c.get());
-    CancelInvokes(c.get(), nullptr);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+    StopRoutines(c);
+    CancelInvokes(c, nullptr);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
     if (it != behaviours_.end()) *it = nullptr;
   }
-  for (auto& c : go->components_) c->Retire();
+  for (auto& c : comps) c->Retire();
   if (Transform* p = go->transform()->parent()) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
@@ -227,7 +233,8 @@ void App::RunDestroys() {
   while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
     auto comps = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
-    for (Component* c : comps) DestroyComponentNow(c);
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyComponentNow(c);
     auto gos = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     std::vector<Ref<GameObject>> refs(gos.begin(), gos.end());

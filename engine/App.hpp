@@ -158,8 +158,8 @@ class App {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order
   std::vector<GameObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
-  std::vector<Component*> deferredAwake_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;  // handles: an earlier destroy may take them first
+  std::vector<Ref<Component>> deferredAwake_;
   std::vector<PendingInvoke> invokes_;
   std::vector<RoutineEntry> routines_;
   std::map<int, std::pair<std::string, SceneBuilder>> scenes_;
