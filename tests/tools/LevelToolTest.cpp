@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/LevelGraph.hpp"
+#include "flow/CatalogueFile.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTool = fs::path(ONELINE_BINARY_DIR) / "oneline-levels";
+const std::string kCatalogue = ONELINE_SOURCE_DIR "/levels/catalogue.json";
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class LevelToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kTool)) GTEST_SKIP() << kTool << " is not built";
+    dir_ = fs::temp_directory_path() /
+           ("oneline-levels-test-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  ToolRun Tool(const std::vector<std::string>& args) {
+    std::string command = Quote(kTool.string());
+    for (const auto& a : args) command += " " + Quote(a);
+    fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Slurp(out);
+    run.err = Slurp(err);
+    return run;
+  }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  fs::path dir_;
+};
+
+// The envelope: rectangle and flap; corners 2 and 3 are odd.
+const char* kEnvelope = R"({
+  "corners": [{"position": [-3, -2]}, {"position": [3, -2]}, {"position": [3, 2]}, {"position": [-3, 2]},
+              {"position": [0, 0]}],
+  "paths": [{"corners": [0, 1], "points": [[-3, -2], [3, -2]]}, {"corners": [1, 2], "points": [[3, -2], [3, 2]]},
+            {"corners": [2, 3], "points": [[3, 2], [-3, 2]]}, {"corners": [3, 0], "points": [[-3, 2], [-3, -2]]},
+            {"corners": [3, 4], "points": [[-3, 2], [0, 0]]}, {"corners": [4, 2], "points": [[0, 0], [3, 2]]}]
+})";
+
+int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+}  // namespace
+
+TEST_F(LevelToolTest, HelpDescribesEveryCommand) {
+  ToolRun run = Tool({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* command : {"validate FILE", "solve FILE [--hint]", "generate --seed N --count K --out DIR", "stats FILE"})
+    EXPECT_NE(run.out.find(command), std::string::npos) << command;
+  EXPECT_EQ(Tool({"solve", "--help"}).exitCode, 0);
+}
+
+TEST_F(LevelToolTest, UsageErrorsExitTwo) {
+  fs::path level = Write("envelope.json", kEnvelope);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "usage: oneline-levels"},
+      {{"render-all"}, "unknown command 'render-all'"},
+      {{"validate"}, "name at least one"},
+      {{"validate", "--strict", level.string()}, "unknown option '--strict'"},
+      {{"solve", level.string(), level.string()}, "name exactly one level file"},
+      {{"solve", level.string(), "--hints"}, "unknown option '--hints'"},
+      {{"generate", "--count", "3", "--out", dir_.string()}, "--seed, --count and --out are required"},
+      {{"generate", "--seed", "x", "--count", "3", "--out", dir_.string()}, "--seed takes an integer"},
+      {{"generate", "--seed", "1", "--count", "0", "--out", dir_.string()}, "--count takes an integer"},
+      {{"generate", "--seed", "1", "--count", "2", "--out", dir_.string(), "--start-difficulty", "2"},
+       "--start-difficulty takes a number from 0 to 1"},
+      {{"stats"}, "name at least one"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = Tool(c.args);
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    EXPECT_EQ(run.exitCode, 2) << joined;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << joined << ": " << run.err;
+  }
+}
+
+TEST_F(LevelToolTest, ValidateAcceptsTheShippedCatalogue) {
+  ToolRun run = Tool({"validate", kCatalogue});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+TEST_F(LevelToolTest, ValidateReportsEachProblemWithFileAndPlace) {
+  std::string broken = kEnvelope;
+  broken.replace(broken.find("[[-3, 2], [-3, -2]]"), 19, "[[-3, 2], [-3, -1]]");
+  fs::path bad = Write("house.json", broken);
+  fs::path good = Write("envelope.json", kEnvelope);
+  ToolRun run = Tool({"validate", good.string(), bad.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find(bad.string() + ": edge 3: last point (-3, -1) is not on corner 0 (-3, -2)"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find(good.string()), std::string::npos) << run.out;
+
+  fs::path malformed = Write("malformed.json", R"({"corners": [{"position": [0, 0]}, {"position": [2]}], "paths": []})");
+  ToolRun parse = Tool({"validate", malformed.string()});
+  EXPECT_EQ(parse.exitCode, 1);
+  EXPECT_NE(parse.out.find(malformed.string() + ": corners[1].position: expected a point [x, y]"), std::string::npos)
+      << parse.out;
+}
+
+TEST_F(LevelToolTest, ValidateChecksEveryLevelOfACatalogue) {
+  Write("figures/envelope.json", kEnvelope);
+  std::string levels;
+  for (int i = 0; i < 16; ++i) levels += std::string(i ? "," : "") + R"({"level": "figures/envelope.json"})";
+  levels += R"(, {"level": "figures/missing.json"})";
+  fs::path catalogue = Write("catalogue.json", R"({"levels": [)" + levels + "]}");
+  ToolRun run = Tool({"validate", catalogue.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("missing.json: cannot be read (levels[16] of " + catalogue.string() + ")"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(CountLines(run.out), 1) << run.out;
+
+  fs::path small = Write("small.json", R"({"levels": [{"level": "figures/envelope.json"}]})");
+  ToolRun invariant = Tool({"validate", small.string()});
+  EXPECT_EQ(invariant.exitCode, 1);
+  EXPECT_NE(invariant.out.find(small.string() + ": has 1 levels; it needs more than 14"), std::string::npos)
+      << invariant.out;
+}
+
+TEST_F(LevelToolTest, SolvePrintsARouteAndWritesTheHint) {
+  fs::path level = Write("envelope.json", kEnvelope);
+  ToolRun run = Tool({"solve", level.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("start at corner 2, 6 edges"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("corners: 2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("edges: "), std::string::npos) << run.out;
+  EXPECT_FALSE(LoadLevelFile(level)->hint.has_value()) << "solve without --hint changed the file";
+
+  ToolRun hinted = Tool({"solve", level.string(), "--hint"});
+  EXPECT_EQ(hinted.exitCode, 0) << hinted.out;
+  auto loaded = LoadLevelFile(level);
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_TRUE(loaded->hint);
+  EXPECT_FLOAT_EQ(loaded->hint->speed, 3.0f);
+  EXPECT_FLOAT_EQ(loaded->hint->waitTime, 1.0f);
+  EXPECT_EQ(loaded->hint->points.size(), 7u);
+  EXPECT_TRUE(LevelGraph::CheckLevel(*loaded).empty());
+  EXPECT_EQ(Tool({"validate", level.string()}).exitCode, 0);
+}
+
+TEST_F(LevelToolTest, SolveKeepsHintTuningAndUsesTheSplineOfASplineLevel) {
+  std::string spline = kEnvelope;
+  spline.replace(spline.find('{') + 1, 0, R"("useSpline": true, "hint": {"points": [[0, 0]], "speed": 4, "waitTime": 2},)");
+  for (std::size_t at; (at = spline.find("\"points\": [[-3")) != std::string::npos || (at = spline.find("\"points\": [[3")) != std::string::npos ||
+                       (at = spline.find("\"points\": [[0, 0], [3")) != std::string::npos;)
+    spline.replace(at, 8, "\"spline\"");
+  fs::path level = Write("spline.json", spline);
+  ASSERT_TRUE(LoadLevelFile(level)) << LoadLevelFile(level).error();
+  ToolRun run = Tool({"solve", level.string(), "--hint"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  auto loaded = LoadLevelFile(level);
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_TRUE(loaded->hint);
+  EXPECT_FLOAT_EQ(loaded->hint->speed, 4.0f);
+  EXPECT_FLOAT_EQ(loaded->hint->waitTime, 2.0f);
+  EXPECT_EQ(loaded->hint->spline.size(), 7u);
+  EXPECT_TRUE(loaded->hint->points.empty());
+  EXPECT_TRUE(LevelGraph::CheckHint(*loaded).empty());
+}
+
+TEST_F(LevelToolTest, SolveFailsOnAFigureWithoutRoute) {
+  fs::path level = Write("cross.json", R"({
+    "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
+    "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
+              {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]},
+              {"corners": [0, 2], "points": [[-2, -2], [2, 2]]}, {"corners": [1, 3], "points": [[2, -2], [-2, 2]]}]})");
+  ToolRun run = Tool({"solve", level.string(), "--hint"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("cannot be traced in one stroke: 4 corners have an odd number of edges"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(LoadLevelFile(level)->hint.has_value());
+}
+
+TEST_F(LevelToolTest, GenerateIsDeterministicAndEveryFigurePasses) {
+  fs::path a = dir_ / "a", b = dir_ / "b";
+  std::vector<std::string> args = {"generate", "--seed", "11", "--count", "12", "--start-difficulty", "0.2"};
+  auto withOut = [&](const fs::path& out) {
+    auto v = args;
+    v.push_back("--out");
+    v.push_back(out.string());
+    return v;
+  };
+  ToolRun first = Tool(withOut(a));
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  ASSERT_EQ(Tool(withOut(b)).exitCode, 0);
+  int splineLevels = 0;
+  std::vector<std::size_t> edges;
+  for (int i = 0; i < 12; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "gen-%03d.json", i);
+    ASSERT_TRUE(fs::exists(a / name)) << name;
+    EXPECT_EQ(Slurp(a / name), Slurp(b / name)) << name << " differs between two runs";
+    auto level = LoadLevelFile(a / name);
+    ASSERT_TRUE(level) << level.error();
+    for (const auto& p : LevelGraph::CheckLevel(*level)) ADD_FAILURE() << name << ": " << p;
+    ASSERT_TRUE(level->hint);
+    EXPECT_TRUE(LevelGraph::RouteTracesFigure(*level, level->hint->Route(level->useSpline))) << name;
+    EXPECT_TRUE(level->corners.front().position.x >= -4.5f && level->corners.front().position.x <= 4.5f);
+    if (level->useSpline) ++splineLevels;
+    edges.push_back(level->paths.size());
+  }
+  EXPECT_GE(splineLevels, 1);
+  std::size_t early = edges[0] + edges[1] + edges[2], late = edges[9] + edges[10] + edges[11];
+  EXPECT_LT(early, late);
+  EXPECT_EQ(Tool({"validate", (a / "gen-000.json").string(), (a / "gen-011.json").string()}).exitCode, 0);
+
+  ToolRun other = Tool({"generate", "--seed", "12", "--count", "1", "--out", (dir_ / "c").string()});
+  ASSERT_EQ(other.exitCode, 0);
+  EXPECT_NE(Slurp(dir_ / "c" / "gen-000.json"), Slurp(a / "gen-000.json")) << "the seed changes nothing";
+}
+
+TEST_F(LevelToolTest, StatsPrintsOneLinePerLevel) {
+  fs::path level = Write("envelope.json", kEnvelope);
+  ToolRun run = Tool({"stats", level.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(level.string() + ": edges 6, corners 5, odd corners 2, valid starts 2, difficulty 0."),
+            std::string::npos)
+      << run.out;
+
+  ToolRun catalogue = Tool({"stats", kCatalogue});
+  EXPECT_EQ(catalogue.exitCode, 0);
+  auto entries = LoadCatalogue(kCatalogue);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(CountLines(catalogue.out), static_cast<int>(entries->levels.size()));
+  EXPECT_NE(catalogue.out.find("[0] ordinary "), std::string::npos);
+  EXPECT_NE(catalogue.out.find("] hard "), std::string::npos);
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "board/LevelGraph.hpp"
+#include "flow/CatalogueFile.hpp"
+
+namespace {
+
+const char* kCatalogue = ONELINE_SOURCE_DIR "/levels/catalogue.json";
+
+struct Shipped {
+  Catalogue catalogue;
+  std::vector<LevelFile> levels;
+};
+
+const Shipped& Load() {
+  static const Shipped shipped = [] {
+    Shipped s;
+    auto catalogue = LoadCatalogue(kCatalogue);
+    if (!catalogue) {
+      ADD_FAILURE() << catalogue.error();
+      return s;
+    }
+    s.catalogue = *catalogue;
+    for (const auto& entry : s.catalogue.levels) {
+      auto level = LoadLevelFile(entry.levelFile);
+      if (!level) ADD_FAILURE() << level.error();
+      s.levels.push_back(level ? *level : LevelFile{});
+    }
+    return s;
+  }();
+  return shipped;
+}
+
+}  // namespace
+
+TEST(ShippedCatalogueTest, EveryLevelPassesEveryCheck) {
+  const Shipped& s = Load();
+  ASSERT_FALSE(s.catalogue.levels.empty());
+  for (const auto& p : CheckCatalogueInvariant(s.catalogue)) ADD_FAILURE() << p;
+  for (std::size_t i = 0; i < s.levels.size(); ++i)
+    for (const auto& p : LevelGraph::CheckLevel(s.levels[i]))
+      ADD_FAILURE() << s.catalogue.levels[i].levelFile.string() << ": " << p;
+}
+
+TEST(ShippedCatalogueTest, SizeHardLevelsAndCurves) {
+  const Shipped& s = Load();
+  const auto& entries = s.catalogue.levels;
+  EXPECT_GE(entries.size(), 120u);
+  int hard = 0, spline = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].isHardLevel) {
+      ++hard;
+      EXPECT_GE(i, 4u) << "hard level at position " << i;
+      if (i > 0) {
+        EXPECT_FALSE(entries[i - 1].isHardLevel) << "two hard levels in a row at " << i;
+      }
+    }
+    const LevelFile& level = s.levels[i];
+    bool curved = std::any_of(level.paths.begin(), level.paths.end(), [](const LevelPath& p) { return p.points.size() > 2; });
+    if (level.useSpline && curved) ++spline;
+  }
+  EXPECT_GE(hard, 12);
+  EXPECT_GE(spline, 20);
+}
+
+TEST(ShippedCatalogueTest, EveryLevelHasAPlayableHintAndTuning) {
+  const Shipped& s = Load();
+  for (std::size_t i = 0; i < s.levels.size(); ++i) {
+    const LevelFile& level = s.levels[i];
+    const auto& entry = s.catalogue.levels[i];
+    SCOPED_TRACE(entry.levelFile.string());
+    ASSERT_TRUE(level.hint.has_value());
+    EXPECT_GE(level.hint->speed, 3.0f);
+    EXPECT_LE(level.hint->speed, 4.0f);
+    EXPECT_NEAR(level.hint->waitTime, 1.0f, 0.5f);
+    EXPECT_TRUE(LevelGraph::RouteTracesFigure(level, level.hint->Route(level.useSpline)));
+    EXPECT_GE(entry.lvlTime, 30.0f);
+    EXPECT_LE(entry.lvlTime, 90.0f);
+    EXPECT_FALSE(entry.drawLineColor == engine::Gradient()) << "no drawn-line colour";
+    EXPECT_GE(level.edgeJumpDistance, 0.5f);
+  }
+}
+
+TEST(ShippedCatalogueTest, DifficultyRisesAlongTheCatalogue) {
+  const Shipped& s = Load();
+  const std::size_t n = s.levels.size();
+  ASSERT_GE(n, 40u);
+  auto mean = [&](std::size_t from, std::size_t to) {
+    float sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += LevelGraph::Difficulty(s.levels[i]);
+    return sum / static_cast<float>(to - from);
+  };
+  float first = mean(0, n / 4), last = mean(n - n / 4, n);
+  EXPECT_LT(first + 0.2f, last) << "first quarter " << first << ", last quarter " << last;
+}
