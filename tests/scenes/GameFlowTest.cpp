@@ -6,7 +6,8 @@ namespace {
 
 std::string HintStroke(const LevelFile& level, bool lift = true) {
   engine::Json pts = engine::Json::array();
-  for (auto p : level.hint->points) pts.push_back({p.x, p.y});
+  const auto& route = level.hint->points.empty() ? level.hint->spline : level.hint->points;
+  for (auto p : route) pts.push_back({p.x, p.y});
   return engine::Json{{"stroke", pts}, {"spacing", 0.1}, {"lift", lift}}.dump();
 }
 
@@ -72,7 +73,8 @@ TEST(GameFlow, LiftingEarlyFailsWithAShortVibrationAndResets) {
   ASSERT_TRUE(h.game);
   ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.1}])"), "");
   const LevelFile& first = *h.game->levels()[0].figure;
-  auto p0 = first.hint->points[0], p1 = first.hint->points[1];
+  const auto& route = first.hint->points.empty() ? first.hint->spline : first.hint->points;
+  auto p0 = route[0], p1 = route[1];
   engine::Json stroke = {{"stroke", {{p0.x, p0.y}, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}}}};
   ASSERT_EQ(h.Run("[" + stroke.dump() + R"(, {"wait": 0.3}])"), "");
   auto s = h.State();
