@@ -64,11 +64,12 @@ void App::LoadSceneImmediately(int buildIndex) {
     Debug::LogError("LoadScene: no scene with build index " + std::to_string(buildIndex));
     return;
   }
-  std::vector<GameObject*> doomed;
+  std::vector<Ref<GameObject>> doomed;
   for (auto& o : objects_)
-    if (o && !o->transform()->parent() && !o->dontDestroyOnLoad) doomed.push_back(o.get());
-  for (GameObject* g : doomed) DestroyNow(g);
-  Compact();
+    if (o && !o->transform()->parent() && !o->dontDestroyOnLoad) doomed.emplace_back(o.get());
+  for (auto& r : doomed)
+    if (GameObject* g = r.get()) DestroyNow(g);
+  // No compaction here: a load from inside the frame must not shift the lists being walked.
   activeScene_ = buildIndex;
   auto builder = it->second.second;  // the builder may register scenes
   BuildScope scope(*this);
