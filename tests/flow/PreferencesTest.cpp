@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FlowTestSupport.hpp"
+#include "engine/PreferenceStore.hpp"
+#include "flow/Preferences.hpp"
+
+using namespace flowtest;
+using engine::PlayerPrefs;
+
+struct PropertyCase {
+  const char* key;
+  int (*get)();
+  void (*set)(int);
+  int freshDefault;
+};
+
+class PreferenceProperty : public FreshProcess, public ::testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(PreferenceProperty, ReadsItsDefaultAndWritesItsExactKey) {
+  const auto& c = GetParam();
+  EXPECT_EQ(c.get(), c.freshDefault);
+  EXPECT_FALSE(PlayerPrefs::HasKey(c.key)) << "a read creates nothing";
+  c.set(42);
+  EXPECT_EQ(PlayerPrefs::GetInt(c.key), 42);
+  EXPECT_EQ(c.get(), 42);
+  c.set(-3);
+  EXPECT_EQ(c.get(), -3);
+  PlayerPrefs::DeleteAll();
+  EXPECT_EQ(c.get(), c.freshDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreferenceProperty,
+    ::testing::Values(PropertyCase{"OneLineLevel", &Preferences::Level, &Preferences::SetLevel, 0},
+                      PropertyCase{"OneLineLevelNumber", &Preferences::LevelNumber, &Preferences::SetLevelNumber, 1},
+                      PropertyCase{"Music", &Preferences::MusicState, &Preferences::SetMusicState, 1},
+                      PropertyCase{"Sound", &Preferences::SoundState, &Preferences::SetSoundState, 1},
+                      PropertyCase{"Vibration", &Preferences::VibrateState, &Preferences::SetVibrateState, 1},
+                      PropertyCase{"FirstTimeTutorial", &Preferences::FirstTimeTutorial,
+                                   &Preferences::SetFirstTimeTutorial, 0}),
+    [](const auto& info) { return std::string(info.param.key); });
+
+TEST(PreferenceKeys, AreTheExactStrings) {
+  EXPECT_STREQ(Preferences::LevelKey, "OneLineLevel");
+  EXPECT_STREQ(Preferences::LevelNumberKey, "OneLineLevelNumber");
+  EXPECT_STREQ(Preferences::MusicKey, "Music");
+  EXPECT_STREQ(Preferences::SoundKey, "Sound");
+  EXPECT_STREQ(Preferences::VibrateKey, "Vibration");
+  EXPECT_STREQ(Preferences::FirstTimeTutorialKey, "FirstTimeTutorial");
+}
+
+TEST_F(FreshProcess, KeysAreCaseSensitive) {
+  Preferences::SetLevel(5);
+  EXPECT_EQ(PlayerPrefs::GetInt("onelinelevel", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetInt("OneLineLevel", -1), 5);
+}
+
+TEST_F(FreshProcess, ValuesSurviveARestartInTheSqliteStore) {
+  PlayerPrefs::OpenInDirectory(dataDir);
+  Preferences::SetLevel(9);
+  Preferences::SetMusicState(0);
+  PlayerPrefs::Use(nullptr);
+  PlayerPrefs::OpenInDirectory(dataDir);
+  EXPECT_EQ(Preferences::Level(), 9);
+  EXPECT_EQ(Preferences::MusicState(), 0);
+  EXPECT_EQ(Preferences::SoundState(), 1);
+}
+
+// A fresh installation played through two completed levels and a settings round trip: the store holds
+// exactly the keys the game wrote, and "Vibration" is never among them.
+TEST_F(PlaySceneTest, APlayThroughWritesOnlyTheGamesOwnKeys) {
+  engine::Application::SetUrlOpener([](const std::string&) { return true; });
+  LoadPlay();
+  EXPECT_EQ(Preferences::Level(), 0);
+  EXPECT_EQ(Preferences::LevelNumber(), 1);
+  EXPECT_EQ(Preferences::MusicState(), 1);
+  EXPECT_EQ(Preferences::SoundState(), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 0);
+  for (int i = 0; i < 2; ++i) {
+    M()->HowToPlayState(false);
+    M()->OnCompleted();
+    RunFor(2.1);
+    M()->LevelUpdate();
+    M()->Replay();
+    RunReload();
+  }
+  M()->SettingsState(true);
+  objs.settings->MusicPressed();
+  objs.settings->MusicPressed();
+  objs.settings->VibratePressed();
+  objs.settings->PrivacyPolicy();
+  M()->SettingsState(false);
+  std::vector<std::string> keys;
+  for (auto& e : PlayerPrefs::Store().Entries()) keys.push_back(e.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"FirstTimeTutorial", "Music", "OneLineLevel", "OneLineLevelNumber",
+                                            "RateGame", "lvlprogress"}));
+  EXPECT_EQ(Preferences::Level(), 2);
+  EXPECT_EQ(Preferences::LevelNumber(), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 1) << "the second completion, at position 1, prompts for a review";
+  EXPECT_EQ(PlayerPrefs::GetInt("Music"), 1);
+  engine::Application::SetUrlOpener({});
+}
