@@ -16,8 +16,10 @@ constexpr std::array kCommands = {
             "position 14 or later). Level checks: field types and ranges, edge ends on their corners, one-stroke\n"
             "traceability (connected, 0 or 2 odd corners, no corner without edges), corners at least 1.2 apart,\n"
             "no corner within 0.6 of an edge it does not belong to, edges leaving a corner at least 20 degrees\n"
-            "apart, no crossing edges unless \"crossings\" is true, the figure inside the play area, and a hint\n"
-            "route that traces the figure. Prints one line per problem; exit 0 when none, 1 otherwise.",
+            "apart, no crossing edges unless \"crossings\" is true, every point inside the play area (x in\n"
+            "[-4.5, 4.5], y in [-6, 6] at cameraSize 10, scaled with it), and a hint, when there is one, whose\n"
+            "played route traces every edge once and whose speed is above 0. Prints one line per problem;\n"
+            "exit 0 when none, 1 otherwise.",
             RunValidate},
     Command{"solve", "solve FILE [--hint]",
             "Prints one one-stroke route of a level: the start corner, the corners visited and the edges taken.\n"
