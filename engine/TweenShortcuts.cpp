@@ -1,0 +1,140 @@
+#include "engine/TweenShortcuts.hpp"
+
+#include <memory>
+
+#include "engine/App.hpp"
+#include "engine/DOTween.hpp"
+#include "engine/Rendering.hpp"
+#include "engine/Transform.hpp"
+#include "engine/Tween.hpp"
+#include "engine/TweenManager.hpp"
+#include "engine/UI.hpp"
+#include "engine/ValueTween.hpp"
+
+namespace engine {
+namespace {
+
+// The getter and setter may use `target` freely: a tween checks that its target lives before
+// every step.
+template <class T, class Get, class Set>
+Tween Make(const Object* target, Get get, Set set, T endValue, float seconds, bool snapping = false) {
+  auto core = std::make_shared<ValueTween<T>>(std::function<T()>(get), std::function<void(T)>(set), endValue, seconds);
+  core->snapping = snapping;
+  core->SetTarget(target);
+  return DOTween::Launch(core);
+}
+
+Tween Rotate(Transform* t, Vector3 end, float seconds, RotateMode mode, bool world) {
+  if (!t) return {};
+  std::function<Vector3()> get = [t, world] { return world ? t->eulerAngles() : t->localEulerAngles; };
+  std::function<void(Vector3)> set = [t, world](Vector3 v) {
+    if (world)
+      t->SetEulerAngles(v);
+    else
+      t->localEulerAngles = v;
+  };
+  auto core = std::make_shared<RotationTween>(get, set, end, seconds, mode);
+  core->SetTarget(t);
+  return DOTween::Launch(core);
+}
+
+template <class G>
+Tween Fade(G* g, float endAlpha, float seconds) {
+  if (!g) return {};
+  return Make<float>(g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, seconds);
+}
+
+template <class G>
+Tween Recolor(G* g, Color endColor, float seconds) {
+  if (!g) return {};
+  return Make<Color>(g, [g] { return g->color; }, [g](Color c) { g->color = c; }, endColor, seconds);
+}
+
+}  // namespace
+
+Tween DOMove(Transform* t, Vector3 end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<Vector3>(t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, seconds, snapping);
+}
+
+Tween DOMoveX(Transform* t, float end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<float>(
+      t, [t] { return t->position().x; },
+      [t](float x) {
+        Vector3 p = t->position();
+        t->SetPosition({x, p.y, p.z});
+      },
+      end, seconds, snapping);
+}
+
+Tween DOMoveY(Transform* t, float end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<float>(
+      t, [t] { return t->position().y; },
+      [t](float y) {
+        Vector3 p = t->position();
+        t->SetPosition({p.x, y, p.z});
+      },
+      end, seconds, snapping);
+}
+
+Tween DOLocalMove(Transform* t, Vector3 end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<Vector3>(t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, seconds,
+                       snapping);
+}
+
+Tween DOLocalMoveX(Transform* t, float end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<float>(t, [t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, end, seconds,
+                     snapping);
+}
+
+Tween DOLocalMoveY(Transform* t, float end, float seconds, bool snapping) {
+  if (!t) return {};
+  return Make<float>(t, [t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, end, seconds,
+                     snapping);
+}
+
+Tween DOScale(Transform* t, Vector3 end, float seconds) {
+  if (!t) return {};
+  return Make<Vector3>(t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end, seconds);
+}
+
+Tween DOScale(Transform* t, float end, float seconds) { return DOScale(t, Vector3{end, end, end}, seconds); }
+
+Tween DORotate(Transform* t, Vector3 end, float seconds, RotateMode mode) { return Rotate(t, end, seconds, mode, true); }
+
+Tween DOLocalRotate(Transform* t, Vector3 end, float seconds, RotateMode mode) {
+  return Rotate(t, end, seconds, mode, false);
+}
+
+Tween DOShakePosition(Transform* t, float seconds, float strength, int vibrato, float randomness, bool snapping,
+                      bool fadeOut, ShakeRandomnessMode mode) {
+  return DOShakePosition(t, seconds, Vector3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut, mode);
+}
+
+Tween DOShakePosition(Transform* t, float seconds, Vector3 strength, int vibrato, float randomness, bool snapping,
+                      bool fadeOut, ShakeRandomnessMode mode) {
+  if (!t || !App::HasCurrent()) return {};
+  ShakeSettings settings{strength, vibrato, randomness, snapping, fadeOut, mode};
+  auto core = std::make_shared<ShakeTween>([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; },
+                                           seconds, settings, App::Current().tweens().random());
+  core->SetTarget(t);
+  return DOTween::Launch(core);
+}
+
+Tween DOOrthoSize(Camera* camera, float end, float seconds) {
+  if (!camera) return {};
+  return Make<float>(
+      camera, [camera] { return camera->orthographicSize; }, [camera](float s) { camera->orthographicSize = s; }, end,
+      seconds);
+}
+
+Tween DOFade(SpriteRenderer* renderer, float endAlpha, float seconds) { return Fade(renderer, endAlpha, seconds); }
+Tween DOFade(Graphic* graphic, float endAlpha, float seconds) { return Fade(graphic, endAlpha, seconds); }
+Tween DOColor(SpriteRenderer* renderer, Color endColor, float seconds) { return Recolor(renderer, endColor, seconds); }
+Tween DOColor(Graphic* graphic, Color endColor, float seconds) { return Recolor(graphic, endColor, seconds); }
+
+}  // namespace engine
