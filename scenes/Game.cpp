@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Random.hpp"
+#include "board/LevelTemplate.hpp"
 #include "flow/OneLineManager.hpp"
 #include "scenes/PlayScene.hpp"
 #include "scenes/SplashScene.hpp"
@@ -23,7 +24,10 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   for (const CatalogueEntry& e : catalogue->levels) {
     auto figure = LoadLevelFile(e.levelFile);
     if (!figure) return R::Error(figure.error());
-    levels.push_back({e, std::make_shared<const LevelFile>(std::move(*figure))});
+    auto shared = std::make_shared<const LevelFile>(std::move(*figure));
+    auto prefab = MakeLevelTemplate(shared, e.levelFile.string());
+    if (!prefab) return R::Error(prefab.error());
+    levels.push_back({e, shared, std::move(*prefab)});
   }
   return levels;
 }

@@ -28,6 +28,7 @@ struct GameConfig {
 struct LoadedLevel {
   CatalogueEntry entry;
   std::shared_ptr<const LevelFile> figure;
+  engine::Prefab prefab;
 };
 
 // Everything a run of the game needs before its first frame: the data directory and its store,

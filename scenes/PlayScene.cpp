@@ -9,6 +9,8 @@
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/Shop.hpp"
+#include "presentation/ShopPanelBuilder.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/SoundPlayerBuilder.hpp"
@@ -40,6 +42,7 @@ struct Ui {
   GameObject* howToPlay;
   GameObject* timeout;
   GameObject* timer;
+  engine::Button* shopButton;
 };
 
 GameObject* BuildCamera(engine::App& app, CameraShaker** shaker) {
@@ -87,7 +90,8 @@ void BuildTopBar(Ui& ui, OneLineManager* m) {
   OneLineManager* mgr = m;
   ui::Button(top, "SettingsButton", {0.0f, 0.5f}, {110, 20}, {140, 140}, "icon_settings", palette::button,
              [mgr] { mgr->SettingsState(true); });
-  ui::Button(top, "ShopButton", {1.0f, 0.5f}, {-110, 20}, {140, 140}, "icon_shop", palette::button, nullptr);
+  ui.shopButton = ui::Button(top, "ShopButton", {1.0f, 0.5f}, {-110, 20}, {140, 140}, "icon_shop", palette::button,
+                             nullptr);
 }
 
 void BuildBottomBar(Ui& ui, OneLineManager* m) {
@@ -240,7 +244,8 @@ const std::vector<const char*>& PlaySceneObjectNames() {
       "ProgressBar", "ProgressFill", "LevelText", "Hand", "UiPanel", "HintButton", "SkipButton", "ReplayButton",
       "SettingsButton", "SettingsCloseButton", "MusicButton", "SoundButton", "VibrateButton", "PrivacyButton",
       "HowToPlayCloseButton", "ContinueButton", "CompleteReplayButton", "APText", "ReviewPrompt", "ShopButton",
-      "Banner", "MediumRectangle", "LevelTimer", "Confetti", "DrawParticles", "OneLineAudio"};
+      "Banner", "MediumRectangle", "LevelTimer", "Confetti", "DrawParticles", "OneLineAudio", "ShopPanel",
+      "ShopCloseButton", "ShopTab0", "ShopTab1", "ShopTab2"};
   return names;
 }
 
@@ -273,6 +278,11 @@ void BuildPlayScene(engine::App& app, Game& game) {
   auto* confettiLeft = BuildConfetti(app, "Confetti", {-6, -10}, 65);
   auto* confettiRight = BuildConfetti(app, "ConfettiRight", {6, -10}, 115);
 
+  // Canvases below order 0 are drawn behind the world: the background picture the shop changes.
+  GameObject* backCanvas = ui::Canvas(app, "BackgroundCanvas", -10);
+  GameObject* backgroundObject = ui::Fill(backCanvas, "Background");
+  auto* background = ui::Image(backgroundObject, "bg_0", engine::Color::white());
+
   Ui ui{};
   ui.canvas = ui::Canvas(app, "Canvas", 0);
   ui.uiPanel = ui::Fill(ui.canvas, "UiPanel");
@@ -289,8 +299,16 @@ void BuildPlayScene(engine::App& app, Game& game) {
 
   OneLineAudio* sounds = BuildSoundPlayer(app, game);
 
+  auto* shop = managerObject->AddComponent<Shop>();
+  ShopPanelSetup shopSetup;
+  shopSetup.pencil = engine::Ref<engine::SpriteRenderer>(pencil);
+  shopSetup.background = engine::Ref<engine::Image>(background);
+  shopSetup.openButton = ui.shopButton;
+  BuildShopPanel(app, ui.canvas, *shop, shopSetup);
+
   m->shaker = Ref<CameraShaker>(shaker);
   m->sounds = Ref<OneLineAudio>(sounds);
+  m->ShopeManager = Ref<Shop>(shop);
   m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay), Ref<GameObject>(ui.complete),
                        Ref<GameObject>(ui.timeout)};
   m->completeParts = {Ref<engine::ParticleSystem>(confettiLeft), Ref<engine::ParticleSystem>(confettiRight)};
@@ -314,7 +332,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   m->drawPart = Ref<engine::ParticleSystem>(drawPart);
   for (const LoadedLevel& l : game.levels()) {
     LevelInfo info;
-    info.level = MakeLevelPrefab(l.figure);
+    info.level = l.prefab;
     info.isHardLevel = l.entry.isHardLevel;
     info.drawLineColor = l.entry.drawLineColor;
     info.lvlTime = l.entry.lvlTime;

@@ -17,7 +17,7 @@ std::vector<std::string> Events(const std::filesystem::path& dataDir) {
   for (std::string line; std::getline(in, line);) {
     auto j = engine::ParseJson(line, "events.jsonl");
     EXPECT_TRUE(j.ok()) << line;
-    if (j) out.push_back((*j)["sdk"].get<std::string>() + " " + (*j)["event"].get<std::string>());
+    if (j) out.push_back(line);
   }
   return out;
 }
@@ -64,8 +64,12 @@ TEST(GameFlow, TracingTheHintRouteCompletesAndContinueAdvances) {
   EXPECT_EQ(h.Pref("OneLineLevelNumber"), 2);
   EXPECT_EQ(h.State()["levelText"], "Level 2");
   auto events = Events(h.dataDir());
-  EXPECT_NE(std::find(events.begin(), events.end(), "game_analytics Complete:Level 1"), events.end())
-      << engine::Json(events).dump();
+  auto has = [&](const std::string& text) {
+    return std::any_of(events.begin(), events.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(R"("LevelStart":"Level 1")")) << engine::Json(events).dump();
+  EXPECT_TRUE(has(R"("LevelComplete":"Level 1")")) << engine::Json(events).dump();
+  EXPECT_TRUE(has(R"("LevelStart":"Level 2")")) << engine::Json(events).dump();
 }
 
 TEST(GameFlow, LiftingEarlyFailsWithAShortVibrationAndResets) {
