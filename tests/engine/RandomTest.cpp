@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/Random.hpp"
+
+namespace engine {
+namespace {
+
+std::vector<int> Draws(uint32_t seed, int n, int low, int high) {
+  Random::InitState(seed);
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(Random::Range(low, high));
+  return out;
+}
+
+struct Bounds {
+  int low, high;
+};
+
+void PrintTo(const Bounds& b, std::ostream* os) { *os << "[" << b.low << ", " << b.high << ")"; }
+
+class RangeTest : public ::testing::TestWithParam<Bounds> {};
+
+TEST_P(RangeTest, IntegerDrawsCoverLowUpToButExcludingHigh) {
+  const auto [low, high] = GetParam();
+  std::set<int> seen;
+  for (int v : Draws(7, 2000, low, high)) {
+    EXPECT_GE(v, low);
+    EXPECT_LT(v, high);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), size_t(high - low)) << "every value in range is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeTest,
+                         ::testing::Values(Bounds{0, 2}, Bounds{0, 10}, Bounds{-5, 5}, Bounds{3, 4}, Bounds{-3, -1}));
+
+TEST(RandomTest, AnEmptyOrInvertedRangeGivesLow) {
+  EXPECT_EQ(Random::Range(4, 4), 4);
+  EXPECT_EQ(Random::Range(9, 2), 9);
+  EXPECT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(RandomTest, SeedingRepeatsTheSequence) {
+  auto a = Draws(2024, 50, 0, 1000);
+  auto b = Draws(2024, 50, 0, 1000);
+  auto c = Draws(2025, 50, 0, 1000);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+
+  Random::InitState(99);
+  float f1 = Random::Range(0.0f, 10.0f), v1 = Random::value();
+  Random::InitState(99);
+  EXPECT_EQ(Random::Range(0.0f, 10.0f), f1);
+  EXPECT_EQ(Random::value(), v1);
+}
+
+TEST(RandomTest, FloatDrawsStayInRange) {
+  Random::InitState(5);
+  for (int i = 0; i < 1000; ++i) {
+    float f = Random::Range(-2.0f, 3.0f);
+    EXPECT_GE(f, -2.0f);
+    EXPECT_LE(f, 3.0f);
+    float v = Random::value();
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace engine
