@@ -30,7 +30,8 @@ class AudioBackend {
 };
 
 // A source plays one clip at a time (looping or not) plus any number of one-shots over it.
-// Its playing state follows the clip's length in game time, so headless runs see what a player hears.
+// Its playing state follows the clip's length on the app's unscaled clock, so headless runs see what a
+// player hears (a time scale of 0 during an advert does not hold a sound).
 class AudioSource : public Component {
  public:
   AudioClipRef clip;
