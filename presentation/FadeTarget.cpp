@@ -1,0 +1,28 @@
+#include "presentation/FadeTarget.hpp"
+
+engine::Object* FadeTarget::object() const {
+  if (spriteRenderer) return spriteRenderer.get();
+  if (image) return image.get();
+  if (text) return text.get();
+  return nullptr;
+}
+
+float FadeTarget::alpha() const {
+  if (spriteRenderer) return spriteRenderer->color.a;
+  if (image) return image->color.a;
+  if (text) return text->color.a;
+  return 0;
+}
+
+void FadeTarget::SetAlpha(float a) const {
+  if (spriteRenderer) spriteRenderer->color.a = a;
+  else if (image) image->color.a = a;
+  else if (text) text->color.a = a;
+}
+
+engine::Tween FadeTarget::DOFade(float endAlpha, float duration) const {
+  if (spriteRenderer) return engine::DOFade(spriteRenderer.get(), endAlpha, duration);
+  if (image) return engine::DOFade(image.get(), endAlpha, duration);
+  if (text) return engine::DOFade(text.get(), endAlpha, duration);
+  return {};
+}

@@ -1,0 +1,26 @@
+#include "presentation/TweenMoveAndReturn.hpp"
+
+#include "engine/Transform.hpp"
+
+TweenMoveAndReturn::TweenMoveAndReturn() { RegisterMethod("Move", [this] { Move(); }); }
+
+void TweenMoveAndReturn::OnEnable() {
+  Invoke("Move", initialDelay);
+  startPos = transform()->localPosition;
+}
+
+void TweenMoveAndReturn::Move() {
+  engine::Ref<TweenMoveAndReturn> self = this;
+  engine::DOLocalMove(transform(), targetPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+    // A routine cannot run on an object that is switched off; the return is then dropped.
+    if (self && self->isActiveAndEnabled()) self->StartCoroutine(self->StayAndReturn());
+  });
+}
+
+engine::Routine TweenMoveAndReturn::StayAndReturn() {
+  co_await engine::Seconds(stayTime);
+  engine::Ref<TweenMoveAndReturn> self = this;
+  engine::DOLocalMove(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+    if (self) self->CompleteEvent.Invoke();
+  });
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Component.hpp"
+#include "engine/Object.hpp"
+#include "engine/Transform.hpp"
+#include "engine/Tween.hpp"
+#include "engine/UI.hpp"
+
+// Once per enable, after initialDelay: moves to the local position of `target`.
+class TweenMoveOnce : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> target;
+  float duration = 0;
+  float initialDelay = 0;
+  engine::Ease easeType = engine::Ease::Unset;
+  engine::UnityEvent CompleteEvent;
+
+  TweenMoveOnce();
+  void OnEnable() override;
+  void Move();
+};

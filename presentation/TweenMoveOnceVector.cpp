@@ -1,0 +1,15 @@
+#include "presentation/TweenMoveOnceVector.hpp"
+
+#include "engine/Transform.hpp"
+
+TweenMoveOnceVector::TweenMoveOnceVector() { RegisterMethod("Move", [this] { Move(); }); }
+
+void TweenMoveOnceVector::OnEnable() { Invoke("Move", initialDelay); }
+
+void TweenMoveOnceVector::Move() {
+  engine::Ref<TweenMoveOnceVector> self = this;
+  engine::Vector3 destination = transform()->localPosition + target;
+  engine::DOLocalMove(transform(), destination, duration, false).SetEase(easeType).OnComplete([self] {
+    if (self) self->CompleteEvent.Invoke();
+  });
+}
