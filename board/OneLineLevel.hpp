@@ -107,6 +107,4 @@ class OneLineLevel : public engine::Component {
   void CheckClosestCorner();
   void MoveHandToCorner(engine::Vector2 POS);
   void OnUp();
-
-  std::vector<engine::Vector2> scratch_;  // reused point list of the layout
 };
