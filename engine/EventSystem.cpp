@@ -19,6 +19,12 @@ std::vector<Graphic*> EventSystem::DrawOrder() const {
   std::vector<Graphic*> out;
   if (!App::HasCurrent()) return out;
   auto canvases = App::Current().FindObjectsOfType<Canvas>();
+  // A canvas inside another is drawn with its parent, in hierarchy order, not a second time.
+  std::erase_if(canvases, [](Canvas* c) {
+    for (Transform* t = c->transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<Canvas>()) return true;
+    return false;
+  });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : canvases) Collect(c->gameObject(), out);

@@ -177,6 +177,17 @@ TEST_F(UiTest, RaycastReturnsTheFrontMostFirst) {
   EXPECT_FALSE(EventSystem::current()->IsPointerOverUI({-5, 50}));
 }
 
+TEST_F(UiTest, ACanvasInsideAnotherIsHitOnceInItsHierarchyPlace) {
+  MakeImage("under", canvas, [](RectTransform& r) { r.Stretch(); });
+  GameObject* inner = MakeRect("inner", canvas, [](RectTransform& r) { r.Stretch(); })->gameObject();
+  inner->AddComponent<Canvas>();
+  MakeImage("nested", inner);
+  MakeImage("over", canvas, [](RectTransform& r) { r.Stretch(); });
+  EXPECT_EQ(Names(EventSystem::current()->RaycastAll({540, 960})),
+            (std::vector<std::string>{"over", "nested", "under"}));
+  EXPECT_EQ(EventSystem::current()->DrawOrder().size(), 3u);
+}
+
 struct Hidden {
   const char* name;
   std::function<void(Image&)> hide;
