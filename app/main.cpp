@@ -64,6 +64,7 @@ int RunDesktop(const oneline::Options& o, engine::App& app, oneline::Game& game)
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
   hooks.toggleSettings = [&] { game.ToggleSettings(); };
+  hooks.viewport = [&](int x, int y, int w, int h) { platform->SetViewport(x, y, w, h); };
   game.Start(o.scene);
   return window->Run(app, hooks);
 }

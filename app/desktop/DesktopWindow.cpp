@@ -42,10 +42,21 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Window points to the portrait screen's pixels, origin at its lower left.
 engine::Vector2 DesktopWindow::ToScreen(int x, int y) const {
   float sx = winW_ > 0 ? float(outW_) / float(winW_) : 1.0f;
   float sy = winH_ > 0 ? float(outH_) / float(winH_) : 1.0f;
-  return {float(x) * sx, float(outH_) - float(y) * sy};
+  return {float(x) * sx - float(viewX_), float(viewY_ + viewH_) - float(y) * sy};
+}
+
+// A window wider than 3:4 shows the portrait layout in the middle, letterboxed.
+void DesktopWindow::UpdateViewport() {
+  constexpr float kWidest = 3.0f / 4.0f;
+  viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
+  if (outH_ > 0 && float(outW_) / float(outH_) > kWidest) {
+    viewW_ = int(float(outH_) * kWidest);
+    viewX_ = (outW_ - viewW_) / 2;
+  }
 }
 
 void DesktopWindow::ToggleFullscreen() {
@@ -83,7 +94,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      engine::Vector2 p{e.tfinger.x * float(outW_), (1.0f - e.tfinger.y) * float(outH_)};
+      engine::Vector2 p{e.tfinger.x * float(outW_) - float(viewX_), float(viewY_ + viewH_) - e.tfinger.y * float(outH_)};
       int id = 1 + int(e.tfinger.fingerId & 0x3fffffff);
       Type t = e.type == SDL_FINGERDOWN ? Type::Down : e.type == SDL_FINGERUP ? Type::Up : Type::Move;
       pointers_.Feed({t, id, p});
@@ -108,7 +119,9 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     if (quit) break;
     SDL_GetWindowSize(window_, &winW_, &winH_);
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    app.SetScreenSize({float(outW_), float(outH_)});
+    UpdateViewport();
+    app.SetScreenSize({float(viewW_), float(viewH_)});
+    if (hooks.viewport) hooks.viewport(viewX_, viewY_, viewW_, viewH_);
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = first ? 1.0f / 60.0f : float(double(now - last) / double(freq));
     first = false;

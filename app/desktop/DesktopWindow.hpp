@@ -25,6 +25,7 @@ class DesktopWindow {
     std::function<void()> toggleSettings;             // Escape
     std::function<void(SDL_Renderer*)> attach;         // the renderer exists: set up drawing
     std::function<void()> afterStep;                   // drawn: present is next
+    std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
   };
 
   // Empty with `error` set when no window can be opened.
@@ -40,11 +41,13 @@ class DesktopWindow {
   void Handle(const SDL_Event& e, engine::App& app, const Hooks& hooks, bool& quit);
   engine::Vector2 ToScreen(int x, int y) const;
   void ToggleFullscreen();
+  void UpdateViewport();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   PointerMapper pointers_;
   int outW_ = 540, outH_ = 960, winW_ = 540, winH_ = 960;
+  int viewX_ = 0, viewY_ = 0, viewW_ = 540, viewH_ = 960;  // in output pixels, top-left origin
   bool fullscreen_ = false;
 };
 

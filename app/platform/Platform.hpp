@@ -24,6 +24,8 @@ class Desktop {
   static std::unique_ptr<Desktop> Create(engine::App& app, SDL_Renderer* renderer,
                                          const std::filesystem::path& soundDir);
   ~Desktop();
+  // The part of the window the portrait screen is drawn into; the rest is letterbox.
+  void SetViewport(int x, int y, int w, int h);
 
  private:
   struct Impl;

@@ -1,0 +1,37 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/LevelFile.hpp"
+
+namespace oneline {
+
+class Offscreen;
+
+// A whole catalogue at a glance: a grid of level thumbnails, each labelled with its position in the
+// catalogue (from 1, as players count levels) and marked when it is a hard level.
+class ContactSheet {
+ public:
+  struct Item {
+    const LevelFile* level = nullptr;  // null: the level could not be read; its cell shows a cross
+    int position = 1;
+    bool hard = false;
+  };
+  struct Layout {
+    int columns = 1, rows = 1;
+    int cellWidth = 220, cellHeight = 264, gap = 16, header = 96;
+    int width = 0, height = 0;
+    SDL_Rect Cell(size_t index) const;
+  };
+
+  static Layout Plan(size_t count);
+  static void Draw(Offscreen& shot, const std::vector<Item>& items, const Layout& layout, const std::string& title);
+  // False with `error` naming the file when the picture cannot be made or written.
+  static bool Render(const std::vector<Item>& items, const std::string& title, const std::filesystem::path& path,
+                     std::string* error = nullptr);
+};
+
+}  // namespace oneline

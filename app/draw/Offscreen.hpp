@@ -1,0 +1,46 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/draw/SceneRenderer.hpp"
+#include "engine/App.hpp"
+
+namespace oneline {
+
+// A W x H picture drawn by SDL's software renderer into a surface of our own: no display needed.
+class Offscreen {
+ public:
+  Offscreen(int width, int height);
+  ~Offscreen();
+  Offscreen(const Offscreen&) = delete;
+  Offscreen& operator=(const Offscreen&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  SDL_Surface* surface() const { return surface_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SceneRenderer& scene() { return *scene_; }
+  DrawContext& context() { return scene_->context(); }
+
+  // Draws the app's frame as it stands, without stepping it. The app's screen should be W x H.
+  void Render(engine::App& app);
+  bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+ private:
+  int width_, height_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::string error_;
+};
+
+// Draws the app as a w x h screen would show it and writes the PNG; the app's screen size is set
+// for the picture and restored after. False with `error` naming the file or the size on failure.
+bool RenderAppToPng(engine::App& app, int w, int h, const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace oneline

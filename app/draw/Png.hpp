@@ -1,0 +1,28 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Expected.hpp"
+
+namespace oneline {
+
+// An 8-bit RGBA picture, rows top to bottom.
+struct PngImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  SDL_Color At(int x, int y) const {
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+// Writes the surface as an RGBA PNG (libpng), creating missing parent folders. On failure returns
+// false with `error` naming the file.
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error = nullptr);
+engine::Expected<PngImage> LoadPng(const std::filesystem::path& path);
+
+}  // namespace oneline

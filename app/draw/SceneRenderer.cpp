@@ -1,0 +1,269 @@
+#include "app/draw/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "app/draw/LineDrawer.hpp"
+#include "app/draw/Painter.hpp"
+#include "app/draw/Palette.hpp"
+#include "app/draw/SpriteLibrary.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/SpriteShapeController.hpp"
+#include "engine/Transform.hpp"
+
+namespace oneline {
+using engine::Color;
+using engine::Vector2;
+
+// The app's screen (engine pixels, origin lower left) placed on the output (pixels, origin top left).
+struct SceneRenderer::Frame {
+  float x = 0, y = 0, w = 1, h = 1;  // viewport in output pixels
+  float screenW = 1, screenH = 1;
+  float sx = 1, sy = 1;              // output pixels per screen pixel
+
+  SDL_FRect ToOutput(const engine::Rect& r) const {
+    return {x + r.x * sx, y + (screenH - r.y - r.height) * sy, r.width * sx, r.height * sy};
+  }
+};
+
+namespace {
+
+constexpr int kParticleOrder = INT_MAX;
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Rotating the rectangle about its pivot moves its centre; the result is the centre, in output pixels.
+Vector2 RotatedCentre(const SDL_FRect& r, Vector2 pivot, float angle) {
+  Vector2 centre{r.x + r.w / 2, r.y + r.h / 2};
+  if (angle == 0) return centre;
+  Vector2 p{r.x + pivot.x * r.w, r.y + (1 - pivot.y) * r.h};
+  Vector2 d = centre - p;
+  float c = std::cos(angle * engine::Mathf::Deg2Rad), s = std::sin(angle * engine::Mathf::Deg2Rad);
+  return p + Vector2{d.x * c + d.y * s, -d.x * s + d.y * c};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget)
+    : ctx_(std::make_unique<DrawContext>(renderer, directTarget)), text_(std::make_unique<TextCache>(renderer)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
+  if (outputWidth <= 0 || outputHeight <= 0 || !(aspect > 0)) return {0, 0, std::max(0, outputWidth), std::max(0, outputHeight)};
+  int w = outputWidth, h = outputHeight;
+  if (float(w) / float(h) > aspect) w = int(std::lround(float(h) * aspect));
+  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+void SceneRenderer::Render(engine::App& app) {
+  Frame f;
+  int outW = ctx_->width(), outH = ctx_->height();
+  SDL_Rect vp = viewport_.value_or(SDL_Rect{0, 0, outW, outH});
+  f.x = float(vp.x), f.y = float(vp.y), f.w = float(std::max(1, vp.w)), f.h = float(std::max(1, vp.h));
+  Vector2 screen = app.screenSize();
+  f.screenW = std::max(1.0f, screen.x);
+  f.screenH = std::max(1.0f, screen.y);
+  f.sx = f.w / f.screenW;
+  f.sy = f.h / f.screenH;
+
+  ctx_->SetClip(std::nullopt);
+  bool letterboxed = vp.x > 0 || vp.y > 0 || vp.w < outW || vp.h < outH;
+  if (letterboxed) {
+    ctx_->Clear(palette::letterbox);
+    ctx_->SetClip(vp);
+  }
+  DrawWorld(app, f);
+  DrawUi(app, f);
+  ctx_->SetClip(std::nullopt);
+  ctx_->Flush();
+  text_->EndFrame();
+  ++frames_;
+}
+
+void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
+  const engine::Camera* camera = nullptr;
+  for (engine::Camera* c : app.FindObjectsOfType<engine::Camera>())
+    if (c->isMain) {
+      camera = c;
+      break;
+    }
+  lastView_.reset();
+  if (!camera) {
+    // Nothing films the world: the background alone.
+    Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2 + 1, f.h / 2 + 1}, 0,
+                                           palette::background);
+    return;
+  }
+  Color bg = camera->backgroundColor;
+  bg.a = 1;
+  if (f.x == 0 && f.y == 0 && int(f.w) == ctx_->width() && int(f.h) == ctx_->height()) ctx_->Clear(bg);
+  else Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2, f.h / 2}, 0, bg);
+  if (!(camera->orthographicSize > 0)) return;
+
+  WorldView view;
+  view.centre = camera->transform()->position().xy();
+  view.pixelsPerUnit = f.h / (2 * camera->orthographicSize);
+  view.screenCentre = {f.x + f.w / 2, f.y + f.h / 2};
+  lastView_ = view;
+
+  struct Item {
+    int order;
+    engine::Component* component;
+  };
+  std::vector<Item> items;
+  app.ForEachObject([&](engine::GameObject& go) {
+    if (go.destroyPending || !go.activeInHierarchy()) return;
+    for (auto& c : go.components()) {
+      if (!c->enabled()) continue;
+      if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, s});
+      else if (auto* l = dynamic_cast<engine::LineRenderer*>(c.get())) items.push_back({l->sortingOrder, l});
+      else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) items.push_back({kParticleOrder, p});
+      else if (auto* shape = dynamic_cast<engine::SpriteShapeController*>(c.get())) items.push_back({0, shape});
+    }
+  });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  for (const Item& item : items) {
+    if (auto* l = dynamic_cast<engine::LineRenderer*>(item.component)) DrawLine(*l, view);
+    else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(item.component)) DrawSprite(*s, view);
+    else if (auto* p = dynamic_cast<engine::ParticleSystem*>(item.component)) DrawParticles(*p, view);
+    else if (auto* shape = dynamic_cast<engine::SpriteShapeController*>(item.component)) DrawShape(*shape, view);
+  }
+}
+
+void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& view) {
+  if (line.positionCount() < 2) return;
+  std::vector<Vector2> pts;
+  pts.reserve(line.positions().size());
+  const engine::Transform* t = line.transform();
+  for (const engine::Vector3& p : line.positions())
+    pts.push_back(view.ToPixels(line.useWorldSpace ? p.xy() : t->TransformPoint(p).xy()));
+  LineDrawer::Draw(*ctx_, LineLook{pts, line.startWidth * view.pixelsPerUnit, line.endWidth * view.pixelsPerUnit,
+                                   line.colorGradient, line.material.name});
+}
+
+void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {
+  if (sprite.sprite.empty() || sprite.color.a <= 0) return;
+  const engine::Transform* t = sprite.transform();
+  engine::Vector3 scale = t->lossyScale();
+  Vector2 size{std::fabs(sprite.size.x * scale.x) * view.pixelsPerUnit, std::fabs(sprite.size.y * scale.y) * view.pixelsPerUnit};
+  if (size.x < 0.5f || size.y < 0.5f) return;
+  Painter painter(*ctx_, view.ToPixels(t->position().xy()), t->eulerAngles().z);
+  SpriteLibrary::Paint(painter, sprite.sprite.name, size, sprite.color, -1, text_.get());
+}
+
+void SceneRenderer::DrawShape(const engine::SpriteShapeController& shape, const WorldView& view) {
+  std::vector<engine::Vector3> world = shape.BuiltWorldPoints();
+  if (world.size() < 2 || shape.color.a <= 0) return;
+  std::vector<StrokePoint> pts;
+  pts.reserve(world.size());
+  float halfWidth = shape.edgeWidth * view.pixelsPerUnit / 2;
+  for (const auto& p : world) pts.push_back({view.ToPixels(p.xy()), halfWidth, ToSdl(shape.color)});
+  StrokeBuilder b;
+  b.closed = !shape.spline().isOpenEnded;
+  b.Append(*ctx_, pts);
+}
+
+void SceneRenderer::DrawParticles(const engine::ParticleSystem& ps, const WorldView& view) {
+  bool pieces = !ps.palette.empty();  // confetti: turning paper strips; otherwise soft round sparks
+  for (const auto& p : ps.particles()) {
+    float life = p.lifetime > 0 ? Clamp01(p.age / p.lifetime) : 1;
+    float fade = life < 0.6f ? 1.0f : 1.0f - (life - 0.6f) / 0.4f;
+    Color c = p.color;
+    c.a *= fade;
+    if (c.a <= 0.004f) continue;
+    float size = p.size * view.pixelsPerUnit;
+    if (size < 0.5f) continue;
+    Vector2 at = view.ToPixels(p.position);
+    if (pieces) {
+      Painter painter(*ctx_, at, p.rotation);
+      // The strip turning about its long axis shows a varying width.
+      float turn = 0.35f + 0.65f * std::fabs(std::cos((p.rotation * 1.7f) * engine::Mathf::Deg2Rad));
+      painter.FillRoundedRect({0, 0}, {size / 2, size * 0.3f * turn}, size * 0.06f, c);
+    } else {
+      float shrink = 1.0f - 0.5f * life;
+      Painter(*ctx_, {0, 0}).FillCircle({at.x, -at.y}, size / 2 * shrink, c);
+    }
+  }
+}
+
+void SceneRenderer::DrawUi(engine::App& app, const Frame& f) {
+  for (engine::Graphic* g : app.eventSystem().DrawOrder()) {
+    if (g->color.a <= 0) continue;
+    const engine::RectTransform* rt = g->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    if (auto* image = dynamic_cast<const engine::Image*>(g)) DrawImage(*image, *rt, f);
+    else if (auto* text = dynamic_cast<const engine::Text*>(g)) DrawText(*text, *rt, f);
+  }
+}
+
+void SceneRenderer::DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f) {
+  SDL_FRect r = f.ToOutput(rt.ScreenRect());
+  if (r.w < 0.5f || r.h < 0.5f) return;
+  float angle = image.transform()->eulerAngles().z;
+  float fill = Clamp01(image.fillAmount);
+  if (fill <= 0) return;
+  float radius = std::max(0.0f, image.cornerRadius) * rt.ScreenScale() * f.sy;
+
+  Vector2 size{r.w, r.h};
+  if (image.preserveAspect && image.sprite.pixelSize.x > 0 && image.sprite.pixelSize.y > 0) {
+    float aspect = image.sprite.pixelSize.x / image.sprite.pixelSize.y;
+    if (size.x / size.y > aspect) size.x = size.y * aspect;
+    else size.y = size.x / aspect;
+  }
+  Painter painter(*ctx_, RotatedCentre(r, rt.pivot, angle), angle);
+
+  bool clipped = fill < 1 && image.fillMethod != engine::Image::FillMethod::Radial360;
+  std::optional<SDL_Rect> previous = ctx_->clip();
+  if (clipped) {
+    SDL_Rect clip;
+    if (image.fillMethod == engine::Image::FillMethod::Horizontal) {
+      clip = {int(std::floor(r.x)), int(std::floor(r.y)) - 2, int(std::lround(r.w * fill)), int(std::ceil(r.h)) + 4};
+    } else {
+      int hh = int(std::lround(r.h * fill));
+      clip = {int(std::floor(r.x)) - 2, int(std::lround(r.y + r.h)) - hh, int(std::ceil(r.w)) + 4, hh};
+    }
+    if (previous) SDL_IntersectRect(&clip, &*previous, &clip);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    ctx_->SetClip(clip);
+  }
+  if (fill < 1 && image.fillMethod == engine::Image::FillMethod::Radial360) {
+    // Filled clockwise from the top, as a clock hand sweeps.
+    painter.FillPie({0, 0}, std::min(size.x, size.y) / 2, 90 - 360 * fill, 90, image.color);
+  } else if (image.sprite.empty()) {
+    painter.FillRoundedRect({0, 0}, size / 2, radius, image.color);
+  } else {
+    SpriteLibrary::Paint(painter, image.sprite.name, size, image.color, radius > 0 ? radius : -1, text_.get());
+  }
+  if (clipped) ctx_->SetClip(previous);
+}
+
+void SceneRenderer::DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f) {
+  if (text.text.empty()) return;
+  SDL_FRect r = f.ToOutput(rt.ScreenRect());
+  int px = int(std::lround(text.fontSize * rt.ScreenScale() * f.sy));
+  if (px < 2 || r.w < 1) return;
+  TextAlign align = text.alignment == engine::Text::Align::Left    ? TextAlign::Left
+                    : text.alignment == engine::Text::Align::Right ? TextAlign::Right
+                                                                   : TextAlign::Center;
+  int wrap = 0;
+  if (text.text.find('\n') != std::string::npos || text_->Measure(text.text, px, text.bold).x > r.w + 0.5f)
+    wrap = std::max(1, int(r.w));
+  const TextCache::Entry* e = text_->Get(text.text, px, text.bold, wrap, align);
+  if (!e) return;
+  float w = float(e->width), h = float(e->height);
+  float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) / 2;
+  float y = r.y + (r.h - h) / 2;
+  SDL_FRect dst{std::round(x), std::round(y), w, h};
+  SDL_Color c = ToSdl(text.color);
+  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(e->texture, c.a);
+  float angle = text.transform()->eulerAngles().z;
+  SDL_FPoint pivot{r.x + rt.pivot.x * r.w - dst.x, r.y + (1 - rt.pivot.y) * r.h - dst.y};
+  ctx_->DrawTexture(e->texture, dst, -angle, pivot);
+}
+
+}  // namespace oneline

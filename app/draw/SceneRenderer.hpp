@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/draw/DrawContext.hpp"
+#include "app/draw/TextCache.hpp"
+#include "app/draw/WorldView.hpp"
+#include "engine/App.hpp"
+#include "engine/Rendering.hpp"
+#include "engine/SpriteShapeController.hpp"
+#include "engine/UI.hpp"
+
+namespace oneline {
+
+// Draws an app's frame through an SDL renderer: the main camera's background, the world's sprite
+// and line renderers by sorting order then creation order, particles above them, then every
+// canvas's graphics in the event system's drawing order. Presenting is the caller's.
+// Pass the target surface of a software renderer as `directTarget` to fill shapes straight into it
+// (the fast path for headless pictures). Destroy this before the renderer.
+class SceneRenderer : public engine::RenderBackend {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr);
+  ~SceneRenderer() override;
+
+  void Render(engine::App& app) override;
+
+  // The output rectangle the app's screen is drawn into (the rest is cleared to the letterbox
+  // colour); by default the whole output.
+  void SetViewport(std::optional<SDL_Rect> viewport) { viewport_ = viewport; }
+  // A portrait view as wide as `aspect` allows, centred in an output of w x h.
+  static SDL_Rect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
+
+  // The world-to-output mapping of the last frame's main camera (none when no camera drew).
+  const std::optional<WorldView>& lastView() const { return lastView_; }
+  DrawContext& context() { return *ctx_; }
+  TextCache& text() { return *text_; }
+  long long framesDrawn() const { return frames_; }
+
+ private:
+  struct Frame;
+  void DrawWorld(engine::App& app, const Frame& f);
+  void DrawLine(const engine::LineRenderer& line, const WorldView& view);
+  void DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view);
+  void DrawParticles(const engine::ParticleSystem& ps, const WorldView& view);
+  void DrawShape(const engine::SpriteShapeController& shape, const WorldView& view);
+  void DrawUi(engine::App& app, const Frame& f);
+  void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
+  void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);
+
+  std::unique_ptr<DrawContext> ctx_;
+  std::unique_ptr<TextCache> text_;
+  std::optional<SDL_Rect> viewport_;
+  std::optional<WorldView> lastView_;
+  long long frames_ = 0;
+};
+
+}  // namespace oneline

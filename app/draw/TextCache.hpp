@@ -1,0 +1,68 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/Math.hpp"
+
+namespace oneline {
+
+enum class TextAlign { Left, Center, Right };
+
+// Fonts (DejaVu Sans, regular and bold) opened once per pixel size, and rendered texts kept as
+// white textures that each draw tints. Entries not drawn for a while are dropped, so a changing
+// label (a timer) does not pile up textures.
+class TextCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  static std::filesystem::path FontPath(bool bold);
+
+  // Null when the text is empty or no font could be opened. `wrapWidth` > 0 wraps lines at that
+  // many pixels, each aligned per `align`.
+  const Entry* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0,
+                   TextAlign align = TextAlign::Center);
+  // Width and height of one unwrapped line, in pixels.
+  engine::Vector2 Measure(const std::string& text, int pixelSize, bool bold);
+  // Call once per frame: forgets textures not used in the last `kKeepFrames` frames.
+  void EndFrame();
+
+  size_t textureCount() const { return entries_.size(); }
+  size_t fontCount() const { return fonts_.size(); }
+  bool available(bool bold);
+
+  static constexpr long long kKeepFrames = 240;
+  static constexpr size_t kMaxFonts = 24;
+
+ private:
+  TTF_Font* Font(int pixelSize, bool bold);
+  struct Cached {
+    Entry entry;
+    long long lastUsed = 0;
+  };
+  struct FontSlot {
+    TTF_Font* font = nullptr;
+    long long lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  bool ttfReady_ = false;
+  bool reportedMissing_[2] = {false, false};
+  std::map<std::pair<int, bool>, FontSlot> fonts_;
+  std::unordered_map<std::string, Cached> entries_;
+  long long frame_ = 0;
+};
+
+}  // namespace oneline

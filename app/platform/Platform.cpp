@@ -1,0 +1,60 @@
+#include "app/platform/Platform.hpp"
+
+#include <SDL.h>
+
+#include "app/desktop/MixerAudioBackend.hpp"
+#include "app/draw/Offscreen.hpp"
+#include "app/draw/SceneRenderer.hpp"
+#include "engine/Log.hpp"
+
+namespace oneline::platform {
+
+std::filesystem::path SoundDirectory() {
+#ifdef ONELINE_SOUND_DIR
+  std::error_code ec;
+  if (std::filesystem::is_directory(ONELINE_SOUND_DIR, ec)) return ONELINE_SOUND_DIR;
+#endif
+  return {};
+}
+
+void UseSilentAudio(engine::App& app) { app.SetAudioBackend(nullptr); }
+
+bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!RenderAppToPng(app, w, h, file, &error)) return false;
+  engine::Debug::Log("screenshot " + file.string());
+  return true;
+}
+
+struct Desktop::Impl {
+  engine::App& app;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<MixerAudioBackend> audio;
+};
+
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* renderer, const std::filesystem::path&) {
+  auto impl = std::make_unique<Impl>(Impl{app, std::make_unique<SceneRenderer>(renderer), nullptr});
+  app.SetRenderer(impl->renderer.get());
+  auto audio = MixerAudioBackend::Open();
+  if (audio) {
+    impl->audio = std::move(*audio);
+    app.SetAudioBackend(impl->audio.get());
+  } else {
+    engine::Debug::LogWarning("no sound: " + audio.error());
+  }
+  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+}
+
+void Desktop::SetViewport(int x, int y, int w, int h) {
+  impl_->renderer->SetViewport(SDL_Rect{x, y, w, h});
+}
+
+Desktop::~Desktop() {
+  impl_->app.SetRenderer(nullptr);
+  impl_->app.SetAudioBackend(nullptr);
+}
+
+}  // namespace oneline::platform
