@@ -1,0 +1,643 @@
+#include "engine/Tween.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/App.hpp"
+#include "engine/Log.hpp"
+#include "engine/Rendering.hpp"
+#include "engine/UI.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+class TweenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetQuiet(true);
+    Debug::ClearRecord();
+  }
+  // Steps whole frames at 60 per second.
+  void Run(float seconds) {
+    int frames = int(std::lround(seconds * 60));
+    for (int i = 0; i < frames; ++i) app.Step(kFrame);
+  }
+  Transform* MakeTransform(const char* name = "Thing") { return app.CreateGameObject(name)->transform(); }
+
+  App app;
+};
+
+TEST_F(TweenTest, OrthoSizeWithOutBackOvershootsAndLandsExactlyOnTargetAtTheEnd) {
+  auto* cam = app.CreateGameObject("Main Camera")->AddComponent<Camera>();
+  cam->orthographicSize = 5;
+  int completions = 0;
+  Tween t = DOOrthoSize(cam, 7, 0.3f).SetEase(Ease::OutBack).OnComplete([&] { ++completions; });
+  float peak = 0;
+  for (int frame = 1; frame <= 17; ++frame) {
+    app.Step(kFrame);
+    peak = std::max(peak, cam->orthographicSize);
+    EXPECT_NE(cam->orthographicSize, 7.0f) << "frame " << frame;
+  }
+  EXPECT_GT(peak, 7.0f);
+  EXPECT_TRUE(t.IsActive());
+  app.Step(kFrame);  // 18 frames = 0.3 s
+  EXPECT_EQ(cam->orthographicSize, 7.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_TRUE(t.IsComplete());
+  Run(0.5f);
+  EXPECT_EQ(cam->orthographicSize, 7.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, DefaultEaseIsOutQuad) {
+  Transform* t = MakeTransform();
+  DOLocalMoveX(t, 10, 1);
+  Run(0.5f);
+  EXPECT_NEAR(t->localPosition.x, 7.5f, 1e-4f);
+  Run(0.5f);
+  EXPECT_EQ(t->localPosition.x, 10.0f);
+}
+
+TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds) {
+  Transform* t = MakeTransform();
+  bool started = false;
+  Tween tw = DOLocalMoveX(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
+  Run(0.25f);
+  EXPECT_EQ(t->localPosition.x, 0.0f);
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(tw.IsPlaying());
+  t->localPosition.x = 4;  // moved during the delay: the tween starts from here
+  Run(0.25f + 0.5f);
+  EXPECT_TRUE(started);
+  EXPECT_NEAR(t->localPosition.x, 7.0f, 1e-4f);
+  Run(0.5f);
+  EXPECT_EQ(t->localPosition.x, 10.0f);
+}
+
+struct LoopCase {
+  const char* name;
+  LoopType type;
+  int count;
+  float probeAt;     // seconds
+  float probeValue;  // value then
+  float endsAt;      // seconds until completion
+  float endValue;
+  int stepCompletions;
+};
+
+TEST_F(TweenTest, LoopsRepeatByKindAndCompleteOnceAfterTheLast) {
+  // Linear 0 -> 1 over 0.5 s per loop.
+  const LoopCase cases[] = {
+      {"restart x3", LoopType::Restart, 3, 1.25f, 0.5f, 1.5f, 1, 3},
+      {"yoyo x2 goes out and back", LoopType::Yoyo, 2, 0.75f, 0.5f, 1.0f, 0, 2},
+      {"yoyo x3 ends out", LoopType::Yoyo, 3, 1.25f, 0.5f, 1.5f, 1, 3},
+      {"incremental x2", LoopType::Incremental, 2, 0.75f, 1.5f, 1.0f, 2, 2},
+      {"incremental x3", LoopType::Incremental, 3, 1.25f, 2.5f, 1.5f, 3, 3},
+      {"zero loops count as one", LoopType::Restart, 0, 0.25f, 0.5f, 0.5f, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    App local;
+    Transform* t = local.CreateGameObject("Looper")->transform();
+    int completions = 0, steps = 0;
+    float valueAtCompletion = -1;
+    Tween tw = DOLocalMoveY(t, 1, 0.5f)
+                   .SetEase(Ease::Linear)
+                   .SetLoops(c.count, c.type)
+                   .OnStepComplete([&] { ++steps; })
+                   .OnComplete([&] {
+                     ++completions;
+                     valueAtCompletion = t->localPosition.y;
+                   });
+    int probeFrames = int(std::lround(c.probeAt * 60));
+    int endFrames = int(std::lround(c.endsAt * 60));
+    for (int f = 1; f <= endFrames + 30; ++f) {
+      local.Step(kFrame);
+      if (f == probeFrames) {
+        EXPECT_NEAR(t->localPosition.y, c.probeValue, 1e-4f);
+      }
+      if (f == endFrames - 1) {
+        EXPECT_EQ(completions, 0);
+      }
+      if (f == endFrames) {
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(t->localPosition.y, c.endValue);
+      }
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(steps, c.stepCompletions);
+    EXPECT_EQ(valueAtCompletion, c.endValue);
+    EXPECT_EQ(t->localPosition.y, c.endValue);
+    EXPECT_FALSE(tw.IsActive());
+  }
+}
+
+TEST_F(TweenTest, EndlessLoopsNeverCompleteAndCompleteDoesNothingToThem) {
+  Transform* t = MakeTransform();
+  int completions = 0;
+  Tween tw = DOScale(t, 2, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  Run(10.25f);
+  EXPECT_TRUE(tw.IsPlaying());
+  EXPECT_EQ(tw.CompletedLoops(), 20);
+  EXPECT_EQ(tw.Duration(), -1);
+  tw.Complete();
+  EXPECT_TRUE(tw.IsActive());
+  tw.Kill(true);
+  EXPECT_FALSE(tw.IsActive());
+  Run(1);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, AKilledTweenNeverCompletesAndStaysWhereItWas) {
+  Transform* t = MakeTransform();
+  int completions = 0;
+  Tween tw = DOLocalMove(t, {4, 4, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+  Run(0.5f);
+  tw.Kill();
+  Vector3 where = t->localPosition;
+  EXPECT_NEAR(where.x, 2, 1e-4f);
+  Run(1);
+  EXPECT_EQ(t->localPosition, where);
+  EXPECT_EQ(completions, 0);
+  EXPECT_FALSE(tw.IsActive());
+  tw.Complete();  // a killed tween cannot be completed later
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
+}
+
+TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletesOnce) {
+  Transform* t = MakeTransform();
+  int completions = 0;
+  Tween tw = DOLocalMoveX(t, 3, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  Run(0.25f);
+  tw.Kill(true);
+  EXPECT_EQ(t->localPosition.x, 0.0f);  // a yoyo of two ends back at its start
+  EXPECT_EQ(completions, 1);
+  Run(1);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, CompleteDuringTheDelayTakesTheStartThenJumpsToTheEnd) {
+  Transform* t = MakeTransform();
+  t->localPosition.x = 1;
+  int completions = 0;
+  Tween tw = DOLocalMoveX(t, 2, 1).SetDelay(5).SetRelative().OnComplete([&] { ++completions; });
+  app.Step(kFrame);
+  tw.Complete();
+  EXPECT_EQ(t->localPosition.x, 3.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(tw.IsActive());
+}
+
+TEST_F(TweenTest, KillPauseAndPlayByTargetReachOnlyThatTargetsTweens) {
+  Transform* a = MakeTransform("A");
+  Transform* b = MakeTransform("B");
+  int completionsA = 0, completionsB = 0;
+  DOLocalMoveX(a, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
+  DOScale(a, 3, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
+  DOLocalMoveX(b, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsB; });
+  Run(0.25f);
+
+  EXPECT_EQ(DOTween::Pause(a), 2);
+  float frozen = a->localPosition.x;
+  Run(0.5f);
+  EXPECT_EQ(a->localPosition.x, frozen);
+  EXPECT_TRUE(DOTween::IsTweening(a));
+  EXPECT_FALSE(DOTween::IsTweening(a, true));
+  EXPECT_EQ(DOTween::TotalPlayingTweens(), 1);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 3);
+  EXPECT_NEAR(b->localPosition.x, 0.75f, 1e-4f);
+
+  EXPECT_EQ(DOTween::Play(a), 2);
+  Run(0.5f);  // paused time does not count
+  EXPECT_NEAR(a->localPosition.x, 0.75f, 1e-4f);
+  EXPECT_EQ(completionsB, 1);
+
+  EXPECT_EQ(DOTween::Kill(a), 2);
+  EXPECT_FALSE(DOTween::IsTweening(a));
+  Run(1);
+  EXPECT_EQ(completionsA, 0);
+  EXPECT_EQ(DOTween::Kill(a), 0);
+}
+
+TEST_F(TweenTest, KillByTargetWithCompleteRunsTheirCompletions) {
+  Transform* t = MakeTransform();
+  std::vector<std::string> order;
+  DOLocalMoveX(t, 5, 1).OnComplete([&] { order.push_back("move"); });
+  DOScale(t, 2, 1).OnComplete([&] { order.push_back("scale"); });
+  app.Step(kFrame);
+  EXPECT_EQ(DOTween::Kill(t, true), 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"move", "scale"}));
+  EXPECT_EQ(t->localPosition.x, 5.0f);
+  EXPECT_EQ(t->localScale, (Vector3{2, 2, 2}));
+}
+
+TEST_F(TweenTest, ATweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
+  GameObject* go = app.CreateGameObject("Doomed");
+  auto* sprite = go->AddComponent<SpriteRenderer>();
+  int completions = 0, updates = 0;
+  Tween move = DOLocalMoveX(go->transform(), 1, 1).OnComplete([&] { ++completions; });
+  Tween fade = DOFade(sprite, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
+  float value = 0;
+  Tween free = DOTween::To([&] { return value; }, [&](float v) { value = v; }, 1, 1).SetTarget(go);
+  Run(0.25f);
+  int updatesBefore = updates;
+  app.Destroy(go);
+  app.Step(kFrame);  // the destroy takes effect at the end of this frame
+  Run(2);
+  EXPECT_EQ(updates, updatesBefore + 1);
+  EXPECT_EQ(completions, 0);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_FALSE(free.IsActive());
+  EXPECT_LT(value, 1.0f);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  move.Complete();
+  move.Kill(true);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, FastRotationTakesTheShortWayAndEndsOnTheGivenAngle) {
+  Transform* t = MakeTransform();
+  t->localEulerAngles.z = 350;
+  DOLocalRotate(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
+  for (int f = 1; f <= 60; ++f) {
+    app.Step(kFrame);
+    float fromZero = Mathf::DeltaAngle(0, t->localEulerAngles.z);
+    EXPECT_LE(std::abs(fromZero), 10.001f) << "frame " << f << ": " << t->localEulerAngles.z;
+    if (f == 30) {
+      EXPECT_NEAR(fromZero, 0, 1e-3f);
+    }
+  }
+  EXPECT_EQ(t->localEulerAngles.z, 10.0f);
+}
+
+struct RotateCase {
+  const char* name;
+  RotateMode mode;
+  float from, to;
+  float atHalf;  // z after half the time, linear ease
+  float atEnd;
+};
+
+TEST_F(TweenTest, RotateModes) {
+  const RotateCase cases[] = {
+      {"fast turns back across zero", RotateMode::Fast, 10, 350, 0, 350},
+      {"fast takes the short way over 180", RotateMode::Fast, 0, 270, -45, 270},
+      {"beyond 360 turns as numbers", RotateMode::FastBeyond360, 0, 720, 360, 720},
+      {"local axis add adds", RotateMode::LocalAxisAdd, 30, 90, 75, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform* t = MakeTransform();
+    t->localEulerAngles.z = c.from;
+    DOLocalRotate(t, {0, 0, c.to}, 1, c.mode).SetEase(Ease::Linear);
+    Run(0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(c.atHalf, t->localEulerAngles.z), 0, 1e-3f) << t->localEulerAngles.z;
+    Run(0.5f);
+    EXPECT_EQ(t->localEulerAngles.z, c.atEnd);
+  }
+}
+
+TEST_F(TweenTest, WorldMoveAndRotateAccountForTheParent) {
+  Transform* parent = MakeTransform("Parent");
+  parent->localPosition = {10, 0, 0};
+  parent->localEulerAngles.z = 90;
+  Transform* child = MakeTransform("Child");
+  child->SetParent(parent);
+  DOMove(child, {10, 5, 0}, 0.5f);
+  DORotate(child, {0, 0, 180}, 0.5f);
+  Run(0.5f);
+  EXPECT_NEAR(child->position().x, 10, 1e-4f);
+  EXPECT_NEAR(child->position().y, 5, 1e-4f);
+  EXPECT_NEAR(child->localPosition.x, 5, 1e-4f);  // the parent's turn maps world y to local x
+  EXPECT_NEAR(child->eulerAngles().z, 180, 1e-4f);
+  EXPECT_NEAR(child->localEulerAngles.z, 90, 1e-4f);
+}
+
+TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsToTheStart) {
+  Transform* cam = MakeTransform("Main Camera");
+  cam->localPosition = {1, 2, -10};
+  Tween shake = DOShakePosition(cam, 0.5f, 0.2f, 10, 15, false, true);
+  bool moved = false;
+  for (int f = 1; f < 30; ++f) {
+    app.Step(kFrame);
+    Vector3 d = cam->localPosition - Vector3{1, 2, -10};
+    moved = moved || d.magnitude() > 0.01f;
+    EXPECT_LE(std::abs(d.x), 0.2f + 1e-5f);
+    EXPECT_LE(std::abs(d.y), 0.2f + 1e-5f);
+    EXPECT_EQ(d.z, 0.0f);
+  }
+  EXPECT_TRUE(moved);
+  app.Step(kFrame);
+  EXPECT_EQ(cam->localPosition, (Vector3{1, 2, -10}));
+  EXPECT_FALSE(shake.IsActive());
+}
+
+TEST_F(TweenTest, ShakeJoltsFadeOutAndRepeatForTheSameSeed) {
+  auto offsetsOf = [](App& a) {
+    Transform* t = a.CreateGameObject("Shaken")->transform();
+    Tween s = DOShakePosition(t, 1, Vector3{1, 2, 0}, 10, 90);
+    return static_cast<const ShakeTween&>(*s.core()).offsets();
+  };
+  std::vector<Vector3> first = offsetsOf(app);
+  App other;
+  std::vector<Vector3> second = offsetsOf(other);
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.back(), Vector3{});
+  for (size_t i = 0; i + 1 < first.size(); ++i) {
+    // Elliptic strength: x within 1, y within 2, shrinking jolt by jolt.
+    float fade = 1 - float(i) / 9;
+    EXPECT_LE(std::abs(first[i].x), fade + 1e-5f);
+    EXPECT_LE(std::abs(first[i].y), 2 * fade + 1e-5f);
+    Vector3 unit{first[i].x / fade, first[i].y / (2 * fade), 0};
+    EXPECT_NEAR(unit.magnitude(), 1, 1e-4f);
+  }
+  other.tweens().SeedRandom(99);
+  EXPECT_NE(offsetsOf(other), first);
+}
+
+TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
+  Transform* scaled = MakeTransform("Scaled");
+  Transform* unscaled = MakeTransform("Unscaled");
+  DOLocalMoveX(scaled, 1, 1).SetEase(Ease::Linear);
+  DOLocalMoveX(unscaled, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+  app.SetTimeScale(0);
+  Run(0.5f);
+  EXPECT_EQ(scaled->localPosition.x, 0.0f);
+  EXPECT_NEAR(unscaled->localPosition.x, 0.5f, 1e-4f);
+  app.SetTimeScale(0.5f);
+  Run(0.5f);
+  EXPECT_NEAR(scaled->localPosition.x, 0.25f, 1e-4f);
+  EXPECT_EQ(unscaled->localPosition.x, 1.0f);
+}
+
+TEST_F(TweenTest, UnscaledDelayIgnoresTheTimeScaleToo) {
+  Transform* t = MakeTransform();
+  int completions = 0;
+  DOLocalMoveX(t, 1, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([&] { ++completions; });
+  app.SetTimeScale(0);
+  Run(1);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, ATweenMadeByACallbackStartsInTheNextFrame) {
+  // A chain of tweens shorter than a frame: one link per frame, as a staggered pop-in.
+  std::vector<Transform*> items = {MakeTransform("0"), MakeTransform("1"), MakeTransform("2")};
+  for (Transform* i : items) i->localScale = {0, 0, 0};
+  std::vector<long long> doneAt;
+  std::function<void(size_t)> popIn = [&](size_t i) {
+    if (i >= items.size()) return;
+    DOScale(items[i], Vector3{1, 1, 0}, 0.01f).SetEase(Ease::OutBounce).OnComplete([&, i] {
+      doneAt.push_back(app.frameCount());
+      popIn(i + 1);
+    });
+  };
+  popIn(0);
+  Run(0.1f);
+  EXPECT_EQ(doneAt, (std::vector<long long>{1, 2, 3}));
+  for (Transform* i : items) EXPECT_EQ(i->localScale, (Vector3{1, 1, 0}));
+}
+
+TEST_F(TweenTest, RestartingAPulseFromItsCompletionKillsAndStartsFromTheCurrentScale) {
+  Transform* button = MakeTransform("Tab");
+  auto pulse = [&] {
+    DOTween::Kill(button);
+    DOScale(button, 0.95f, 0.1f).OnComplete([&] {
+      DOTween::Kill(button);
+      DOScale(button, 1, 0.2f);
+    });
+  };
+  pulse();
+  Run(0.05f);
+  float mid = button->localScale.x;
+  EXPECT_LT(mid, 1.0f);
+  EXPECT_GT(mid, 0.95f);
+  pulse();  // pressed again while running
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 1);
+  app.Step(kFrame);
+  EXPECT_LT(button->localScale.x, mid);
+  Run(0.1f);
+  EXPECT_NEAR(button->localScale.x, 0.95f, 0.01f);
+  Run(0.3f);
+  EXPECT_EQ(button->localScale, Vector3::one());
+  EXPECT_FALSE(DOTween::IsTweening(button));
+}
+
+TEST_F(TweenTest, FromShowsTheGivenValueAtOnceAndPlaysToTheCurrentOne) {
+  Transform* t = MakeTransform();
+  t->localPosition.x = 2;
+  DOLocalMoveX(t, 8, 1).SetEase(Ease::Linear).SetDelay(0.5f).From();
+  EXPECT_EQ(t->localPosition.x, 8.0f);
+  Run(0.5f);
+  EXPECT_NEAR(t->localPosition.x, 8.0f, 1e-4f);
+  Run(0.5f);
+  EXPECT_NEAR(t->localPosition.x, 5.0f, 1e-4f);
+  Run(0.5f);
+  EXPECT_EQ(t->localPosition.x, 2.0f);
+}
+
+TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
+  Transform* t = MakeTransform();
+  t->localPosition = {1, 1, 0};
+  DOLocalMove(t, {2, -1, 0}, 0.5f).SetRelative();
+  Run(0.5f);
+  EXPECT_EQ(t->localPosition, (Vector3{3, 0, 0}));
+}
+
+TEST_F(TweenTest, SnappingWritesWholeNumbers) {
+  Transform* t = MakeTransform();
+  DOLocalMove(t, {10, 0, 0}, 1, true).SetEase(Ease::Linear);
+  for (int f = 0; f < 60; ++f) {
+    app.Step(kFrame);
+    EXPECT_EQ(t->localPosition.x, std::round(t->localPosition.x));
+  }
+  EXPECT_EQ(t->localPosition.x, 10.0f);
+}
+
+TEST_F(TweenTest, FadesAndColoursOfSpritesImagesAndTexts) {
+  GameObject* go = app.CreateGameObject("Label");
+  auto* sprite = go->AddComponent<SpriteRenderer>();
+  auto* image = go->AddComponent<Image>();
+  auto* text = go->AddComponent<Text>();
+  DOFade(sprite, 0, 0.5f);
+  DOFade(image, 0.5f, 0.5f);
+  DOColor(text, Color{1, 0, 0, 0.25f}, 0.5f);
+  Run(0.5f);
+  EXPECT_EQ(sprite->color, (Color{1, 1, 1, 0}));
+  EXPECT_EQ(image->color, (Color{1, 1, 1, 0.5f}));
+  EXPECT_EQ(text->color, (Color{1, 0, 0, 0.25f}));
+  // Killing by the renderer reaches only the renderer's tweens.
+  DOFade(sprite, 1, 1);
+  DOFade(image, 1, 1);
+  EXPECT_EQ(DOTween::Kill(sprite), 1);
+  EXPECT_TRUE(DOTween::IsTweening(image));
+}
+
+TEST_F(TweenTest, AZeroDurationFadeAppliesInTheSameFrame) {
+  auto* sprite = app.CreateGameObject("Dot")->AddComponent<SpriteRenderer>();
+  int completions = 0;
+  DOFade(sprite, 0.3f, 0).OnComplete([&] { ++completions; });
+  EXPECT_EQ(sprite->color.a, 1.0f);  // tweens move in the frame's tween phase
+  app.Step(kFrame);
+  EXPECT_EQ(sprite->color.a, 0.3f);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, CallbacksMayKillTweensWhileTheyRun) {
+  Transform* t = MakeTransform();
+  int completions = 0;
+  Tween self;
+  self = DOLocalMoveX(t, 1, 0.2f).OnUpdate([&] {
+    if (t->localPosition.x > 0.3f) self.Kill();
+  });
+  self.OnComplete([&] { ++completions; });
+  for (int i = 0; i < 5; ++i) DOScale(t, 2, 0.1f).OnComplete([&] { DOTween::KillAll(); });
+  DOLocalMoveY(t, 1, 5).OnComplete([&] { ++completions; });
+  Run(0.05f);
+  EXPECT_FALSE(self.IsActive());
+  EXPECT_LT(t->localPosition.x, 0.6f);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 6);
+  Run(0.05f);  // the first scale to finish kills everything, the other scales included
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_LT(t->localScale.x, 2.0f + 1e-6f);
+  Run(5);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, HandlesOutliveTheirApp) {
+  Tween kept;
+  {
+    App shortLived;
+    Transform* t = shortLived.CreateGameObject("Brief")->transform();
+    kept = DOLocalMoveX(t, 1, 1);
+    shortLived.Step(kFrame);
+    EXPECT_TRUE(kept.IsActive());
+  }
+  EXPECT_FALSE(kept.IsActive());
+  kept.Kill(true);
+  kept.Complete();
+  kept.Play();
+}
+
+TEST_F(TweenTest, BadSettingsAreReportedAndIgnored) {
+  Transform* t = MakeTransform();
+  Tween tw = DOLocalMoveX(t, 1, 0.5f).SetLoops(-3).SetDelay(-1);
+  EXPECT_TRUE(Debug::Contains("Tween.SetLoops: -3 is not a loop count (-1 repeats without end)"));
+  EXPECT_TRUE(Debug::Contains("Tween.SetDelay: -1.000000 is not a delay in seconds; using 0"));
+  DOLocalMoveY(t, 1, -2);
+  EXPECT_TRUE(Debug::Contains("Tween: -2.000000 is not a duration in seconds; using 0"));
+  Run(0.5f);
+  EXPECT_EQ(tw.CompletedLoops(), 1);
+  EXPECT_EQ(t->localPosition, (Vector3{1, 1, 0}));
+}
+
+TEST_F(TweenTest, NullTargetsAndMissingAppGiveEmptyHandles) {
+  EXPECT_FALSE(DOLocalMoveX(nullptr, 1, 1).IsActive());
+  EXPECT_FALSE(DOFade(static_cast<Image*>(nullptr), 1, 1).SetEase(Ease::Linear).IsActive());
+  EXPECT_FALSE(DOOrthoSize(nullptr, 1, 1).IsActive());
+  EXPECT_EQ(DOTween::Kill(nullptr), 0);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, SequencePlaysItsTimelineInOrder) {
+  Transform* t = MakeTransform();
+  auto* sprite = t->gameObject()->AddComponent<SpriteRenderer>();
+  std::vector<std::string> events;
+  Sequence s = DOTween::Sequence();
+  s.Append(DOLocalMoveX(t, 2, 0.5f).SetEase(Ease::Linear))
+      .Join(DOFade(sprite, 0, 0.5f).SetEase(Ease::Linear))
+      .AppendCallback([&] { events.push_back("middle at x " + std::to_string(int(t->localPosition.x))); })
+      .Append(DOLocalMoveX(t, 4, 0.5f).SetEase(Ease::Linear))  // starts where the first move ended
+      .AppendInterval(0.5f);
+  s.OnComplete([&] { events.push_back("done"); });
+  EXPECT_EQ(s.Duration(), 1.5f);
+  Run(0.25f);
+  EXPECT_NEAR(t->localPosition.x, 1, 1e-4f);
+  EXPECT_NEAR(sprite->color.a, 0.5f, 1e-4f);
+  Run(0.5f);
+  EXPECT_NEAR(t->localPosition.x, 3, 1e-4f);
+  EXPECT_EQ(events, (std::vector<std::string>{"middle at x 2"}));
+  Run(0.5f);
+  EXPECT_EQ(t->localPosition.x, 4.0f);
+  EXPECT_EQ(events.size(), 1u);
+  Run(0.25f);
+  EXPECT_EQ(events, (std::vector<std::string>{"middle at x 2", "done"}));
+  EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, SequenceLoopsRestartOrGoBack) {
+  Transform* t = MakeTransform();
+  int callbacks = 0;
+  Sequence restart = DOTween::Sequence()
+                         .Append(DOLocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear))
+                         .Append(DOLocalMoveY(t, 1, 0.5f).SetEase(Ease::Linear))
+                         .AppendCallback([&] { ++callbacks; });
+  restart.SetLoops(2, LoopType::Restart);
+  Run(1.25f);  // a quarter into the second loop: both moves restarted
+  EXPECT_NEAR(t->localPosition.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(t->localPosition.y, 0, 1e-4f);
+  Run(0.75f);
+  EXPECT_EQ(t->localPosition, (Vector3{1, 1, 0}));
+  EXPECT_EQ(callbacks, 2);
+
+  Transform* u = MakeTransform();
+  Sequence yoyo = DOTween::Sequence()
+                      .Append(DOLocalMoveX(u, 1, 0.5f).SetEase(Ease::Linear))
+                      .Append(DOLocalMoveY(u, 1, 0.5f).SetEase(Ease::Linear));
+  yoyo.SetLoops(2, LoopType::Yoyo);
+  Run(1.25f);  // going back: y is undone first
+  EXPECT_NEAR(u->localPosition.x, 1, 1e-4f);
+  EXPECT_NEAR(u->localPosition.y, 0.5f, 1e-4f);
+  Run(0.75f);
+  EXPECT_EQ(u->localPosition, Vector3{});
+  EXPECT_FALSE(yoyo.IsActive());
+}
+
+TEST_F(TweenTest, SequenceRefusesWhatItCannotPlace) {
+  Transform* t = MakeTransform();
+  Tween endless = DOScale(t, 2, 1).SetLoops(-1);
+  Sequence s = DOTween::Sequence().Append(endless);
+  EXPECT_TRUE(Debug::Contains("Sequence.Append: a tween with endless loops (-1) has no end to place in a sequence"));
+  EXPECT_EQ(s.Duration(), 0.0f);
+  Tween placed = DOLocalMoveX(t, 1, 1);
+  s.Append(placed);
+  DOTween::Sequence().Append(placed);
+  EXPECT_TRUE(Debug::Contains("Sequence.Append: the tween is already in a sequence"));
+  app.Step(kFrame);
+  s.Append(DOLocalMoveY(t, 1, 1));
+  EXPECT_TRUE(Debug::Contains("Sequence.Append: the sequence has already started"));
+  EXPECT_EQ(s.Duration(), 1.0f);
+  // Refused tweens play on their own; a nested tween belongs to its sequence.
+  EXPECT_EQ(DOTween::Kill(t), 2);
+  Run(1);
+  EXPECT_EQ(t->localPosition.x, 1.0f);
+  EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, ASequenceOutlivesANestedTweensTarget) {
+  GameObject* doomed = app.CreateGameObject("Doomed");
+  Transform* kept = MakeTransform("Kept");
+  int completions = 0;
+  Sequence s = DOTween::Sequence()
+                   .Append(DOLocalMoveX(doomed->transform(), 1, 0.5f))
+                   .Join(DOLocalMoveX(kept, 1, 0.5f))
+                   .Append(DOLocalMoveY(doomed->transform(), 1, 0.5f));
+  s.OnComplete([&] { ++completions; });
+  Run(0.25f);
+  app.Destroy(doomed);
+  Run(1);
+  EXPECT_EQ(kept->localPosition.x, 1.0f);
+  EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
+}  // namespace engine
