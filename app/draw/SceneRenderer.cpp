@@ -76,22 +76,24 @@ void SceneRenderer::Render(engine::App& app) {
     ctx_->Clear(palette::letterbox);
     ctx_->SetClip(vp);
   }
+  DrawBackground(app, f);
+  DrawUi(app, f, true);
   DrawWorld(app, f);
-  DrawUi(app, f);
+  DrawUi(app, f, false);
   ctx_->SetClip(std::nullopt);
   ctx_->Flush();
   text_->EndFrame();
   ++frames_;
 }
 
-void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
-  const engine::Camera* camera = nullptr;
+static const engine::Camera* MainCamera(engine::App& app) {
   for (engine::Camera* c : app.FindObjectsOfType<engine::Camera>())
-    if (c->isMain) {
-      camera = c;
-      break;
-    }
-  lastView_.reset();
+    if (c->isMain) return c;
+  return nullptr;
+}
+
+void SceneRenderer::DrawBackground(engine::App& app, const Frame& f) {
+  const engine::Camera* camera = MainCamera(app);
   if (!camera) {
     // Nothing films the world: the background alone.
     Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2 + 1, f.h / 2 + 1}, 0,
@@ -102,6 +104,12 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
   bg.a = 1;
   if (f.x == 0 && f.y == 0 && int(f.w) == ctx_->width() && int(f.h) == ctx_->height()) ctx_->Clear(bg);
   else Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2, f.h / 2}, 0, bg);
+}
+
+void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
+  const engine::Camera* camera = MainCamera(app);
+  lastView_.reset();
+  if (!camera) return;
   if (!(camera->orthographicSize > 0)) return;
 
   WorldView view;
@@ -190,9 +198,17 @@ void SceneRenderer::DrawParticles(const engine::ParticleSystem& ps, const WorldV
   }
 }
 
-void SceneRenderer::DrawUi(engine::App& app, const Frame& f) {
+// Canvases ordered below 0 (the background picture) are drawn behind the world.
+static bool OnBackCanvas(const engine::Graphic& g) {
+  for (const engine::Transform* t = g.transform(); t; t = t->parent())
+    if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) return c->sortingOrder < 0;
+  return false;
+}
+
+void SceneRenderer::DrawUi(engine::App& app, const Frame& f, bool behindWorld) {
   for (engine::Graphic* g : app.eventSystem().DrawOrder()) {
     if (g->color.a <= 0) continue;
+    if (OnBackCanvas(*g) != behindWorld) continue;
     const engine::RectTransform* rt = g->gameObject()->GetComponent<engine::RectTransform>();
     if (!rt) continue;
     if (auto* image = dynamic_cast<const engine::Image*>(g)) DrawImage(*image, *rt, f);

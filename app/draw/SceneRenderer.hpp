@@ -40,12 +40,13 @@ class SceneRenderer : public engine::RenderBackend {
 
  private:
   struct Frame;
+  void DrawBackground(engine::App& app, const Frame& f);
   void DrawWorld(engine::App& app, const Frame& f);
   void DrawLine(const engine::LineRenderer& line, const WorldView& view);
   void DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view);
   void DrawParticles(const engine::ParticleSystem& ps, const WorldView& view);
   void DrawShape(const engine::SpriteShapeController& shape, const WorldView& view);
-  void DrawUi(engine::App& app, const Frame& f);
+  void DrawUi(engine::App& app, const Frame& f, bool behindWorld);
   void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
   void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);
 
