@@ -15,10 +15,11 @@ void AudioManager::CheckPreferences() {
 void AudioManager::PlayOn(AudioSource* source, const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
   if (!source || !audioClip) return;
   if (source->isPlaying() && !isInterrupt) return;
+  // A loop asked for again while it loops runs on, so the music requested at every level load
+  // plays through without a seam; anything else on a playing source starts over from the beginning.
+  bool sameLoop = source->clip == audioClip && loop && source->loop();
+  if (source->isPlaying() && !sameLoop) source->Stop();
   source->SetLoop(loop);
-  // A different clip on a playing source starts over from its beginning; the same clip keeps
-  // playing, so the music asked for again at every level load runs on without a seam.
-  if (source->clip != audioClip && source->isPlaying()) source->Stop();
   source->clip = audioClip;
   if (!source->isPlaying()) source->Play();
 }

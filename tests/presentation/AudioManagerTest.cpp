@@ -69,6 +69,7 @@ class AudioManagerTest : public ::testing::Test {
 // The four fixed sources follow one rule; each case runs on every source.
 struct SourceCase {
   const char* name;
+  bool loop;  // of both requests
   float firstLength;
   float wait;  // seconds between the first and the second request
   bool sameClip;
@@ -85,10 +86,12 @@ struct SourcePlay {
 
 TEST_F(AudioManagerTest, FixedSourceRules) {
   const SourceCase cases[] = {
-      {"no interrupt while playing is ignored", 2.0f, 0.5f, false, false, "first", false},
-      {"interrupt replaces from the start", 2.0f, 0.5f, false, true, "second", true},
-      {"no interrupt once the clip has ended plays", 0.2f, 0.5f, false, false, "second", true},
-      {"the very clip asked again runs on", 2.0f, 0.5f, true, true, "first", false},
+      {"no interrupt while playing is ignored", false, 2.0f, 0.5f, false, false, "first", false},
+      {"interrupt replaces from the start", false, 2.0f, 0.5f, false, true, "second", true},
+      {"interrupt replaces a loop from the start", true, 2.0f, 0.5f, false, true, "second", true},
+      {"no interrupt once the clip has ended plays", false, 0.2f, 0.5f, false, false, "second", true},
+      {"the very clip once more starts over", false, 2.0f, 0.5f, true, true, "first", true},
+      {"the very loop asked again runs on", true, 2.0f, 0.5f, true, true, "first", false},
   };
   const SourcePlay plays[] = {
       {"music", [](AudioManager& m, const AudioClipRef& c, bool l, bool i) { m.PlayMusicClip(c, l, i); },
@@ -108,10 +111,11 @@ TEST_F(AudioManagerTest, FixedSourceRules) {
       AudioSource* s = p.source(*audio);
       s->Stop();
       AudioClipRef first = Clip("first", c.firstLength), second = Clip("second", 3);
-      p.play(*audio, first, false, true);
+      p.play(*audio, first, c.loop, true);
       ASSERT_TRUE(s->isPlaying());
       Run(c.wait);
-      p.play(*audio, c.sameClip ? first : second, false, c.interrupt);
+      p.play(*audio, c.sameClip ? first : second, c.loop, c.interrupt);
+      EXPECT_EQ(s->loop(), c.loop);
       EXPECT_EQ(ClipName(*s), c.expectClip);
       EXPECT_TRUE(s->isPlaying());
       if (c.expectRestart)
