@@ -9,6 +9,9 @@
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/PathMoveLoop.hpp"
+#include "presentation/TweenScale.hpp"
+#include "presentation/UpdateRotate.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
 #include "scenes/Game.hpp"
@@ -25,6 +28,16 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+
+// Panels pop in: their card grows from 80 % with a little overshoot each time they open.
+void PopIn(GameObject* card) {
+  card->transform()->localScale = {0.8f, 0.8f, 1};
+  auto* t = card->AddComponent<TweenScale>();
+  t->scaleTo = {1, 1, 1};
+  t->scaleTime = 0.3f;
+  t->easeType = engine::Ease::OutBack;
+  t->resetOnDisable = true;
+}
 
 struct Ui {
   GameObject* canvas;
@@ -97,8 +110,15 @@ void BuildTopBar(Ui& ui, OneLineManager* m) {
 void BuildBottomBar(Ui& ui, OneLineManager* m) {
   ui.bottom = ui::Rect(ui.uiPanel, "BottomButtons", kBottom, {0, 330}, {1080, 220});
   OneLineManager* mgr = m;
-  ui::Button(ui.bottom, "HintButton", kCenter, {-260, 0}, {180, 180}, "icon_hint", palette::accent,
-             [mgr] { mgr->CallHint(); });
+  engine::Button* hint = ui::Button(ui.bottom, "HintButton", kCenter, {-260, 0}, {180, 180}, "icon_hint",
+                                    palette::accent, [mgr] { mgr->CallHint(); });
+  // The hint button breathes now and then, to be found.
+  auto* pulse = hint->gameObject()->AddComponent<TweenScale>();
+  pulse->scaleTo = {1.12f, 1.12f, 1};
+  pulse->scaleTime = 0.35f;
+  pulse->isRepeatDelay = true;
+  pulse->repeatDelay = 2.5f;
+  pulse->resetOnDisable = true;
   ui::Button(ui.bottom, "ReplayButton", kCenter, {0, 0}, {180, 180}, "icon_replay", palette::button,
              [mgr] { mgr->Replay(); });
   ui::Button(ui.bottom, "SkipButton", kCenter, {260, 0}, {180, 180}, "icon_skip", palette::primary,
@@ -117,6 +137,9 @@ void BuildMarks(Ui& ui) {
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
   ui::Image(burst, "burst", {1, 0.85f, 0.4f, 0.35f});
+  auto* turn = burst->AddComponent<UpdateRotate>();
+  turn->isRotating = true;
+  turn->rotationSpeed = {0, 0, 0.6f};
   ui::Image(ui.praise, "praise_0", engine::Color::white());
   ui.praise->SetActive(false);
 
@@ -132,6 +155,7 @@ void BuildMarks(Ui& ui) {
 void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   GameObject* card;
   ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 760}, &card);
+  PopIn(card);
   GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -130}, {760, 120});
   ui::Text(title, "Level complete!", 78, palette::text, true);
   GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
@@ -150,6 +174,7 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
 void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   GameObject* card;
   ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1040}, &card);
+  PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Text(title, "Settings", 78, palette::text, true);
   auto* sm = ui.settings->AddComponent<SettingsManager>();
@@ -185,8 +210,18 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
   ui::Text(title, "How to play", 78, palette::text, true);
   GameObject* demo = ui::Rect(card, "HowToPlayDemo", kCenter, {0, 90}, {600, 520});
   ui::Image(demo, "howto_demo", palette::backgroundAlt, false, 40);
-  GameObject* hand = ui::Rect(demo, "HowToPlayHand", {0.2f, 0.2f}, {0, 0}, {120, 120});
+  // The demonstration: a hand tracing the pictured house, corner to corner, for ever.
+  const Vector2 corners[5] = {{-122, -132}, {120, -132}, {120, 34}, {0, 156}, {-122, 34}};
+  auto* mover = demo->AddComponent<PathMoveLoop>();
+  for (int i = 0; i < 5; ++i) {
+    GameObject* waypoint = ui::Rect(demo, "HowToPlayCorner" + std::to_string(i), kCenter, corners[i], {1, 1});
+    mover->locationTransforms.push_back(engine::Ref<engine::Transform>(waypoint->transform()));
+  }
+  GameObject* hand = ui::Rect(demo, "HowToPlayHand", kCenter, corners[0] + Vector2{20, -40}, {110, 110});
   ui::Image(hand, "hand", engine::Color::white());
+  mover->objectToMove = engine::Ref<engine::Transform>(hand->transform());
+  mover->speed = 320;
+  mover->startMove = true;
   GameObject* tip = ui::Rect(card, "HowToPlayTip", kBottom, {0, 300}, {780, 140});
   ui::Text(tip, "Trace every line in one stroke", 50, palette::textMuted);
   OneLineManager* mgr = m;
@@ -198,6 +233,7 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
 void BuildTimeoutPanel(Ui& ui, OneLineManager* m) {
   GameObject* card;
   ui.timeout = ui::Panel(ui.canvas, "TimeoutPanel", {860, 700}, &card);
+  PopIn(card);
   GameObject* title = ui::Rect(card, "TimeoutTitle", kTop, {0, -140}, {760, 120});
   ui::Text(title, "Time's up!", 80, palette::text, true);
   GameObject* icon = ui::Rect(card, "TimeoutIcon", kCenter, {0, 40}, {200, 200});
