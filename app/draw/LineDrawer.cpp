@@ -127,7 +127,8 @@ void LineDrawer::Draw(DrawContext& ctx, const LineLook& line) {
   float width = std::max(1.0f, (line.startWidth + line.endWidth) / 2);
 
   if (material == "dashed") {
-    float dash = width * 1.8f, gap = width * 1.5f;
+    // Round ends add half a width at each end of a dash: 2 widths of dash, 1.2 of gap as seen.
+    float dash = width, gap = width * 2.2f;
     for (float s = 0; s < length; s += dash + gap) {
       std::vector<Sample> part = Slice(samples, s, std::min(length, s + dash));
       // A dash at the very end shorter than its width still shows as a round dot.

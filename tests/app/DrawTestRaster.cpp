@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DrawTestSupport.hpp"
+#include "app/draw/TriangleRasterizer.hpp"
+
+namespace {
+using drawtest::PixelAt;
+using oneline::PixelTarget;
+using oneline::TriangleRasterizer;
+
+struct Surface {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s;
+  PixelTarget target;
+  Surface(int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface) {
+    drawtest::Fill(s.get(), {0, 0, 0, 255});
+    target = *PixelTarget::Of(s.get());
+  }
+  SDL_Color At(int x, int y) const { return PixelAt(s.get(), x, y); }
+  int CountIf(auto&& pred) const {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+SDL_Vertex V(float x, float y, SDL_Color c) { return {{x, y}, c, {0, 0}}; }
+
+TEST(TriangleRasterizer, PixelAlignedQuadCoversExactlyItsPixels) {
+  Surface s(32, 32);
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex v[] = {V(4, 6, white), V(20, 6, white), V(20, 16, white), V(4, 16, white)};
+  int idx[] = {0, 1, 2, 0, 2, 3};
+  TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+  EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 16 * 10);
+  EXPECT_EQ(s.At(4, 6).r, 255);
+  EXPECT_EQ(s.At(19, 15).r, 255);
+  EXPECT_EQ(s.At(20, 15).r, 0);
+  EXPECT_EQ(s.At(3, 6).r, 0);
+  EXPECT_EQ(s.At(4, 16).r, 0);
+}
+
+TEST(TriangleRasterizer, TrianglesSharingAnEdgeBlendEachPixelOnce) {
+  // A translucent fan of thin triangles around one centre: any pixel covered twice would come out
+  // brighter than one blend of half-white over black.
+  Surface s(64, 64);
+  SDL_Color half{255, 255, 255, 128};
+  std::vector<SDL_Vertex> v{V(31.3f, 32.7f, half)};
+  for (int k = 0; k <= 37; ++k) {
+    float a = float(k) / 37 * 6.2831853f;
+    v.push_back(V(31.3f + 27.1f * std::cos(a), 32.7f + 25.3f * std::sin(a), half));
+  }
+  std::vector<int> idx;
+  for (int k = 1; k + 1 < int(v.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
+  TriangleRasterizer().Fill(s.target, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  int once = s.CountIf([](SDL_Color c) { return c.r == 128; });
+  int other = s.CountIf([](SDL_Color c) { return c.r != 0 && c.r != 128; });
+  EXPECT_GT(once, 1500);
+  EXPECT_EQ(other, 0);
+}
+
+TEST(TriangleRasterizer, ColoursInterpolateAcrossTheTriangle) {
+  Surface s(101, 20);
+  SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  SDL_Vertex v[] = {V(0, 0, red), V(101, 0, blue), V(101, 20, blue), V(0, 20, red)};
+  int idx[] = {0, 1, 2, 0, 2, 3};
+  TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+  EXPECT_GT(s.At(0, 10).r, 250);
+  EXPECT_LT(s.At(0, 10).b, 5);
+  EXPECT_GT(s.At(100, 10).b, 250);
+  EXPECT_NEAR(s.At(50, 10).r, 128, 3);
+  EXPECT_NEAR(s.At(50, 10).b, 128, 3);
+  // Monotonic from one end to the other.
+  for (int x = 1; x < 101; ++x) EXPECT_LE(s.At(x, 10).r, s.At(x - 1, 10).r);
+}
+
+TEST(TriangleRasterizer, BlendsSourceOverLikeSdl) {
+  struct Case {
+    SDL_Color dst, src;
+  };
+  const Case cases[] = {{{0, 0, 0, 255}, {255, 255, 255, 128}},
+                        {{200, 100, 50, 255}, {10, 20, 240, 64}},
+                        {{255, 255, 255, 255}, {0, 0, 0, 255}},
+                        {{12, 34, 56, 255}, {255, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    Surface ours(4, 4), sdl(4, 4);
+    drawtest::Fill(ours.s.get(), c.dst);
+    drawtest::Fill(sdl.s.get(), c.dst);
+    SDL_Vertex v[] = {V(0, 0, c.src), V(4, 0, c.src), V(4, 4, c.src), V(0, 4, c.src)};
+    int idx[] = {0, 1, 2, 0, 2, 3};
+    TriangleRasterizer().Fill(ours.target, v, 4, idx, 6);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl.s.get());
+    ASSERT_NE(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.src.r, c.src.g, c.src.b, c.src.a);
+    SDL_Rect all{0, 0, 4, 4};
+    SDL_RenderFillRect(r, &all);
+    SDL_RenderFlush(r);
+    SDL_DestroyRenderer(r);
+    EXPECT_LE(drawtest::Diff(ours.At(2, 2), sdl.At(2, 2)), 1)
+        << "src alpha " << int(c.src.a) << ": ours " << int(ours.At(2, 2).r) << " sdl " << int(sdl.At(2, 2).r);
+  }
+}
+
+TEST(TriangleRasterizer, ClipKeepsPixelsOutsideUntouched) {
+  Surface s(40, 40);
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex v[] = {V(0, 0, white), V(40, 0, white), V(40, 40, white), V(0, 40, white)};
+  int idx[] = {0, 1, 2, 0, 2, 3};
+  TriangleRasterizer r;
+  SDL_Rect clip{10, 5, 12, 7};
+  r.SetClip(&clip);
+  r.Fill(s.target, v, 4, idx, 6);
+  EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 12 * 7);
+  EXPECT_EQ(s.At(10, 5).r, 255);
+  EXPECT_EQ(s.At(9, 5).r, 0);
+  EXPECT_EQ(s.At(22, 11).r, 0);
+}
+
+TEST(TriangleRasterizer, IgnoresDegenerateAndOffTargetTriangles) {
+  Surface s(16, 16);
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex flat[] = {V(1, 1, white), V(8, 8, white), V(15, 15, white)};
+  SDL_Vertex outside[] = {V(-50, -50, white), V(-20, -50, white), V(-20, -20, white)};
+  SDL_Vertex huge[] = {V(-1e6f, -1e6f, white), V(1e6f, -1e6f, white), V(0, 1e6f, white)};
+  TriangleRasterizer r;
+  r.Fill(s.target, flat, 3, nullptr, 0);
+  r.Fill(s.target, outside, 3, nullptr, 0);
+  EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r != 0; }), 0);
+  r.Fill(s.target, huge, 3, nullptr, 0);
+  EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 16 * 16);
+  int bad[] = {0, 1, 7};
+  r.Fill(s.target, flat, 3, bad, 3);  // an index past the vertices is skipped, not read
+}
+
+TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888,
+                        SDL_PIXELFORMAT_BGRA8888}) {
+    Surface s(4, 4, format);
+    SDL_Color c{200, 100, 50, 255};
+    SDL_Vertex v[] = {V(0, 0, c), V(4, 0, c), V(4, 4, c), V(0, 4, c)};
+    int idx[] = {0, 1, 2, 0, 2, 3};
+    TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+    SDL_Color got = s.At(1, 1);
+    EXPECT_EQ(got.r, 200) << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(got.g, 100) << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(got.b, 50) << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(got.a, 255) << SDL_GetPixelFormatName(format);
+  }
+  auto eight = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
+      SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565), &SDL_FreeSurface);
+  EXPECT_FALSE(PixelTarget::Of(eight.get()).has_value());
+}
+
+}  // namespace
