@@ -1,0 +1,120 @@
+#include <SDL.h>
+
+#include <cstring>
+
+#include "app/draw/Offscreen.hpp"
+#include "board/OneLineLevel.hpp"
+#include "engine/Rendering.hpp"
+#include "flow/OneLineManager.hpp"
+#include "scenes/PlayScene.hpp"
+#include "tests/scenes/GameHarness.hpp"
+
+// The play scene as a player sees it, at three phone sizes: what a picture can get wrong.
+namespace {
+
+struct Size {
+  int w, h;
+};
+
+class PlayScenePictures : public testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    h_ = std::make_unique<GameHarness>();
+    ASSERT_TRUE(h_->game);
+    h_->app.SetScreenSize({float(GetParam().w), float(GetParam().h)});
+    ASSERT_EQ(h_->Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.4}])"), "");
+  }
+  engine::Rect RectOf(const std::string& name) {
+    engine::GameObject* go = h_->app.Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    return rt ? rt->ScreenRect() : engine::Rect{};
+  }
+  bool Inside(const engine::Rect& r) {
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= float(GetParam().w) + 0.5f &&
+           r.y + r.height <= float(GetParam().h) + 0.5f;
+  }
+  SDL_Color Pixel(oneline::Offscreen& shot, engine::Vector2 screen) {
+    SDL_Surface* s = shot.surface();
+    int x = int(screen.x), y = s->h - 1 - int(screen.y);
+    Uint32 v = 0;
+    SDL_LockSurface(s);
+    std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    SDL_Color c;
+    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+  std::unique_ptr<GameHarness> h_;
+};
+
+TEST_P(PlayScenePictures, ControlsDoNotOverlapAndStayOnScreen) {
+  const char* controls[] = {"SettingsButton", "ShopButton", "LevelText", "ProgressBar",
+                            "HintButton",     "ReplayButton", "SkipButton"};
+  std::vector<engine::Rect> rects;
+  for (const char* c : controls) {
+    rects.push_back(RectOf(c));
+    EXPECT_TRUE(Inside(rects.back())) << c;
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_FALSE(rects[i].Overlaps(rects[j])) << controls[i] << " overlaps " << controls[j];
+}
+
+TEST_P(PlayScenePictures, PanelsOpenOnScreenAndUnclipped) {
+  for (const char* panel : {"SettingsPanelCard", "CompletePanelCard", "TimeoutPanelCard", "HowToPlayPanelCard"}) {
+    engine::GameObject* go = h_->app.Find(panel, true);
+    ASSERT_NE(go, nullptr) << panel;
+    // Open it as the game does, full size.
+    go->transform()->parent()->gameObject()->SetActive(true);
+    h_->app.Step(1 / 60.f);
+    ASSERT_EQ(h_->Run(R"([{"wait": 0.5}])"), "");
+    EXPECT_TRUE(Inside(RectOf(panel))) << panel;
+    go->transform()->parent()->gameObject()->SetActive(false);
+  }
+}
+
+TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
+  const LevelFile& level = *h_->game->levels()[0].figure;
+  const auto& route = level.hint->points.empty() ? level.hint->spline : level.hint->points;
+  // Down at the start corner, along the first part of the route, finger kept down.
+  engine::Json pts = engine::Json::array();
+  for (size_t i = 0; i < 4; ++i) pts.push_back({route[i].x, route[i].y});
+  ASSERT_EQ(h_->Run(engine::Json::array({{{"stroke", pts}, {"lift", false}}}).dump()), "");
+  OneLineLevel* figure = OneLineManager::inst->level.get();
+  ASSERT_NE(figure, nullptr);
+  ASSERT_GE(figure->ind, 0);
+  engine::LineRenderer* line = figure->paths[size_t(figure->ind)].lineDraw.get();
+  ASSERT_NE(line, nullptr);
+  ASSERT_GE(line->positionCount(), 2);
+
+  oneline::Offscreen shot(GetParam().w, GetParam().h);
+  ASSERT_TRUE(shot.ok()) << shot.error();
+  shot.Render(h_->app);
+  engine::Camera* cam = engine::Camera::main();
+  engine::Gradient g = h_->game->levels()[0].entry.drawLineColor;
+  auto near = [](SDL_Color c, engine::Color want) {
+    auto d = [](Uint8 a, float b) { return std::abs(int(a) - int(b * 255)); };
+    return d(c.r, want.r) < 60 && d(c.g, want.g) < 60 && d(c.b, want.b) < 60;
+  };
+  // Half-way along each drawn segment the pixel is the line's, in a colour of its gradient.
+  for (int i = 0; i + 1 < line->positionCount(); ++i) {
+    engine::Vector3 mid = (line->GetPosition(i) + line->GetPosition(i + 1)) * 0.5f;
+    SDL_Color c = Pixel(shot, cam->WorldToScreenPoint(mid).xy());
+    bool inGradient = false;
+    for (float t = 0; t <= 1.0f; t += 0.05f) inGradient = inGradient || near(c, g.Evaluate(t));
+    EXPECT_TRUE(inGradient) << "segment " << i << " pixel " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+  // Far from the figure there is no line colour: the background shows.
+  SDL_Color corner = Pixel(shot, cam->WorldToScreenPoint({0, -7.5f, 0}).xy());
+  EXPECT_FALSE(near(corner, g.Evaluate(0)) || near(corner, g.Evaluate(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, PlayScenePictures,
+                         testing::Values(Size{540, 960}, Size{720, 1280}, Size{1080, 1920}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
