@@ -41,17 +41,21 @@ void TweenCore::InitializeNow() {
   Initialize();
 }
 
-TweenCore::Place TweenCore::Locate(double local) const {
+TweenCore::Place TweenCore::Locate(double local) {
   int count = loops < 1 ? 1 : loops;
   if (duration <= 0) return {count - 1, 0, true};
   double d = duration;
   if (!infinite() && local >= d * count - kTimeEpsilon) return {count - 1, d, true};
+  double position = local - lastLoopStart_;
+  if (position >= 0 && position < d - kTimeEpsilon) return {lastLoop_, position, false};
   double k = std::floor(local / d);
   if ((k + 1) * d - local < kTimeEpsilon) k += 1;
-  double position = local - k * d;
+  position = local - k * d;
   if (position < 0) position = 0;
-  int loop = k > double(std::numeric_limits<int>::max() - 1) ? std::numeric_limits<int>::max() - 1 : int(k);
-  return {loop, position, false};
+  constexpr double kLastLoop = double(std::numeric_limits<int>::max() - 1);
+  lastLoop_ = k > kLastLoop ? int(kLastLoop) : int(k);
+  lastLoopStart_ = k * d;
+  return {lastLoop_, position, false};
 }
 
 void TweenCore::Fire(const std::function<void()>& callback) {

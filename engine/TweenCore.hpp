@@ -70,7 +70,7 @@ class TweenCore {
     double position;  // seconds into that loop
     bool atEnd;
   };
-  Place Locate(double local) const;
+  Place Locate(double local);
   void Fire(const std::function<void()>& callback);
 
   ObjectId targetId_{};
@@ -80,6 +80,9 @@ class TweenCore {
   bool complete_ = false;
   double elapsed_ = 0;
   int completedLoops_ = 0;
+  // The loop the clock was last in, so a frame inside it needs no division.
+  int lastLoop_ = 0;
+  double lastLoopStart_ = 0;
 };
 
 }  // namespace engine

@@ -56,6 +56,25 @@ TEST_F(TweenTest, OrthoSizeWithOutBackOvershootsAndLandsExactlyOnTargetAtTheEnd)
   EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
 }
 
+TEST_F(TweenTest, EndsOnTheFrameThatReachesItsDurationAtAnyFrameRate) {
+  // 1/50 s rounds down in float, so 15 frames sum to a hair under 0.3 s; they still end it.
+  struct Rate {
+    float frame;
+    int frames;
+  };
+  for (Rate r : {Rate{1 / 50.f, 15}, Rate{1 / 60.f, 18}, Rate{1 / 30.f, 9}, Rate{0.1f, 3}}) {
+    SCOPED_TRACE(r.frame);
+    App local;
+    auto* cam = local.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    Tween t = DOOrthoSize(cam, 7, 0.3f).SetEase(Ease::OutBack);
+    for (int f = 1; f < r.frames; ++f) local.Step(r.frame);
+    EXPECT_TRUE(t.IsActive());
+    local.Step(r.frame);
+    EXPECT_EQ(cam->orthographicSize, 7.0f);
+    EXPECT_FALSE(t.IsActive());
+  }
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   Transform* t = MakeTransform();
   DOLocalMoveX(t, 10, 1);
