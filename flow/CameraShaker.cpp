@@ -1,3 +1,7 @@
 #include "flow/CameraShaker.hpp"
 
-void CameraShaker::Jelly_shake() {}  // TEMP until engine/Tween.hpp has shakes
+#include "engine/Tween.hpp"
+
+void CameraShaker::Jelly_shake() {
+  engine::DOShakePosition(transform(), 0.5f, 0.2f, 10, 15, false, true, engine::ShakeRandomnessMode::Full);
+}

@@ -215,8 +215,9 @@ engine::Routine OneLineManager::Complete() {
     float size = level ? level->cameraSize : cam->orthographicSize;
     float zoomed = level ? level->cameraSizeComp : cam->orthographicSize;
     engine::Ref<engine::Camera> camRef(cam);
-    (void)zoomed; (void)camRef; // TEMP-TWEEN
-
+    engine::DOOrthoSize(cam, zoomed, 0.3f).OnComplete([camRef, size] {
+      if (camRef) engine::DOOrthoSize(camRef.get(), size, 0.3f);
+    });
   }
   SetActive(uiPanel, false);
   co_await engine::Seconds(0.6f);

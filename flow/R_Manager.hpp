@@ -12,6 +12,7 @@
 class R_Manager : public engine::Component {
  public:
   void Start() override;
+  void Update() override;
 
   // The dialog's close control.
   void Close();

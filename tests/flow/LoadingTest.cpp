@@ -120,11 +120,23 @@ TEST_F(PlaySceneTest, PastTheCatalogueTheProgressBarHidesWhenTheRemoteFlagIsOff)
   EXPECT_FALSE(objs.progressBar->activeSelf());
 }
 
-TEST_F(PlaySceneTest, InsideTheCatalogueTheProgressBarFollowsTheRemoteFlag) {
-  FirebaseManager::Lvlprogress = 2;
+struct FlagCase {
+  int64_t flag;
+  bool shown;
+};
+
+class ProgressFlag : public PlaySceneTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(ProgressFlag, OnlyOneSwitchesTheBarOnAndOtherValuesLeaveItAsAuthored) {
+  FirebaseManager::Lvlprogress = GetParam().flag;
+  configure = [](OneLineManager& m) { m.progressionObject->SetActive(false); };
   LoadPlay();
-  EXPECT_FALSE(objs.progressBar->activeSelf()) << "only 1 switches it on; the authored state stays";
+  EXPECT_EQ(objs.progressBar->activeSelf(), GetParam().shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgressFlag,
+                         ::testing::Values(FlagCase{1, true}, FlagCase{0, false}, FlagCase{2, false},
+                                           FlagCase{-1, false}));
 
 TEST_F(PlaySceneTest, CheckForHardLevelAcceptsAHardPickOnlyAfterAnOrdinaryOne) {
   catalogueSize = 17;

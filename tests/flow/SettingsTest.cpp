@@ -158,6 +158,7 @@ TEST_F(Settings, PrivacyPolicyOpensEvenWithoutASoundPlayer) {
 TEST_F(PlaySceneTest, TimerOperationsSetTheFlagAndNothingElse) {
   PlayerPrefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
+  RunFor(0.2);  // the start routines are over
   EXPECT_FALSE(M()->isLvlTimer);
   size_t routines = app->runningRoutineCount();
   M()->PlayTimer();
