@@ -373,7 +373,7 @@ void App::RunRoutines() {
       case Routine::Wait::Seconds: ready = time_ + kTimeEpsilon >= p.until; break;
       case Routine::Wait::RealSeconds: ready = unscaledTime_ + kTimeEpsilon >= p.until; break;
       case Routine::Wait::Frames: ready = frameCount_ >= p.frame; break;
-      case Routine::Wait::Until: ready = !p.condition || p.condition(); break;
+      case Routine::Wait::Until: ready = !p.condition || !*p.condition || (*p.condition)(); break;
     }
     if (ready) ResumeRoutine(routines_[i]);
   }

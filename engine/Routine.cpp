@@ -33,10 +33,21 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   p.frame = App::Current().frameCount() + 1;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
+bool WaitUntil::await_ready() noexcept {
+  if (!condition) return true;
+  if (!(*condition) || (*condition)()) {
+    delete condition;
+    condition = nullptr;
+    return true;
+  }
+  return false;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) noexcept {
   auto& p = h.promise();
   p.wait = Routine::Wait::Until;
-  p.condition = condition;
+  p.condition.reset(condition);
+  condition = nullptr;
 }
 
 }  // namespace engine

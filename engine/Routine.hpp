@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -14,7 +15,7 @@ class Routine {
     Wait wait = Wait::None;
     double until = 0;       // game (or real) time at which the wait ends
     long long frame = 0;    // frame from which a one-frame wait ends
-    std::function<bool()> condition;
+    std::unique_ptr<std::function<bool()>> condition;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -65,11 +66,15 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// co_await WaitUntil([]{ return ready; }): checked once per frame.
+// co_await WaitUntil{[]{ return ready; }}: checked once per frame.
+// The awaiter is trivially destructible on purpose: g++ 12 may destroy a co_await operand twice,
+// so the condition lives on the heap and the routine takes it over when it suspends.
 struct WaitUntil {
-  std::function<bool()> condition;
-  bool await_ready() const { return condition && condition(); }
-  void await_suspend(Routine::Handle h) const;
+  template <class F>
+  WaitUntil(F f) : condition(new std::function<bool()>(std::move(f))) {}
+  std::function<bool()>* condition;
+  bool await_ready() noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 

@@ -15,6 +15,7 @@
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
 #include "scenes/Game.hpp"
+#include "scenes/ServicesBuilder.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/SoundPlayerBuilder.hpp"
 #include "scenes/UiBuilder.hpp"
@@ -288,6 +289,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
 void BuildPlayScene(engine::App& app, Game& game) {
   CameraShaker* shaker = nullptr;
   BuildCamera(app, &shaker);
+  BuildServices(app, game);
 
   GameObject* managerObject = app.CreateGameObject("OneLineManager");
   auto* m = managerObject->AddComponent<OneLineManager>();

@@ -3,12 +3,14 @@
 #include "engine/Rendering.hpp"
 #include "flow/OneLineSplash.hpp"
 #include "scenes/Game.hpp"
+#include "scenes/ServicesBuilder.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
 
 namespace oneline {
 
-void BuildSplashScene(engine::App& app, Game&) {
+void BuildSplashScene(engine::App& app, Game& game) {
+  BuildServices(app, game);
   engine::GameObject* camera = app.CreateGameObject("Main Camera");
   auto* cam = camera->AddComponent<engine::Camera>();
   cam->orthographicSize = 10;
