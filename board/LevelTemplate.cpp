@@ -67,23 +67,26 @@ void BuildHint(App& app, const LevelFile& file, GameObject* root, OneLineLevel& 
   level.hint = hint;
 }
 
+// The edge's objects hang directly under the root, so that every world position the layout reads
+// walks as few parents as possible.
 LinePath BuildPath(App& app, const LevelFile& file, size_t index, GameObject* root,
                    const std::vector<OneLineCorner*>& corners) {
   const LevelPath& p = file.paths[index];
-  GameObject* group = Child(app, "Path " + std::to_string(index), root);
+  const std::string name = " " + std::to_string(index);
   LinePath path;
   if (file.useSpline) {
-    // The figure makes the point objects from its point template, under this group.
-    path.splineComputer = AddSpline(Child(app, "Spline", group), p.points);
+    // The figure makes the point objects from its point template, under the spline's parent.
+    path.splineComputer = AddSpline(Child(app, "Spline" + name, root), p.points);
   } else {
-    GameObject* parent = Child(app, "Points", group);
+    GameObject* parent = Child(app, "Points" + name, root);
     for (size_t k = 0; k < p.points.size(); ++k) Child(app, "Point " + std::to_string(k), parent, p.points[k]);
     path.pointParent = parent->transform();
   }
   path.corners = {corners[size_t(p.corners[0])], corners[size_t(p.corners[1])]};
-  path.edge = Child(app, "Edge", group)->AddComponent<engine::EdgeCollider2D>();
-  path.lineLevel = AddLine(Child(app, "Level Line", group), kLevelLineOrder);
-  GameObject* draw = Child(app, "Draw Line", group);
+  GameObject* edge = Child(app, "Edge" + name, root);
+  path.edge = edge->AddComponent<engine::EdgeCollider2D>();
+  path.lineLevel = AddLine(edge, kLevelLineOrder);
+  GameObject* draw = Child(app, "Draw Line" + name, root);
   draw->SetActive(false);
   path.lineDraw = AddLine(draw, kDrawLineOrder);
   return path;

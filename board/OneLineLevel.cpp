@@ -55,36 +55,44 @@ void OneLineLevel::OnValidate() {
 
 void OneLineLevel::SetLevelPositions() {
   std::vector<Vector2> list;
+  std::vector<Vector3> levelPositions;
   if (useSpline && !pointsGenerated) {
     GeneratePoints();
     pointsGenerated = true;
   }
   for (LinePath& path : paths) {
-    if (!useSpline) path.points.assign(size_t(path.pointParent ? path.pointParent->childCount() : 0), nullptr);
+    engine::Transform* pointParent = path.pointParent.get();
+    engine::SplineComputer* spline = path.splineComputer.get();
+    if (!useSpline) path.points.assign(size_t(pointParent ? pointParent->childCount() : 0), nullptr);
     engine::LineRenderer* level = path.lineLevel.get();
     if (level) {
       level->startWidth = levelLineWidth;
       level->endWidth = levelLineWidth;
-      level->SetPositionCount(int(path.points.size()));
       if (auto* draw = path.lineDraw.get()) {
         draw->startWidth = drawLineWidth;
         draw->endWidth = drawLineWidth;
       }
     }
-    list.clear();
     const int n = int(path.points.size());
+    list.clear();
+    list.reserve(size_t(n));
+    levelPositions.clear();
+    levelPositions.reserve(size_t(n));
     for (int k = 0; k < n; ++k) {
+      engine::Transform* p = nullptr;
       if (useSpline) {
-        if (path.points[size_t(k)] && path.splineComputer)
-          path.points[size_t(k)]->SetPosition(path.splineComputer->GetPointPosition(k));
+        p = path.points[size_t(k)].get();
+        if (p && spline) p->SetPosition(spline->GetPointPosition(k));
       } else {
-        path.points[size_t(k)] = path.pointParent->GetChild(k);
+        p = pointParent->GetChild(k);
+        path.points[size_t(k)] = p;
       }
-      engine::Transform* p = path.points[size_t(k)].get();
-      Vector3 world = p ? p->position() : Vector3{};
-      if (level) level->SetPosition(k, world);
+      const Vector3 world = p ? p->position() : Vector3{};
+      levelPositions.push_back(world);
       list.push_back(world.xy());
     }
+    // The level line gets one position per point, all at once.
+    if (level) level->SetPositions(levelPositions);
     if (n >= 2) {
       // Pull the collider's ends inward; the second end is pulled toward the moved first one.
       Vector2 d = (list[1] - list[0]).normalized();
