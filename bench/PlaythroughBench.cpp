@@ -14,7 +14,9 @@
 namespace {
 
 std::vector<oneline::ScriptStep> Script(const oneline::Game& game, int levels) {
-  engine::Json steps = engine::Json::array({{{"wait", 0.2}}, {{"press", "HowToPlayCloseButton"}}});
+  // The one-time review prompt would cover the complete panel at the second level: already seen.
+  engine::Json steps =
+      engine::Json::array({{{"prefs", {{"RateGame", 1}}}}, {{"wait", 0.2}}, {{"press", "HowToPlayCloseButton"}}});
   for (int i = 0; i < levels && i < int(game.levels().size()); ++i) {
     const LevelFile& f = *game.levels()[size_t(i)].figure;
     const auto& route = f.hint->points.empty() ? f.hint->spline : f.hint->points;
@@ -50,7 +52,10 @@ void BM_PlayFirst30Levels(benchmark::State& state) {
     oneline::ScriptRunner runner(app, {});
     state.ResumeTiming();
     std::string error;
-    if (!runner.Run(steps, error)) state.SkipWithError(error.c_str());
+    if (!runner.Run(steps, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
     frames += runner.framesRun();
     state.PauseTiming();
     engine::Debug::ClearRecord();
