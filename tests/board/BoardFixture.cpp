@@ -29,7 +29,7 @@ std::vector<Vector2> Line(Vector2 a, Vector2 b, int count) {
   return out;
 }
 
-LevelFile Figure(std::vector<Vector2> corners, std::vector<EdgeSpec> edges) {
+LevelFile Figure(std::vector<Vector2> corners, std::vector<EdgeDef> edges) {
   LevelFile file;
   file.name = "test";
   file.cameraSize = 8;

@@ -29,11 +29,11 @@ std::vector<engine::Vector2> Line(engine::Vector2 a, engine::Vector2 b, int coun
 
 // A figure from corner positions and edges given by their two corners and points; every other field
 // keeps the default of a fresh component.
-struct EdgeSpec {
+struct EdgeDef {
   int from, to;
   std::vector<engine::Vector2> points;  // empty: the two corners only
 };
-LevelFile Figure(std::vector<engine::Vector2> corners, std::vector<EdgeSpec> edges);
+LevelFile Figure(std::vector<engine::Vector2> corners, std::vector<EdgeDef> edges);
 
 // The play scene around one figure, as far as the board sees it: a main camera that maps screen pixels
 // to world units exactly for multiples of 1/64 (1024 x 1024 screen, orthographic size 8), a disabled

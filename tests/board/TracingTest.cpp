@@ -59,7 +59,7 @@ class CandidateTie : public BoardTest, public ::testing::WithParamInterface<bool
 TEST_P(CandidateTie, OfTwoEdgesCoveringTheTouchTheFirstInPathsIsTaken) {
   const bool swapped = GetParam();
   // Both colliders, with their radius, cover (1, 0.125).
-  std::vector<EdgeSpec> edges = {{0, 1, {}}, {0, 2, {}}};
+  std::vector<EdgeDef> edges = {{0, 1, {}}, {0, 2, {}}};
   if (swapped) std::swap(edges[0], edges[1]);
   Build(Figure({{0, 0}, {4, 0}, {4, 0.25f}}, edges));
   Began({0, 0});
