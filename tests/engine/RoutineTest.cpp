@@ -45,6 +45,11 @@ class Runner : public Component {
     co_await WaitUntil{[this] { return ready; }};
     Note("ready");
   }
+  Routine AlreadyReady() {
+    ready = true;
+    co_await WaitUntil{[this] { return ready; }};
+    Note("went on");
+  }
   Routine HideSelfThenWait() {
     Note("before");
     gameObject()->SetActive(false);
@@ -152,6 +157,21 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFrameTheConditionHolds) {
   runner->ready = true;
   Frames(1);
   EXPECT_EQ(runner->steps, (Steps{{"ready", 4}}));
+}
+
+TEST_F(RoutineTest, WaitUntilAlreadyTrueDoesNotSuspend) {
+  runner->StartCoroutine(runner->AlreadyReady());
+  EXPECT_EQ(runner->steps, (Steps{{"went on", 0}}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedWhileWaitingUntilReleasesItsCondition) {
+  runner->StartCoroutine(runner->UntilReady());
+  runner->StartCoroutine(runner->UntilReady());
+  Frames(1);
+  runner->StopAllCoroutines();
+  app.Destroy(go);
+  Frames(1);
+  EXPECT_EQ(app.runningRoutineCount(), 0u);  // LeakSanitizer reports a condition left behind
 }
 
 struct Switch {
