@@ -15,10 +15,21 @@ static void Collect(GameObject* go, std::vector<Graphic*>& out) {
   for (Transform* t : go->transform()->children()) Collect(t->gameObject(), out);
 }
 
+void EventSystem::AddCanvas(Canvas* canvas) {
+  Ref<Canvas> ref(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) canvases_.push_back(ref);
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) {
+  Ref<Canvas> ref(canvas);
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), ref), canvases_.end());
+}
+
 std::vector<Graphic*> EventSystem::DrawOrder() const {
   std::vector<Graphic*> out;
-  if (!App::HasCurrent()) return out;
-  auto canvases = App::Current().FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases;
+  for (auto& c : canvases_)
+    if (Canvas* live = c.get(); live && live->isActiveAndEnabled()) canvases.push_back(live);
   // A canvas inside another is drawn with its parent, in hierarchy order, not a second time.
   std::erase_if(canvases, [](Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())

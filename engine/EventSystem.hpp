@@ -10,6 +10,7 @@ namespace engine {
 
 class App;
 class GameObject;
+class Canvas;
 
 struct RaycastResult {
   GameObject* gameObject;
@@ -29,8 +30,11 @@ class EventSystem {
   Button* ButtonAt(Vector2 screenPosition) const;
   void Process(App& app);
   long long clickCount() const { return clicks_; }
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
 
  private:
+  std::vector<Ref<Canvas>> canvases_;  // enabled on active objects, in the order they came
   std::map<int, Ref<Button>> pressed_;
   long long clicks_ = 0;
 };

@@ -8,6 +8,8 @@
 namespace engine {
 
 static Vector3 ApplyLocal(const Transform& t, Vector3 p) {
+  // Most parents neither turn nor scale: skip the trigonometry.
+  if (t.localEulerAngles.z == 0 && t.localScale == Vector3{1, 1, 1}) return p + t.localPosition;
   float rad = t.localEulerAngles.z * Mathf::Deg2Rad;
   float c = std::cos(rad), s = std::sin(rad);
   Vector3 q{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};

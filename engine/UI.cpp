@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/App.hpp"
+#include "engine/EventSystem.hpp"
 
 namespace engine {
 
@@ -15,6 +16,14 @@ Vector2 Canvas::canvasSize() const {
   Vector2 s = app() ? app()->screenSize() : referenceResolution;
   float k = scaleFactor();
   return k > 0 ? s / k : referenceResolution;
+}
+
+void Canvas::OnEnable() {
+  if (app()) app()->eventSystem().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+  if (app()) app()->eventSystem().RemoveCanvas(this);
 }
 
 Vector2 RectTransform::anchoredPosition() const { return transform()->localPosition.xy(); }

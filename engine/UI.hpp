@@ -18,6 +18,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   float scaleFactor() const;
   Vector2 canvasSize() const;
+  // Live canvases are listed with the event system, so a raycast need not search the scene.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // An anchored rectangle. Its offset from the anchor point is the transform's local position.
