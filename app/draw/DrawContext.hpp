@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/draw/TriangleRasterizer.hpp"
+#include "app/draw/SpanRasterizer.hpp"
 #include "engine/Color.hpp"
 #include "engine/Math.hpp"
 

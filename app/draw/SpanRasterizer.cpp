@@ -1,4 +1,4 @@
-#include "app/draw/TriangleRasterizer.hpp"
+#include "app/draw/SpanRasterizer.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/TriangleRasterizer.hpp"
+#include "app/draw/SpanRasterizer.hpp"
 
 namespace {
 using drawtest::PixelAt;
