@@ -22,13 +22,10 @@ void Label(Offscreen& shot, const std::string& text, int px, bool bold, Color co
            TextAlign align) {
   const TextCache::Entry* e = shot.scene().text().Get(text, px, bold);
   if (!e) return;
-  SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(e->texture, c.a);
   float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - float(e->width) : x - float(e->width) / 2;
-  shot.context().DrawTexture(e->texture, {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width),
-                                          float(e->height)},
-                             0, {0, 0});
+  shot.context().DrawTinted(e->texture, e->surface,
+                            {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)},
+                            ToSdl(color), 0, {0, 0});
 }
 
 }  // namespace

@@ -2,19 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 
 namespace oneline {
 
 SDL_Color ToSdl(engine::Color c, float alpha) {
-  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  auto byte = [](float v) { return v >= 1 ? Uint8(255) : v > 0 ? Uint8(v * 255.0f + 0.5f) : Uint8(0); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-DrawContext::DrawContext(SDL_Renderer* renderer, SDL_Surface* directTarget)
+namespace {
+// Below this many shapes a flush is not worth waking the helpers for.
+constexpr size_t kShapesPerBand = 48;
+constexpr int kMaxThreads = 3;
+}  // namespace
+
+int DrawContext::DefaultThreads() {
+  // ONELINE_DRAW_THREADS overrides, for measuring (0: fill on the drawing thread only).
+  if (const char* env = std::getenv("ONELINE_DRAW_THREADS")) {
+    char* end = nullptr;
+    long n = std::strtol(env, &end, 10);
+    if (end != env && *end == 0) return int(std::clamp(n, 0L, 16L));
+  }
+  int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMaxThreads);
+}
+
+DrawContext::DrawContext(SDL_Renderer* renderer, SDL_Surface* directTarget, int threads)
     : renderer_(renderer), surface_(directTarget) {
   direct_ = surface_ && PixelTarget::Of(surface_).has_value();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (direct_ && threads > 0) workers_ = std::make_unique<BandWorkers>(threads);
 }
+
+DrawContext::~DrawContext() = default;
 
 int DrawContext::width() const {
   int w = 0, h = 0;
@@ -48,10 +70,14 @@ int DrawContext::AddVertex(engine::Vector2 p, SDL_Color color) {
   return int(vertices_.size()) - 1;
 }
 
-void DrawContext::AddTriangle(int a, int b, int c) {
-  indices_.push_back(a);
-  indices_.push_back(b);
-  indices_.push_back(c);
+void DrawContext::AddTriangle(int a, int b, int c) { AddPolygon({a, b, c}); }
+
+void DrawContext::AddPolygon(std::initializer_list<int> ids) { AddPolygon(ids.begin(), int(ids.size())); }
+
+void DrawContext::AddPolygon(const int* ids, int count) {
+  if (count < 3) return;
+  shapes_.push_back({int(corners_.size()), count});
+  corners_.insert(corners_.end(), ids, ids + count);
 }
 
 void DrawContext::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre) {
@@ -61,25 +87,81 @@ void DrawContext::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double
   rendererDirty_ = true;
 }
 
+void DrawContext::DrawTinted(SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst, SDL_Color color,
+                             double angle, SDL_FPoint centre) {
+  bool straight = direct_ && angle == 0 && mask && mask->format->BytesPerPixel == 4 && mask->format->Amask != 0 &&
+                  int(dst.w) == mask->w && int(dst.h) == mask->h;
+  if (!straight) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    DrawTexture(texture, dst, angle, centre);
+    return;
+  }
+  FlushTriangles();
+  if (rendererDirty_) SDL_RenderFlush(renderer_);
+  rendererDirty_ = false;
+  bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  if (auto target = PixelTarget::Of(surface_)) {
+    const uint8_t* alpha = static_cast<const uint8_t*>(mask->pixels) + mask->format->Ashift / 8;
+    rasterizer_.FillMask(*target, alpha, 4, mask->pitch, mask->w, mask->h, int(std::lround(dst.x)),
+                         int(std::lround(dst.y)), color);
+  }
+  if (locked) SDL_UnlockSurface(surface_);
+}
+
 void DrawContext::FlushTriangles() {
-  if (indices_.empty()) {
+  if (shapes_.empty()) {
     vertices_.clear();
+    corners_.clear();
     return;
   }
   if (direct_) {
     if (rendererDirty_) SDL_RenderFlush(renderer_);
     rendererDirty_ = false;
     bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-    if (auto target = PixelTarget::Of(surface_))
-      rasterizer_.Fill(*target, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    if (auto target = PixelTarget::Of(surface_)) FillDirect(*target);
     if (locked) SDL_UnlockSurface(surface_);
   } else {
+    indices_.clear();
+    for (auto [first, count] : shapes_)
+      for (int k = 1; k + 1 < count; ++k)
+        indices_.insert(indices_.end(), {corners_[size_t(first)], corners_[size_t(first + k)], corners_[size_t(first + k + 1)]});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
     rendererDirty_ = true;
   }
   vertices_.clear();
-  indices_.clear();
+  corners_.clear();
+  shapes_.clear();
+}
+
+void DrawContext::FillDirect(const PixelTarget& target) {
+  int bands = workers_ && shapes_.size() >= kShapesPerBand ? (workers_->threads() + 1) * 2 : 1;
+  if (bands == 1) {
+    for (auto [first, count] : shapes_) rasterizer_.FillPolygon(target, vertices_.data(), &corners_[size_t(first)], count);
+    return;
+  }
+  spans_.clear();
+  for (auto [first, count] : shapes_) {
+    float top = vertices_[size_t(corners_[size_t(first)])].position.y, bottom = top;
+    for (int k = 1; k < count; ++k) {
+      float y = vertices_[size_t(corners_[size_t(first + k)])].position.y;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    spans_.push_back({top, bottom});
+  }
+  SDL_Rect area = clip_.value_or(SDL_Rect{0, 0, target.width, target.height});
+  workers_->Run(bands, [&](int band) {
+    int y0 = area.y + area.h * band / bands, y1 = area.y + area.h * (band + 1) / bands;
+    SDL_Rect rows{area.x, y0, area.w, y1 - y0};
+    SpanRasterizer part;
+    part.SetClip(&rows);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+      // Rows y0 .. y1 - 1 have centres y0 + 0.5 .. y1 - 0.5.
+      if (spans_[i].second < float(y0) || spans_[i].first > float(y1)) continue;
+      part.FillPolygon(target, vertices_.data(), &corners_[size_t(shapes_[i].first)], shapes_[i].second);
+    }
+  });
 }
 
 void DrawContext::Flush() {

@@ -45,7 +45,7 @@ void Painter::FillPolygon(const std::vector<Vector2>& outline, const Shade& shad
   FillPolygon(outline, centre / float(outline.size()), shade);
 }
 
-void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, const Shade& shade) {
+void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, const Shade& shade, float rim) {
   const size_t n = outline.size();
   if (n < 3) return;
   // Outward offsets in output pixels: the corners of the outline moved half a pixel out and in.
@@ -63,8 +63,14 @@ void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, c
     Vector2 d = (pts[(i + 1) % n] - pts[i]).normalized();
     edgeNormal[i] = Vector2{-d.y, d.x} * side;
   }
-  int c = ctx_.AddVertex(ToOutput(centre), Tinted(shade.At(centre)));
-  std::vector<int> inner(n), outer(n);
+  // A convex outline fills as one polygon; a star-shaped one as the fan from its centre.
+  bool convex = true;
+  for (size_t i = 0; i < n && convex; ++i) {
+    const Vector2 &a = pts[i], &b = pts[(i + 1) % n], &c = pts[(i + 2) % n];
+    float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    convex = turn * (area > 0 ? 1.0f : -1.0f) >= -1e-3f;
+  }
+  std::vector<int> inner(n), outer(n), deep(rim > 0 ? n : 0);
   for (size_t i = 0; i < n; ++i) {
     Vector2 n1 = edgeNormal[(i + n - 1) % n], n2 = edgeNormal[i];
     Vector2 m = n1 + n2;
@@ -76,12 +82,22 @@ void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, c
     faded.a = 0;
     inner[i] = ctx_.AddVertex(pts[i] - off * (feather_ * 0.5f), col);
     outer[i] = ctx_.AddVertex(pts[i] + off * (feather_ * 0.5f), faded);
+    if (rim > 0) deep[i] = ctx_.AddVertex(pts[i] - off * (feather_ * 0.5f + rim), col);
+  }
+  if (rim > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = (i + 1) % n;
+      ctx_.AddPolygon({deep[i], deep[j], inner[j], inner[i]});
+    }
+  } else if (convex) {
+    ctx_.AddPolygon(inner.data(), int(n));
+  } else {
+    int c = ctx_.AddVertex(ToOutput(centre), Tinted(shade.At(centre)));
+    for (size_t i = 0; i < n; ++i) ctx_.AddTriangle(c, inner[i], inner[(i + 1) % n]);
   }
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
-    ctx_.AddTriangle(c, inner[i], inner[j]);
-    ctx_.AddTriangle(inner[i], inner[j], outer[j]);
-    ctx_.AddTriangle(inner[i], outer[j], outer[i]);
+    ctx_.AddPolygon({inner[i], inner[j], outer[j], outer[i]});
   }
 }
 
@@ -138,9 +154,11 @@ std::vector<Vector2> Painter::RoundedRectOutline(Vector2 centre, Vector2 half, f
   return pts;
 }
 
-void Painter::FillRoundedRect(Vector2 centre, Vector2 half, float radius, const Shade& shade) {
+void Painter::FillRoundedRect(Vector2 centre, Vector2 half, float radius, const Shade& shade, float rim) {
   if (half.x <= 0 || half.y <= 0) return;
-  FillPolygon(RoundedRectOutline(centre, half, radius), centre, shade);
+  // A band deeper than the shape is the whole shape.
+  if (rim >= std::min(half.x, half.y) - feather_) rim = 0;
+  FillPolygon(RoundedRectOutline(centre, half, radius), centre, shade, rim);
 }
 
 void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) { FillPolygon({a, b, c}, color); }
@@ -188,10 +206,8 @@ void Painter::FillBand(const std::vector<Vector2>& top, float bottom, Color colo
     int vb = ctx_.AddVertex(ToOutput({t.x, bottom}), col);
     int ve = ctx_.AddVertex(ToOutput({t.x, t.y + feather_ * 0.5f}), faded);
     if (prevTop >= 0) {
-      ctx_.AddTriangle(prevTop, vt, vb);
-      ctx_.AddTriangle(prevTop, vb, prevBottom);
-      ctx_.AddTriangle(prevTop, vt, ve);
-      ctx_.AddTriangle(prevTop, ve, prevEdge);
+      ctx_.AddPolygon({prevTop, vt, vb, prevBottom});
+      ctx_.AddPolygon({prevTop, vt, ve, prevEdge});
     }
     prevTop = vt, prevBottom = vb, prevEdge = ve;
   }

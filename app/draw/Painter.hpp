@@ -39,12 +39,14 @@ class Painter {
 
   void FillPolygon(const std::vector<engine::Vector2>& outline, const Shade& shade);
   void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Color c) { FillPolygon(outline, Shade::Solid(c)); }
-  // Polygons star-shaped about `centre` (a convex one about any inner point).
-  void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Vector2 centre, const Shade& shade);
+  // Polygons star-shaped about `centre` (a convex one about any inner point). With `rim` > 0 only a
+  // band that deep inside the outline is filled: for a shadow whose middle something opaque covers.
+  void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Vector2 centre, const Shade& shade,
+                   float rim = 0);
   void FillCircle(engine::Vector2 c, float r, engine::Color color);
   void FillEllipse(engine::Vector2 c, float rx, float ry, float angle, engine::Color color);
   void FillRing(engine::Vector2 c, float outerRadius, float innerRadius, engine::Color color);
-  void FillRoundedRect(engine::Vector2 centre, engine::Vector2 half, float radius, const Shade& shade);
+  void FillRoundedRect(engine::Vector2 centre, engine::Vector2 half, float radius, const Shade& shade, float rim = 0);
   void FillRoundedRect(engine::Vector2 centre, engine::Vector2 half, float radius, engine::Color c) {
     FillRoundedRect(centre, half, radius, Shade::Solid(c));
   }

@@ -274,12 +274,9 @@ void SceneRenderer::DrawText(const engine::Text& text, const engine::RectTransfo
   float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) / 2;
   float y = r.y + (r.h - h) / 2;
   SDL_FRect dst{std::round(x), std::round(y), w, h};
-  SDL_Color c = ToSdl(text.color);
-  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(e->texture, c.a);
   float angle = text.transform()->eulerAngles().z;
   SDL_FPoint pivot{r.x + rt.pivot.x * r.w - dst.x, r.y + (1 - rt.pivot.y) * r.h - dst.y};
-  ctx_->DrawTexture(e->texture, dst, -angle, pivot);
+  ctx_->DrawTinted(e->texture, e->surface, dst, ToSdl(text.color), -angle, pivot);
 }
 
 }  // namespace oneline

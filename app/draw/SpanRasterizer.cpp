@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace oneline {
 
@@ -32,13 +33,90 @@ std::optional<PixelTarget> PixelTarget::Of(SDL_Surface* surface) {
   return t;
 }
 
-void TriangleRasterizer::SetClip(const SDL_Rect* clip) {
+void SpanRasterizer::SetClip(const SDL_Rect* clip) {
   if (clip) clip_ = *clip;
   else clip_.reset();
 }
 
-void TriangleRasterizer::Fill(const PixelTarget& target, const SDL_Vertex* v, int vertexCount, const int* indices,
-                              int indexCount) const {
+namespace {
+
+constexpr int kMaxCorners = 512;
+
+struct Channels {
+  int shift[4];  // r, g, b, a
+};
+
+// The source's alpha byte holds 255 (the padding byte of a format without alpha, too).
+inline uint32_t Pack(const Channels& ch, uint32_t r, uint32_t g, uint32_t b) {
+  return (r << ch.shift[0]) | (g << ch.shift[1]) | (b << ch.shift[2]) | (255u << ch.shift[3]);
+}
+
+// Source-over, as SDL's BLEND: rgb = src * a + dst * (1 - a); alpha = a + dstA * (1 - a), which is
+// the same weighting with the source alpha byte at 255. Two channels per multiply: bytes 0 and 2,
+// then bytes 1 and 3, whichever channels they hold.
+inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t a) {
+  uint32_t ia = 255 - a;
+  uint32_t lo = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia;
+  uint32_t hi = ((src >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * ia;
+  lo = ((lo + 0x00800080u + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  hi = ((hi + 0x00800080u + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  return lo | (hi << 8);
+}
+
+// A channel as a plane over the polygon: value(x, y) = c + dx * x + dy * y.
+struct Plane {
+  float c = 0, dx = 0, dy = 0;
+  float At(float x, float y) const { return c + dx * x + dy * y; }
+};
+
+float Channel(const SDL_Color& c, int k) { return float(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a); }
+
+float Cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
+}
+
+// ceil(v - 0.5) limited to [lo, hi] before it becomes an int, so far-off vertices cannot overflow.
+inline int PixelEdge(float v, int lo, int hi) {
+  float t = v - 0.5f;
+  if (!(t > float(lo))) return lo;
+  if (t >= float(hi)) return hi;
+  int i = int(t);  // truncation; t > lo >= 0 here, so one step up makes the ceiling
+  return float(i) < t ? i + 1 : i;
+}
+
+// One side of a polygon from its top to its bottom vertex, walked downward a row at a time.
+struct Chain {
+  const SDL_Vertex* const* v;
+  int n, at, step, end;  // current vertex index, +1 or -1 around the polygon, bottom index
+  float x0 = 0, y0 = 0, slope = 0, nextY = 0;
+  int Next(int i) const {
+    i += step;
+    return i < 0 ? i + n : i >= n ? i - n : i;
+  }
+  void Start(const SDL_Vertex* const* verts, int count, int from, int dir, int bottom) {
+    v = verts, n = count, at = from, step = dir, end = bottom;
+    Load();
+  }
+  // The edge from the current (upper) point to the next one down.
+  void Load() {
+    const SDL_FPoint& a = v[at]->position;
+    const SDL_FPoint& b = v[Next(at)]->position;
+    x0 = a.x, y0 = a.y, nextY = b.y;
+    slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0;
+  }
+  float X(float yc) {
+    if (nextY <= yc) {
+      while (at != end && v[Next(at)]->position.y <= yc) at = Next(at);
+      Load();
+    }
+    return x0 + (yc - y0) * slope;
+  }
+};
+
+}  // namespace
+
+void SpanRasterizer::FillTriangles(const PixelTarget& target, const SDL_Vertex* v, int vertexCount, const int* indices,
+                                   int indexCount) const {
   if (indices) {
     for (int i = 0; i + 2 < indexCount; i += 3) {
       int a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -50,47 +128,70 @@ void TriangleRasterizer::Fill(const PixelTarget& target, const SDL_Vertex* v, in
   }
 }
 
-namespace {
-
-inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-
-struct Channels {
-  int shift[4];  // r, g, b, a
-  bool hasAlpha;
-};
-
-inline uint32_t Pack(const Channels& ch, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  return (r << ch.shift[0]) | (g << ch.shift[1]) | (b << ch.shift[2]) | ((ch.hasAlpha ? a : 255u) << ch.shift[3]);
+void SpanRasterizer::FillMask(const PixelTarget& target, const uint8_t* coverage, int stride, int pitch, int w, int h,
+                              int x, int y, SDL_Color color) const {
+  int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, target.width), y1 = std::min(y + h, target.height);
+  if (clip_) {
+    x0 = std::max(x0, clip_->x), y0 = std::max(y0, clip_->y);
+    x1 = std::min(x1, clip_->x + clip_->w), y1 = std::min(y1, clip_->y + clip_->h);
+  }
+  if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
+  Channels ch{{target.rShift, target.gShift, target.bShift, target.aShift}};
+  const uint32_t src = Pack(ch, color.r, color.g, color.b);
+  for (int row = y0; row < y1; ++row) {
+    uint32_t* out = target.Row(row);
+    const uint8_t* in = coverage + ptrdiff_t(row - y) * pitch + ptrdiff_t(x0 - x) * stride;
+    for (int col = x0; col < x1; ++col, in += stride) {
+      uint32_t a = *in;
+      if (a == 0) continue;
+      a = (a * color.a + 127) / 255;
+      out[col] = a >= 255 ? src : Blend(out[col], src, a);
+    }
+  }
 }
 
-// Source-over, as SDL's BLEND: rgb = src * a + dst * (1 - a); alpha = a + dstA * (1 - a).
-inline uint32_t Blend(const Channels& ch, uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  uint32_t ia = 255 - a;
-  uint32_t dr = (dst >> ch.shift[0]) & 255, dg = (dst >> ch.shift[1]) & 255, db = (dst >> ch.shift[2]) & 255;
-  uint32_t da = ch.hasAlpha ? (dst >> ch.shift[3]) & 255 : 255;
-  return Pack(ch, Div255(r * a + dr * ia), Div255(g * a + dg * ia), Div255(b * a + db * ia), a + Div255(da * ia));
+void SpanRasterizer::FillTriangle(const PixelTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
+                                  const SDL_Vertex& c) const {
+  const SDL_Vertex* v[3] = {&a, &b, &c};
+  Scan(target, v, 3);
 }
 
-// A channel as a plane over the triangle: value(x, y) = c + dx * x + dy * y.
-struct Plane {
-  float c = 0, dx = 0, dy = 0;
-  float At(float x, float y) const { return c + dx * x + dy * y; }
-};
-
-inline float EdgeX(const SDL_FPoint& top, const SDL_FPoint& bottom, float y) {
-  return top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
+void SpanRasterizer::FillPolygon(const PixelTarget& target, const SDL_Vertex* vertices, const int* ids,
+                                 int count) const {
+  if (count < 3) return;
+  const SDL_Vertex* fixed[kMaxCorners];
+  const SDL_Vertex** v = fixed;
+  std::unique_ptr<const SDL_Vertex*[]> big;
+  if (count > kMaxCorners) {
+    big.reset(new const SDL_Vertex*[size_t(count)]);
+    v = big.get();
+  }
+  for (int i = 0; i < count; ++i) v[i] = &vertices[ids[i]];
+  // Convex means every turn goes the same way; otherwise the fan from the first corner.
+  int sign = 0;
+  bool convex = true;
+  for (int i = 0; i < count && convex; ++i) {
+    float t = Cross(v[i]->position, v[(i + 1) % count]->position, v[(i + 2) % count]->position);
+    if (std::fabs(t) < 1e-6f) continue;
+    int s = t > 0 ? 1 : -1;
+    if (sign == 0) sign = s;
+    else if (s != sign) convex = false;
+  }
+  if (convex) return Scan(target, v, count);
+  for (int i = 1; i + 1 < count; ++i) FillTriangle(target, *v[0], *v[i], *v[i + 1]);
 }
 
-inline int ToFixed(float v) { return int(std::lround(std::clamp(v, 0.0f, 255.0f) * 65536.0f)); }
-
-}  // namespace
-
-void TriangleRasterizer::FillTriangle(const PixelTarget& target, const SDL_Vertex& va, const SDL_Vertex& vb,
-                                      const SDL_Vertex& vc) const {
-  const SDL_Vertex* v[3] = {&va, &vb, &vc};
-  std::sort(v, v + 3, [](const SDL_Vertex* p, const SDL_Vertex* q) { return p->position.y < q->position.y; });
-  const SDL_FPoint &p0 = v[0]->position, &p1 = v[1]->position, &p2 = v[2]->position;
-  float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v, int n) const {
+  int topIndex = 0, bottomIndex = 0;
+  for (int i = 0; i < n; ++i) {
+    const SDL_FPoint& p = v[i]->position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (p.y < v[topIndex]->position.y) topIndex = i;
+    if (p.y > v[bottomIndex]->position.y) bottomIndex = i;
+  }
+  // Twice the area, and the largest triangle of corners for the colour plane.
+  float area = 0;
+  for (int i = 1; i + 1 < n; ++i) area += Cross(v[0]->position, v[i]->position, v[i + 1]->position);
   if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
 
   int clipX0 = 0, clipY0 = 0, clipX1 = target.width, clipY1 = target.height;
@@ -100,81 +201,103 @@ void TriangleRasterizer::FillTriangle(const PixelTarget& target, const SDL_Verte
     clipX1 = std::min(clipX1, clip_->x + clip_->w);
     clipY1 = std::min(clipY1, clip_->y + clip_->h);
   }
-  // Rows whose centre y + 0.5 lies in [p0.y, p2.y).
-  int yStart = std::max(clipY0, int(std::ceil(p0.y - 0.5f)));
-  int yEnd = std::min(clipY1, int(std::ceil(p2.y - 0.5f)));
+  // Rows whose centre y + 0.5 lies in [top, bottom).
+  int yStart = PixelEdge(v[topIndex]->position.y, clipY0, clipY1);
+  int yEnd = PixelEdge(v[bottomIndex]->position.y, clipY0, clipY1);
   if (yStart >= yEnd) return;
 
-  const SDL_Color c[3] = {v[0]->color, v[1]->color, v[2]->color};
-  Channels ch{{target.rShift, target.gShift, target.bShift, target.aShift}, target.hasAlpha};
-  bool uniform = std::memcmp(&c[0], &c[1], sizeof(SDL_Color)) == 0 && std::memcmp(&c[1], &c[2], sizeof(SDL_Color)) == 0;
+  Channels ch{{target.rShift, target.gShift, target.bShift, target.aShift}};
+  bool uniform = true;
+  for (int i = 1; i < n && uniform; ++i) uniform = std::memcmp(&v[i]->color, &v[0]->color, sizeof(SDL_Color)) == 0;
 
   Plane plane[4];
   if (!uniform) {
+    int i1 = 1, i2 = 2;
+    float best = std::fabs(Cross(v[0]->position, v[1]->position, v[2]->position));
+    int stride = std::max(1, n / 8);  // enough candidates for the shapes drawn here
+    for (int i = 1; i + 1 < n; i += stride)
+      for (int j = i + 1; j < n; j += stride) {
+        float t = std::fabs(Cross(v[0]->position, v[i]->position, v[j]->position));
+        if (t > best) best = t, i1 = i, i2 = j;
+      }
+    const SDL_FPoint &q0 = v[0]->position, &q1 = v[i1]->position, &q2 = v[i2]->position;
+    float det = Cross(q0, q1, q2);
     for (int k = 0; k < 4; ++k) {
-      auto get = [&](int i) {
-        const SDL_Color& col = c[i];
-        return float(k == 0 ? col.r : k == 1 ? col.g : k == 2 ? col.b : col.a);
-      };
-      float c0 = get(0), c1 = get(1), c2 = get(2);
+      float c0 = Channel(v[0]->color, k), c1 = Channel(v[i1]->color, k), c2 = Channel(v[i2]->color, k);
       Plane& pl = plane[k];
-      pl.dx = ((c1 - c0) * (p2.y - p0.y) - (c2 - c0) * (p1.y - p0.y)) / area;
-      pl.dy = ((c2 - c0) * (p1.x - p0.x) - (c1 - c0) * (p2.x - p0.x)) / area;
-      pl.c = c0 - pl.dx * p0.x - pl.dy * p0.y;
+      pl.dx = ((c1 - c0) * (q2.y - q0.y) - (c2 - c0) * (q1.y - q0.y)) / det;
+      pl.dy = ((c2 - c0) * (q1.x - q0.x) - (c1 - c0) * (q2.x - q0.x)) / det;
+      pl.c = c0 - pl.dx * q0.x - pl.dy * q0.y;
     }
   }
-  const uint32_t ur = c[0].r, ug = c[0].g, ub = c[0].b, ua = c[0].a;
-  const uint32_t opaque = Pack(ch, ur, ug, ub, 255);
+  const uint32_t ua = v[0]->color.a;
+  const uint32_t solid = Pack(ch, v[0]->color.r, v[0]->color.g, v[0]->color.b);
+  // Colour steps per pixel along a row, in 16.16 fixed point.
+  int step[4] = {0, 0, 0, 0};
+  for (int k = 0; k < 4 && !uniform; ++k) step[k] = int(plane[k].dx * 65536.0f);
+
+  // Both chains run down from the top corner; an edge shared by two polygons is computed from the
+  // same two points in the same order in both, so both agree on every row.
+  Chain a, b;
+  a.Start(v, n, topIndex, 1, bottomIndex);
+  b.Start(v, n, topIndex, -1, bottomIndex);
 
   for (int y = yStart; y < yEnd; ++y) {
     float yc = float(y) + 0.5f;
-    float xa = EdgeX(p0, p2, yc);
-    float xb = yc < p1.y ? EdgeX(p0, p1, yc) : EdgeX(p1, p2, yc);
+    float xa = a.X(yc), xb = b.X(yc);
     float left = std::min(xa, xb), right = std::max(xa, xb);
-    int xs = std::max(clipX0, int(std::ceil(left - 0.5f)));
-    int xe = std::min(clipX1, int(std::ceil(right - 0.5f)));
+    int xs = PixelEdge(left, clipX0, clipX1);
+    int xe = PixelEdge(right, clipX0, clipX1);
     if (xs >= xe) continue;
     uint32_t* row = target.Row(y);
-    int n = xe - xs;
+    const int count = xe - xs;
 
     if (uniform) {
       if (ua == 255) {
-        std::fill_n(row + xs, n, opaque);
+        std::fill_n(row + xs, count, solid);
       } else if (ua > 0) {
-        for (int x = xs; x < xe; ++x) row[x] = Blend(ch, row[x], ur, ug, ub, ua);
+        for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], solid, ua);
       }
       continue;
     }
-    // Span end colours, clamped; a linear run between two in-range values stays in range.
-    float x0 = float(xs) + 0.5f, x1 = float(xe - 1) + 0.5f;
-    int start[4], step[4];
-    bool flat = true;
+    const float x0 = float(xs) + 0.5f;
+    int start[4];
+    bool flat = true, inRange = true;
     for (int k = 0; k < 4; ++k) {
-      int a = ToFixed(plane[k].At(x0, yc)), b = ToFixed(plane[k].At(x1, yc));
-      start[k] = a;
-      step[k] = n > 1 ? (b - a) / (n - 1) : 0;
-      if (std::abs(b - a) >= 65536) flat = false;
+      float value = plane[k].At(x0, yc);
+      start[k] = value > -1.0f && value < 256.0f ? int(value * 65536.0f) : value >= 256.0f ? 256 << 16 : -65536;
+      long long end = (long long)start[k] + (long long)step[k] * (count - 1);
+      if (std::llabs(end - start[k]) >= 65536) flat = false;
+      if (start[k] < 0 || start[k] > (255 << 16) || end < 0 || end > (255 << 16)) inRange = false;
     }
     if (flat) {
       // Less than one step of colour across the span: one colour for all of it.
-      uint32_t r = uint32_t(start[0] + step[0] * (n / 2) + 32768) >> 16;
-      uint32_t g = uint32_t(start[1] + step[1] * (n / 2) + 32768) >> 16;
-      uint32_t b = uint32_t(start[2] + step[2] * (n / 2) + 32768) >> 16;
-      uint32_t a = uint32_t(start[3] + step[3] * (n / 2) + 32768) >> 16;
-      r = std::min(r, 255u), g = std::min(g, 255u), b = std::min(b, 255u), a = std::min(a, 255u);
-      if (a == 255) std::fill_n(row + xs, n, Pack(ch, r, g, b, 255));
-      else if (a > 0)
-        for (int x = xs; x < xe; ++x) row[x] = Blend(ch, row[x], r, g, b, a);
+      uint32_t mid[4];
+      for (int k = 0; k < 4; ++k)
+        mid[k] = uint32_t(std::clamp(start[k] + step[k] * (count / 2) + 32768, 0, 255 << 16)) >> 16;
+      uint32_t src = Pack(ch, mid[0], mid[1], mid[2]);
+      if (mid[3] == 255) std::fill_n(row + xs, count, src);
+      else if (mid[3] > 0)
+        for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], src, mid[3]);
       continue;
     }
-    int r = start[0] + 32768, g = start[1] + 32768, b = start[2] + 32768, a = start[3] + 32768;
-    for (int x = xs; x < xe; ++x) {
-      uint32_t ca = std::min(uint32_t(a) >> 16, 255u);
-      uint32_t cr = std::min(uint32_t(r) >> 16, 255u), cg = std::min(uint32_t(g) >> 16, 255u),
-               cb = std::min(uint32_t(b) >> 16, 255u);
-      if (ca == 255) row[x] = Pack(ch, cr, cg, cb, 255);
-      else if (ca > 0) row[x] = Blend(ch, row[x], cr, cg, cb, ca);
-      r += step[0], g += step[1], b += step[2], a += step[3];
+    int r = start[0] + 32768, g = start[1] + 32768, bl = start[2] + 32768, al = start[3] + 32768;
+    if (inRange) {
+      for (int x = xs; x < xe; ++x) {
+        uint32_t ca = uint32_t(al) >> 16;
+        uint32_t src = Pack(ch, uint32_t(r) >> 16, uint32_t(g) >> 16, uint32_t(bl) >> 16);
+        row[x] = ca >= 255 ? src : Blend(row[x], src, ca);
+        r += step[0], g += step[1], bl += step[2], al += step[3];
+      }
+    } else {
+      auto clamp8 = [](int value) { return uint32_t(std::clamp(value, 0, 255 << 16)) >> 16; };
+      for (int x = xs; x < xe; ++x) {
+        uint32_t ca = clamp8(al);
+        uint32_t src = Pack(ch, clamp8(r), clamp8(g), clamp8(bl));
+        if (ca >= 255) row[x] = src;
+        else if (ca > 0) row[x] = Blend(row[x], src, ca);
+        r += step[0], g += step[1], bl += step[2], al += step[3];
+      }
     }
   }
 }

@@ -82,10 +82,14 @@ struct Scatter {
   float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-void SoftShadow(Art& a, Vector2 centre, Vector2 half, float radius, float spread, float alpha) {
+// A blurred rounded rectangle; it reaches spread / 2 beyond `half` (callers keep that inside the box).
+// The shape casting it lies `drop` higher; when that shape is opaque it hides the shadow's middle,
+// which is then left out: the frame's biggest fills are these shadows.
+void SoftShadow(Art& a, Vector2 centre, Vector2 half, float radius, float spread, float alpha, float drop) {
   float f = a.p.feather();
   a.p.SetFeather(spread);
-  a.p.FillRoundedRect(centre, half, radius, Alpha(palette::shadow, alpha * a.color.a * 6.0f));
+  float rim = a.color.a >= 1 ? spread / 2 + drop + 2 : 0;
+  a.p.FillRoundedRect(centre, half, radius, Shade::Solid(Alpha(palette::shadow, alpha * a.color.a * 6.0f)), rim);
   a.p.SetFeather(f);
 }
 
@@ -95,11 +99,9 @@ void Word(Art& a, const std::string& word, Vector2 centre, float pixelSize, Colo
   if (!e) return;
   auto draw = [&](Vector2 at, Color c) {
     Vector2 out = a.p.ToOutput(at);
-    SDL_Color s = ToSdl(c);
-    SDL_SetTextureColorMod(e->texture, s.r, s.g, s.b);
-    SDL_SetTextureAlphaMod(e->texture, s.a);
-    SDL_FRect dst{out.x - float(e->width) / 2, out.y - float(e->height) / 2, float(e->width), float(e->height)};
-    a.p.context().DrawTexture(e->texture, dst, -a.p.angle(), {float(e->width) / 2, float(e->height) / 2});
+    SDL_FRect dst{std::round(out.x - float(e->width) / 2), std::round(out.y - float(e->height) / 2), float(e->width),
+                  float(e->height)};
+    a.p.context().DrawTinted(e->texture, e->surface, dst, ToSdl(c), -a.p.angle(), {float(e->width) / 2, float(e->height) / 2});
   };
   if (shadow) draw(centre + Vector2{0, -pixelSize * 0.06f}, Alpha(palette::ink, 0.35f * color.a));
   draw(centre, color);
@@ -113,7 +115,7 @@ std::pair<Color, float> Tile(Art& a, bool round = false) {
   // The tile and its shadow stay inside the box, so neighbouring controls never overlap.
   Vector2 half{S * 0.44f, S * 0.44f};
   float r = round ? half.x : std::min(a.R(S * 0.26f), half.x);
-  SoftShadow(a, {0, -S * 0.025f}, half, r, S * 0.06f, 0.12f);
+  SoftShadow(a, {0, -S * 0.025f}, half, r, S * 0.06f, 0.12f, S * 0.025f);
   a.p.FillRoundedRect({0, 0}, half, r, a.color);
   Color symbol = SpriteLibrary::SymbolColor(a.color);
   symbol.a = a.color.a;
@@ -228,11 +230,16 @@ void Privacy(Art& a) {
                    a.color);
 }
 
+// A round badge in the image's colour with a lighter rim, its shadow inside the box.
+void Disc(Art& a, float u) {
+  SoftShadow(a, {0, -u * 0.04f}, {u * 0.86f, u * 0.86f}, u * 0.86f, u * 0.1f, 0.12f, u * 0.04f);
+  a.p.FillCircle({0, 0}, u * 0.88f, a.color);
+  a.p.FillRing({0, 0}, u * 0.88f, u * 0.78f, Lighter(a.color, 0.25f));
+}
+
 void Tick(Art& a) {
   float u = a.S() / 2;
-  SoftShadow(a, {0, -u * 0.05f}, {u * 0.92f, u * 0.92f}, u * 0.92f, u * 0.12f, 0.12f);
-  a.p.FillCircle({0, 0}, u * 0.94f, a.color);
-  a.p.FillRing({0, 0}, u * 0.94f, u * 0.84f, Alpha(Lighter(a.color, 0.25f), 1));
+  Disc(a, u);
   Color c = SpriteLibrary::SymbolColor(a.color);
   c.a = a.color.a;
   a.p.StrokePolyline({Vector2{-0.42f, 0.02f} * u, Vector2{-0.12f, -0.3f} * u, Vector2{0.46f, 0.32f} * u}, 0.2f * u, c);
@@ -240,9 +247,7 @@ void Tick(Art& a) {
 
 void CrossMark(Art& a) {
   float u = a.S() / 2;
-  SoftShadow(a, {0, -u * 0.05f}, {u * 0.92f, u * 0.92f}, u * 0.92f, u * 0.12f, 0.12f);
-  a.p.FillCircle({0, 0}, u * 0.94f, a.color);
-  a.p.FillRing({0, 0}, u * 0.94f, u * 0.84f, Lighter(a.color, 0.25f));
+  Disc(a, u);
   Color c = SpriteLibrary::SymbolColor(a.color);
   c.a = a.color.a;
   CloseSymbol(a, c, u * 0.72f, 0.27f);
@@ -259,7 +264,7 @@ void Switch(Art& a, bool on) {
   a.p.FillRoundedRect({0, 0}, half, r, track);
   float knob = r * 0.8f;
   float x = on ? half.x - r : -half.x + r;
-  SoftShadow(a, {x, -knob * 0.12f}, {knob, knob}, knob, knob * 0.3f, 0.25f);
+  SoftShadow(a, {x, -knob * 0.12f}, {knob, knob}, knob, knob * 0.3f, 0.25f, knob * 0.12f);
   a.p.FillCircle({x, 0}, knob, Mul(Color::white(), a.color));
 }
 
@@ -267,15 +272,15 @@ void Panel(Art& a) {
   float drop = a.S() * 0.012f, spread = a.S() * 0.04f;
   Vector2 half = a.half() - Vector2{spread / 2, drop + spread / 2};
   float r = std::min(a.R(a.S() * 0.06f), std::min(half.x, half.y));
-  SoftShadow(a, {0, -drop}, half, r, spread, 0.16f);
+  SoftShadow(a, {0, -drop}, half, r, spread, 0.16f, drop);
   a.p.FillRoundedRect({0, 0}, half, r, a.color);
 }
 
 void ButtonArt(Art& a) {
-  float drop = a.size.y * 0.03f, spread = a.size.y * 0.06f;
-  Vector2 half = a.half() - Vector2{spread / 2, drop + spread / 2};
+  float drop = a.S() * 0.03f, spread = a.S() * 0.06f;
+  Vector2 half = a.half() - Vector2{spread * 0.75f, drop + spread * 0.75f};
   float r = std::min(a.R(a.size.y * 0.3f), std::min(half.x, half.y));
-  SoftShadow(a, {0, -drop}, half, r, spread, 0.12f);
+  SoftShadow(a, {0, -drop}, half, r, spread, 0.12f, drop);
   a.p.FillRoundedRect({0, 0}, half, r, Shade::Vertical(Darker(a.color, 0.05f), a.color, -half.y, half.y));
 }
 
@@ -295,14 +300,14 @@ void HardBadge(Art& a) {
   bool wide = a.size.x > a.size.y * 1.4f;
   if (!wide) {
     float u = a.S() / 2;
-    SoftShadow(a, {0, -u * 0.06f}, {u * 0.9f, u * 0.9f}, u * 0.9f, u * 0.14f, 0.14f);
-    a.p.FillCircle({0, 0}, u * 0.92f, a.color);
-    a.p.FillRing({0, 0}, u * 0.92f, u * 0.8f, Lighter(a.color, 0.3f));
-    Flame(a, {0, 0}, u * 0.62f, Alpha(Color::white(), a.color.a), a.color);
+    Disc(a, u);
+    Flame(a, {0, 0}, u * 0.6f, Alpha(Color::white(), a.color.a), a.color);
     return;
   }
+  float drop = half.y * 0.05f, spread = half.y * 0.12f;
+  half -= Vector2{spread / 2, drop + spread / 2};
   float r = std::min(a.R(half.y * 0.4f), half.y);
-  SoftShadow(a, {0, -half.y * 0.06f}, half, r, half.y * 0.14f, 0.16f);
+  SoftShadow(a, {0, -drop}, half, r, spread, 0.16f, drop);
   a.p.FillRoundedRect({0, 0}, half, r, Shade::Vertical(Darker(a.color, 0.12f), Lighter(a.color, 0.08f), -half.y, half.y));
   float inset = std::min(half.x, half.y) * 0.1f;
   a.p.StrokeRoundedRect({0, 0}, half - Vector2{inset, inset}, std::max(0.0f, r - inset), std::max(1.5f, inset * 0.3f),
@@ -423,16 +428,16 @@ void Praise(Art& a, int style) {
                                      {side * h.x * 0.62f, -hy * 0.6f}};
         p.FillPolygon(tail, Vector2{side * h.x * 0.75f, -hy * 0.12f}, Shade::Solid(back));
       }
-      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.8f, hy * 0.6f}, hy * 0.12f, hy * 0.2f, 0.12f);
+      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.8f, hy * 0.6f}, hy * 0.12f, hy * 0.2f, 0.12f, hy * 0.16f);
       p.FillRoundedRect({0, hy * 0.08f}, {h.x * 0.8f, hy * 0.6f}, hy * 0.12f, face);
       break;
     }
     case 1: {  // a pill with sparkles
       face = Mul(palette::accent, a.color);
-      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.86f, hy * 0.66f}, hy * 0.66f, hy * 0.2f, 0.12f);
-      p.FillRoundedRect({0, 0}, {h.x * 0.86f, hy * 0.66f}, hy * 0.66f, face);
+      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.8f, hy * 0.66f}, hy * 0.66f, hy * 0.2f, 0.12f, hy * 0.08f);
+      p.FillRoundedRect({0, 0}, {h.x * 0.8f, hy * 0.66f}, hy * 0.66f, face);
       for (float side : {-1.0f, 1.0f}) {
-        p.FillStar({side * h.x * 0.93f, hy * 0.62f}, hy * 0.3f, hy * 0.08f, 4, 0, Mul(palette::gold, a.color));
+        p.FillStar({side * (h.x - hy * 0.32f), hy * 0.62f}, hy * 0.3f, hy * 0.08f, 4, 0, Mul(palette::gold, a.color));
         p.FillStar({side * h.x * 0.8f, -hy * 0.78f}, hy * 0.18f, hy * 0.05f, 4, 0, Mul(palette::gold, a.color));
       }
       break;
@@ -451,7 +456,7 @@ void Praise(Art& a, int style) {
     default: {  // a speech bubble
       face = Mul(Rgb(0xFF5C8A), a.color);
       p.FillTriangle({-h.x * 0.35f, -hy * 0.5f}, {-h.x * 0.1f, -hy * 0.5f}, {-h.x * 0.42f, -hy * 0.98f}, face);
-      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.82f, hy * 0.62f}, hy * 0.4f, hy * 0.2f, 0.12f);
+      SoftShadow(a, {0, -hy * 0.08f}, {h.x * 0.82f, hy * 0.62f}, hy * 0.4f, hy * 0.2f, 0.12f, hy * 0.08f);
       p.FillRoundedRect({0, 0}, {h.x * 0.82f, hy * 0.62f}, hy * 0.4f, face);
       break;
     }
@@ -540,7 +545,7 @@ void PencilNone(Art& a) {
 void Hand(Art& a) {
   float S = a.S();
   Painter p = a.p.Turned(-25);
-  S *= 0.72f;  // the hand hangs from the fingertip at the centre and must stay in the box
+  S *= 0.62f;  // the hand hangs from the fingertip at the centre and must stay in the box
   struct Part {
     Vector2 centre, half;
     float radius, angle;
@@ -591,8 +596,9 @@ void Sky(Art& a) {
   Scatter rng{7u};
   Vector2 h = a.half();
   for (int i = 0; i < 5; ++i) {
-    Vector2 c{rng.Range(-h.x, h.x), rng.Range(-h.y * 0.2f, h.y * 0.9f)};
     float r = a.S() * rng.Range(0.06f, 0.1f);
+    // Whole clouds only: a picture never paints past its box.
+    Vector2 c{rng.Range(-h.x + r * 2, h.x - r * 2), rng.Range(-h.y * 0.2f, h.y - r * 1.3f)};
     Color cloud = Mul(Rgb(0xF7FBFF), a.color);
     a.p.FillRoundedRect(c + Vector2{0, -r * 0.3f}, {r * 1.9f, r * 0.5f}, r * 0.5f, cloud);
     a.p.FillCircle(c + Vector2{-r * 0.7f, 0}, r * 0.75f, cloud);
@@ -661,9 +667,10 @@ void Notebook(Art& a) {
 // --- Shop and how-to-play pictures ---------------------------------------------------------------
 
 void Frame(Art& a, Color border, float width) {
-  Vector2 half = a.half() * 0.96f;
-  float r = a.R(a.S() * 0.14f);
-  SoftShadow(a, {0, -a.S() * 0.02f}, half, r, a.S() * 0.06f, 0.1f);
+  float drop = a.S() * 0.02f, spread = a.S() * 0.05f;
+  Vector2 half = a.half() - Vector2{spread / 2, drop + spread / 2};
+  float r = std::min(a.R(a.S() * 0.14f), std::min(half.x, half.y));
+  SoftShadow(a, {0, -drop}, half, r, spread, 0.1f, drop);
   a.p.FillRoundedRect({0, 0}, half, r, a.color);
   a.p.StrokeRoundedRect({0, 0}, half - Vector2{width / 2, width / 2}, std::max(0.0f, r - width / 2), width,
                         Alpha(border, a.color.a));
@@ -685,7 +692,17 @@ void LineSkin(Art& a, size_t index) {
     pts.push_back(a.p.ToOutput({(t * 2 - 1) * h.x * 0.66f, std::sin(t * 2 * Mathf::PI) * h.y * 0.22f}));
   }
   float w = a.S() * 0.12f;
-  LineDrawer::Draw(a.p.context(), {pts, w, w, skins[index].gradient, skins[index].material.name, a.color.a});
+  // A glowing skin's halo stays on the card.
+  DrawContext& ctx = a.p.context();
+  std::optional<SDL_Rect> before = ctx.clip();
+  if (a.p.angle() == 0) {
+    Vector2 topLeft = a.p.ToOutput({-h.x, h.y});
+    SDL_Rect card{int(std::ceil(topLeft.x)), int(std::ceil(topLeft.y)), int(a.size.x), int(a.size.y)};
+    if (before) SDL_IntersectRect(&card, &*before, &card);
+    ctx.SetClip(card);
+  }
+  LineDrawer::Draw(ctx, {pts, w, w, skins[index].gradient, skins[index].material.name, a.color.a});
+  ctx.SetClip(before);
 }
 
 void HowToDemo(Art& a) {
@@ -781,8 +798,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["shop_item_frame"] = [](Art& a) { Frame(a, Rgb(0xDDE2EE), std::max(1.0f, a.S() * 0.02f)); };
     t["shop_item_frame_selected"] = [](Art& a) {
       Frame(a, palette::primary, std::max(2.0f, a.S() * 0.045f));
-      Vector2 c = a.half() * 0.78f;
       float r = a.S() * 0.12f;
+      Vector2 c = a.half() - Vector2{r * 1.4f, r * 1.4f};
       a.p.FillCircle(c, r, Alpha(palette::success, a.color.a));
       a.p.StrokePolyline({c + Vector2{-0.45f, 0} * r, c + Vector2{-0.1f, -0.35f} * r, c + Vector2{0.45f, 0.35f} * r},
                          r * 0.3f, Alpha(Color::white(), a.color.a));

@@ -64,8 +64,11 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
     normal[i] = Perp(dir[i]);
   }
 
-  // Rim directions on the left (+normal) and right side of each spine point, in forward order.
+  // Rim directions on the left (+normal) and right side of each spine point, in forward order, and
+  // at each bend which side is outside (+1 left, -1 right, 0 straight) and whether the inside mitres.
   std::vector<std::vector<Vector2>> left(m), right(m);
+  std::vector<int> outside(m, 0);
+  std::vector<bool> mitred(m, true);
   for (size_t i = 0; i < m; ++i) {
     bool interior = closed || (i > 0 && i + 1 < m);
     if (!interior) {
@@ -87,70 +90,96 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
     float hw = p[i].halfWidth;
     float reach = hw * std::tan(std::min(std::fabs(phi), 3.1f) / 2);
     std::vector<Vector2> inner;
-    if (reach <= 0.5f * std::min(length[in], length[out])) inner = {Miter(n1, n2) * s};
+    mitred[i] = reach <= 0.5f * std::min(length[in], length[out]);
+    if (mitred[i]) inner = {Miter(n1, n2) * s};
     else inner = {n1 * s, n2 * s};
     std::vector<Vector2> outer;
     float step = ArcStep(hw);
     int steps = std::max(1, int(std::ceil(std::fabs(phi) / step)));
     for (int k = 0; k <= steps; ++k) outer.push_back(Rotate(n1 * -s, phi * float(k) / float(steps)));
+    outside[i] = s > 0 ? -1 : 1;
     if (s > 0) left[i] = std::move(inner), right[i] = std::move(outer);
     else left[i] = std::move(outer), right[i] = std::move(inner);
   }
 
-  std::vector<int> spineIds(m);
-  for (size_t i = 0; i < m; ++i) spineIds[i] = ctx.AddVertex(p[i].position, p[i].color);
-
-  auto cap = [&](std::vector<Rim>& rim, Vector2 from, int index) {
-    if (!roundCaps) return;
-    float step = ArcStep(p[size_t(index)].halfWidth);
-    int steps = std::max(2, int(std::ceil(engine::Mathf::PI / step)));
-    for (int k = 1; k < steps; ++k) rim.push_back({Rotate(from, -engine::Mathf::PI * float(k) / float(steps)), index});
+  // Each rim point becomes two vertices: on the solid edge and, faded out, `feather` further out.
+  struct Ids {
+    int in, out;
   };
+  const float half = feather / 2;
+  auto rimPoint = [&](size_t i, Vector2 d) {
+    const StrokePoint& sp = p[i];
+    SDL_Color faded = sp.color;
+    faded.a = 0;
+    int in = ctx.AddVertex(sp.position + d * std::max(0.0f, sp.halfWidth - half), sp.color);
+    int out = feather > 0 ? ctx.AddVertex(sp.position + d * (sp.halfWidth + half), faded) : in;
+    return Ids{in, out};
+  };
+  std::vector<std::vector<Ids>> leftIds(m), rightIds(m);
+  for (size_t i = 0; i < m; ++i) {
+    for (Vector2 d : left[i]) leftIds[i].push_back(rimPoint(i, d));
+    for (Vector2 d : right[i]) rightIds[i].push_back(rimPoint(i, d));
+  }
+  auto capIds = [&](size_t i, Vector2 from) {
+    std::vector<Ids> ids;
+    if (!roundCaps) return ids;
+    int steps = std::max(2, int(std::ceil(engine::Mathf::PI / ArcStep(p[i].halfWidth))));
+    for (int k = 1; k < steps; ++k) ids.push_back(rimPoint(i, Rotate(from, -engine::Mathf::PI * float(k) / float(steps))));
+    return ids;
+  };
+  auto spine = [&](size_t i) { return ctx.AddVertex(p[i].position, p[i].color); };
 
-  if (closed) {
-    std::vector<Rim> l, r;
-    for (size_t i = 0; i < m; ++i) {
-      for (Vector2 d : left[i]) l.push_back({d, int(i)});
-      for (Vector2 d : right[i]) r.push_back({d, int(i)});
+  // The body: one quad per segment, between the rims of its two ends.
+  for (size_t sgm = 0; sgm < segments; ++sgm) {
+    size_t i = sgm, j = (sgm + 1) % m;
+    ctx.AddPolygon({leftIds[i].back().in, leftIds[j].front().in, rightIds[j].front().in, rightIds[i].back().in});
+  }
+  // Bends: the round outside, closed by the inner mitre point or, at a sharp bend, by the spine point.
+  std::vector<int> poly;
+  for (size_t i = 0; i < m; ++i) {
+    if (outside[i] == 0) continue;
+    const std::vector<Ids>& arc = outside[i] > 0 ? leftIds[i] : rightIds[i];
+    const std::vector<Ids>& inner = outside[i] > 0 ? rightIds[i] : leftIds[i];
+    poly.clear();
+    int centre = mitred[i] ? inner.front().in : spine(i);
+    poly.push_back(centre);
+    for (const Ids& a : arc) poly.push_back(a.in);
+    ctx.AddPolygon(poly.data(), int(poly.size()));
+    if (!mitred[i]) ctx.AddTriangle(centre, inner.front().in, inner.back().in);
+  }
+  auto fringe = [&](const std::vector<Ids>& loop, bool cyclic) {
+    if (feather <= 0) return;
+    for (size_t k = 0; k + (cyclic ? 0 : 1) < loop.size(); ++k) {
+      const Ids &a = loop[k], &b = loop[(k + 1) % loop.size()];
+      ctx.AddPolygon({a.in, b.in, b.out, a.out});
     }
-    Emit(ctx, p, spineIds, l);
-    Emit(ctx, p, spineIds, r);
+  };
+  std::vector<Ids> loop;
+  if (closed) {
+    for (size_t i = 0; i < m; ++i) loop.insert(loop.end(), leftIds[i].begin(), leftIds[i].end());
+    fringe(loop, true);
+    loop.clear();
+    for (size_t i = 0; i < m; ++i) loop.insert(loop.end(), rightIds[i].begin(), rightIds[i].end());
+    fringe(loop, true);
     return;
   }
-  std::vector<Rim> rim;
-  for (size_t i = 0; i < m; ++i)
-    for (Vector2 d : left[i]) rim.push_back({d, int(i)});
-  cap(rim, normal[segments - 1], int(m - 1));
-  for (size_t i = m; i-- > 0;)
-    for (auto it = right[i].rbegin(); it != right[i].rend(); ++it) rim.push_back({*it, int(i)});
-  cap(rim, -normal[0], 0);
-  Emit(ctx, p, spineIds, rim);
-}
-
-void StrokeBuilder::Emit(DrawContext& ctx, const std::vector<StrokePoint>& spine, const std::vector<int>& spineIds,
-                         const std::vector<Rim>& rim) const {
-  const size_t n = rim.size();
-  if (n < 2) return;
-  std::vector<int> inner(n), outer(n);
-  float half = feather / 2;
-  for (size_t k = 0; k < n; ++k) {
-    const StrokePoint& s = spine[size_t(rim[k].index)];
-    float in = std::max(0.0f, s.halfWidth - half), out = s.halfWidth + half;
-    SDL_Color faded = s.color;
-    faded.a = 0;
-    inner[k] = ctx.AddVertex(s.position + rim[k].dir * in, s.color);
-    outer[k] = feather > 0 ? ctx.AddVertex(s.position + rim[k].dir * out, faded) : inner[k];
+  // Caps: half discs around the end points, from the left rim round to the right one.
+  std::vector<Ids> endCap = capIds(m - 1, normal[segments - 1]), startCap = capIds(0, -normal[0]);
+  if (roundCaps) {
+    poly.assign({spine(m - 1), leftIds[m - 1].back().in});
+    for (const Ids& a : endCap) poly.push_back(a.in);
+    poly.push_back(rightIds[m - 1].back().in);
+    ctx.AddPolygon(poly.data(), int(poly.size()));
+    poly.assign({spine(0), rightIds[0].front().in});
+    for (const Ids& a : startCap) poly.push_back(a.in);
+    poly.push_back(leftIds[0].front().in);
+    ctx.AddPolygon(poly.data(), int(poly.size()));
   }
-  for (size_t k = 0; k < n; ++k) {
-    size_t j = (k + 1) % n;
-    int a = rim[k].index, b = rim[j].index;
-    ctx.AddTriangle(spineIds[size_t(a)], inner[k], inner[j]);
-    if (a != b) ctx.AddTriangle(spineIds[size_t(a)], inner[j], spineIds[size_t(b)]);
-    if (feather > 0) {
-      ctx.AddTriangle(inner[k], inner[j], outer[j]);
-      ctx.AddTriangle(inner[k], outer[j], outer[k]);
-    }
-  }
+  for (size_t i = 0; i < m; ++i) loop.insert(loop.end(), leftIds[i].begin(), leftIds[i].end());
+  loop.insert(loop.end(), endCap.begin(), endCap.end());
+  for (size_t i = m; i-- > 0;) loop.insert(loop.end(), rightIds[i].rbegin(), rightIds[i].rend());
+  loop.insert(loop.end(), startCap.begin(), startCap.end());
+  fringe(loop, true);
 }
 
 }  // namespace oneline

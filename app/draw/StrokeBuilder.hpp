@@ -31,14 +31,6 @@ class StrokeBuilder {
 
   // Angle step of an arc of `radius` pixels that keeps it within a quarter pixel of a true circle.
   static float ArcStep(float radius);
-
- private:
-  struct Rim {
-    engine::Vector2 dir;  // offset per unit of half width from the spine point
-    int index;            // spine point
-  };
-  void Emit(DrawContext& ctx, const std::vector<StrokePoint>& spine, const std::vector<int>& spineIds,
-            const std::vector<Rim>& rim) const;
 };
 
 }  // namespace oneline

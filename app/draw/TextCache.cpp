@@ -21,8 +21,10 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, c] : entries_)
+  for (auto& [key, c] : entries_) {
     if (c.entry.texture) SDL_DestroyTexture(c.entry.texture);
+    if (c.entry.surface) SDL_FreeSurface(c.entry.surface);
+  }
   for (auto& [key, f] : fonts_)
     if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
@@ -94,8 +96,11 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
   c.entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   c.entry.width = surface->w;
   c.entry.height = surface->h;
-  SDL_FreeSurface(surface);
-  if (!c.entry.texture) return nullptr;
+  if (!c.entry.texture) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  c.entry.surface = surface;
   SDL_SetTextureBlendMode(c.entry.texture, SDL_BLENDMODE_BLEND);
   c.lastUsed = frame_;
   return &entries_.emplace(std::move(key), c).first->second.entry;
@@ -107,6 +112,7 @@ void TextCache::EndFrame() {
   std::erase_if(entries_, [&](auto& kv) {
     if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
     SDL_DestroyTexture(kv.second.entry.texture);
+    SDL_FreeSurface(kv.second.entry.surface);
     return true;
   });
 }

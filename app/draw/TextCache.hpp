@@ -21,6 +21,7 @@ class TextCache {
  public:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // the same picture in memory, for direct drawing
     int width = 0, height = 0;
   };
 

@@ -23,10 +23,10 @@ struct Picture {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface;
   SDL_Renderer* renderer;
   std::unique_ptr<DrawContext> ctx;
-  Picture(int w, int h, bool direct = true)
+  Picture(int w, int h, bool direct = true, int threads = 0)
       : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface),
         renderer(SDL_CreateSoftwareRenderer(surface.get())),
-        ctx(std::make_unique<DrawContext>(renderer, direct ? surface.get() : nullptr)) {
+        ctx(std::make_unique<DrawContext>(renderer, direct ? surface.get() : nullptr, threads)) {
     ctx->Clear(Color::black());
   }
   ~Picture() {
@@ -267,16 +267,41 @@ TEST(DrawContext, FastFillMatchesSdlGeometry) {
         contrast = std::max(contrast, Diff(centre, direct.At(std::clamp(x + dx, 0, 299), std::clamp(y + dy, 0, 199))));
     return contrast > 20;
   };
+  // SDL's filler, rounding vertices to a coarse grid, now and then leaves a pixel out where two of
+  // its triangles meet (there the white dash shows the line under it); ours must never be the one
+  // with the hole.
+  auto brightness = [](SDL_Color c) { return int(c.r) + c.g + c.b; };
   long total = 0;
-  int inside = 0;
+  int holesInOurs = 0, holesInSdl = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x) {
-      int d = Diff(direct.At(x, y), sdl.At(x, y));
+      SDL_Color a = direct.At(x, y), b = sdl.At(x, y);
+      int d = Diff(a, b);
       total += d;
-      if (d > 24 && !edge(x, y)) ++inside;
+      if (d <= 24 || edge(x, y)) continue;
+      if (brightness(a) < brightness(b)) ++holesInOurs;
+      else ++holesInSdl;
     }
   EXPECT_LT(double(total) / (300 * 200), 3.0);
-  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(holesInOurs, 0);
+  EXPECT_LT(holesInSdl, 300 * 200 / 1000);
+}
+
+TEST(DrawContext, HelperThreadsDrawTheSamePicture) {
+  // Enough shapes to be split into bands, some crossing band borders, translucent over each other.
+  Picture one(320, 480, true, 0), many(320, 480, true, 3);
+  for (Picture* p : {&one, &many}) {
+    for (int i = 0; i < 40; ++i) {
+      std::vector<Vector2> pts;
+      for (int k = 0; k <= 12; ++k)
+        pts.push_back({20 + 280.0f * float(k) / 12, 30 + 11.0f * float(i) + 25 * std::sin(float(k + i) / 3)});
+      LineDrawer::Draw(*p->ctx, {pts, 9, 14, kRedToBlue, i % 3 == 0 ? "glow" : "plain", i % 2 ? 0.6f : 1.0f});
+    }
+    ASSERT_GE(p->ctx->pendingShapes(), 48u);
+    p->ctx->Flush();
+  }
+  EXPECT_EQ(one.Count([&](SDL_Color c, int x, int y) { return Diff(c, many.At(x, y)) != 0; }), 0);
+  EXPECT_GT(one.Count([](SDL_Color c, int, int) { return c.r + c.b > 0; }), 320 * 480 / 3);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 using drawtest::PixelAt;
 using oneline::PixelTarget;
-using oneline::TriangleRasterizer;
+using oneline::SpanRasterizer;
 
 struct Surface {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s;
@@ -29,12 +29,12 @@ struct Surface {
 
 SDL_Vertex V(float x, float y, SDL_Color c) { return {{x, y}, c, {0, 0}}; }
 
-TEST(TriangleRasterizer, PixelAlignedQuadCoversExactlyItsPixels) {
+TEST(SpanRasterizer, PixelAlignedQuadCoversExactlyItsPixels) {
   Surface s(32, 32);
   SDL_Color white{255, 255, 255, 255};
   SDL_Vertex v[] = {V(4, 6, white), V(20, 6, white), V(20, 16, white), V(4, 16, white)};
   int idx[] = {0, 1, 2, 0, 2, 3};
-  TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+  SpanRasterizer().FillTriangles(s.target, v, 4, idx, 6);
   EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 16 * 10);
   EXPECT_EQ(s.At(4, 6).r, 255);
   EXPECT_EQ(s.At(19, 15).r, 255);
@@ -43,7 +43,7 @@ TEST(TriangleRasterizer, PixelAlignedQuadCoversExactlyItsPixels) {
   EXPECT_EQ(s.At(4, 16).r, 0);
 }
 
-TEST(TriangleRasterizer, TrianglesSharingAnEdgeBlendEachPixelOnce) {
+TEST(SpanRasterizer, TrianglesSharingAnEdgeBlendEachPixelOnce) {
   // A translucent fan of thin triangles around one centre: any pixel covered twice would come out
   // brighter than one blend of half-white over black.
   Surface s(64, 64);
@@ -55,19 +55,19 @@ TEST(TriangleRasterizer, TrianglesSharingAnEdgeBlendEachPixelOnce) {
   }
   std::vector<int> idx;
   for (int k = 1; k + 1 < int(v.size()); ++k) idx.insert(idx.end(), {0, k, k + 1});
-  TriangleRasterizer().Fill(s.target, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  SpanRasterizer().FillTriangles(s.target, v.data(), int(v.size()), idx.data(), int(idx.size()));
   int once = s.CountIf([](SDL_Color c) { return c.r == 128; });
   int other = s.CountIf([](SDL_Color c) { return c.r != 0 && c.r != 128; });
   EXPECT_GT(once, 1500);
   EXPECT_EQ(other, 0);
 }
 
-TEST(TriangleRasterizer, ColoursInterpolateAcrossTheTriangle) {
+TEST(SpanRasterizer, ColoursInterpolateAcrossTheTriangle) {
   Surface s(101, 20);
   SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
   SDL_Vertex v[] = {V(0, 0, red), V(101, 0, blue), V(101, 20, blue), V(0, 20, red)};
   int idx[] = {0, 1, 2, 0, 2, 3};
-  TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+  SpanRasterizer().FillTriangles(s.target, v, 4, idx, 6);
   EXPECT_GT(s.At(0, 10).r, 250);
   EXPECT_LT(s.At(0, 10).b, 5);
   EXPECT_GT(s.At(100, 10).b, 250);
@@ -77,7 +77,7 @@ TEST(TriangleRasterizer, ColoursInterpolateAcrossTheTriangle) {
   for (int x = 1; x < 101; ++x) EXPECT_LE(s.At(x, 10).r, s.At(x - 1, 10).r);
 }
 
-TEST(TriangleRasterizer, BlendsSourceOverLikeSdl) {
+TEST(SpanRasterizer, BlendsSourceOverLikeSdl) {
   struct Case {
     SDL_Color dst, src;
   };
@@ -91,7 +91,7 @@ TEST(TriangleRasterizer, BlendsSourceOverLikeSdl) {
     drawtest::Fill(sdl.s.get(), c.dst);
     SDL_Vertex v[] = {V(0, 0, c.src), V(4, 0, c.src), V(4, 4, c.src), V(0, 4, c.src)};
     int idx[] = {0, 1, 2, 0, 2, 3};
-    TriangleRasterizer().Fill(ours.target, v, 4, idx, 6);
+    SpanRasterizer().FillTriangles(ours.target, v, 4, idx, 6);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl.s.get());
     ASSERT_NE(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -105,35 +105,35 @@ TEST(TriangleRasterizer, BlendsSourceOverLikeSdl) {
   }
 }
 
-TEST(TriangleRasterizer, ClipKeepsPixelsOutsideUntouched) {
+TEST(SpanRasterizer, ClipKeepsPixelsOutsideUntouched) {
   Surface s(40, 40);
   SDL_Color white{255, 255, 255, 255};
   SDL_Vertex v[] = {V(0, 0, white), V(40, 0, white), V(40, 40, white), V(0, 40, white)};
   int idx[] = {0, 1, 2, 0, 2, 3};
-  TriangleRasterizer r;
+  SpanRasterizer r;
   SDL_Rect clip{10, 5, 12, 7};
   r.SetClip(&clip);
-  r.Fill(s.target, v, 4, idx, 6);
+  r.FillTriangles(s.target, v, 4, idx, 6);
   EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 12 * 7);
   EXPECT_EQ(s.At(10, 5).r, 255);
   EXPECT_EQ(s.At(9, 5).r, 0);
   EXPECT_EQ(s.At(22, 11).r, 0);
 }
 
-TEST(TriangleRasterizer, IgnoresDegenerateAndOffTargetTriangles) {
+TEST(SpanRasterizer, IgnoresDegenerateAndOffTargetTriangles) {
   Surface s(16, 16);
   SDL_Color white{255, 255, 255, 255};
   SDL_Vertex flat[] = {V(1, 1, white), V(8, 8, white), V(15, 15, white)};
   SDL_Vertex outside[] = {V(-50, -50, white), V(-20, -50, white), V(-20, -20, white)};
   SDL_Vertex huge[] = {V(-1e6f, -1e6f, white), V(1e6f, -1e6f, white), V(0, 1e6f, white)};
-  TriangleRasterizer r;
-  r.Fill(s.target, flat, 3, nullptr, 0);
-  r.Fill(s.target, outside, 3, nullptr, 0);
+  SpanRasterizer r;
+  r.FillTriangles(s.target, flat, 3, nullptr, 0);
+  r.FillTriangles(s.target, outside, 3, nullptr, 0);
   EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r != 0; }), 0);
-  r.Fill(s.target, huge, 3, nullptr, 0);
+  r.FillTriangles(s.target, huge, 3, nullptr, 0);
   EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.r == 255; }), 16 * 16);
   int bad[] = {0, 1, 7};
-  r.Fill(s.target, flat, 3, bad, 3);  // an index past the vertices is skipped, not read
+  r.FillTriangles(s.target, flat, 3, bad, 3);  // an index past the vertices is skipped, not read
 }
 
 TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
@@ -143,7 +143,7 @@ TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
     SDL_Color c{200, 100, 50, 255};
     SDL_Vertex v[] = {V(0, 0, c), V(4, 0, c), V(4, 4, c), V(0, 4, c)};
     int idx[] = {0, 1, 2, 0, 2, 3};
-    TriangleRasterizer().Fill(s.target, v, 4, idx, 6);
+    SpanRasterizer().FillTriangles(s.target, v, 4, idx, 6);
     SDL_Color got = s.At(1, 1);
     EXPECT_EQ(got.r, 200) << SDL_GetPixelFormatName(format);
     EXPECT_EQ(got.g, 100) << SDL_GetPixelFormatName(format);
@@ -153,6 +153,66 @@ TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
   auto eight = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
       SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565), &SDL_FreeSurface);
   EXPECT_FALSE(PixelTarget::Of(eight.get()).has_value());
+}
+
+TEST(SpanRasterizer, ConvexPolygonCoversWhatItsTrianglesCover) {
+  // An octagon as one polygon and as its fan of triangles: the same pixels.
+  Surface poly(64, 64), fan(64, 64);
+  SDL_Color c{200, 120, 40, 255};
+  std::vector<SDL_Vertex> v;
+  for (int k = 0; k < 8; ++k) {
+    float a = float(k) / 8 * 6.2831853f + 0.3f;
+    v.push_back(V(31.7f + 22.3f * std::cos(a), 30.2f + 25.9f * std::sin(a), c));
+  }
+  int ids[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  SpanRasterizer().FillPolygon(poly.target, v.data(), ids, 8);
+  for (int k = 1; k + 1 < 8; ++k) SpanRasterizer().FillTriangle(fan.target, v[0], v[size_t(k)], v[size_t(k + 1)]);
+  EXPECT_GT(poly.CountIf([](SDL_Color p) { return p.r == 200; }), 1200);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(poly.At(x, y).r, fan.At(x, y).r) << x << "," << y;
+}
+
+TEST(SpanRasterizer, PolygonsTilingAPlaneBlendEachPixelOnce) {
+  // A grid of skewed quads sharing every edge, translucent: no pixel twice, none missed inside.
+  Surface s(80, 80);
+  SDL_Color half{255, 255, 255, 128};
+  std::vector<SDL_Vertex> v;
+  const int n = 6;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      v.push_back(V(5.3f + 11.7f * float(i) + 1.9f * float(j), 4.1f + 10.9f * float(j) + 2.3f * std::sin(float(i)), half));
+  SpanRasterizer r;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      int q[4] = {j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i};
+      r.FillPolygon(s.target, v.data(), q, 4);
+    }
+  EXPECT_EQ(s.CountIf([](SDL_Color p) { return p.r != 0 && p.r != 128; }), 0);
+  for (int y = 20; y < 50; ++y)
+    for (int x = 30; x < 60; ++x) ASSERT_EQ(s.At(x, y).r, 128) << x << "," << y;
+}
+
+TEST(SpanRasterizer, ConcavePolygonFallsBackToItsFan) {
+  // An arrow head whose fan from the tip covers exactly the shape.
+  Surface s(40, 40);
+  SDL_Color c{255, 255, 255, 255};
+  SDL_Vertex v[] = {V(20, 2, c), V(38, 38, c), V(20, 26, c), V(2, 38, c)};
+  int ids[4] = {0, 1, 2, 3};
+  SpanRasterizer().FillPolygon(s.target, v, ids, 4);
+  EXPECT_EQ(s.At(20, 30).r, 0);   // the notch stays empty
+  EXPECT_EQ(s.At(20, 15).r, 255);
+  EXPECT_EQ(s.At(34, 32).r, 255);
+}
+
+TEST(SpanRasterizer, PolygonColourIsThePlaneThroughItsCorners) {
+  Surface s(100, 40);
+  SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  SDL_Vertex v[] = {V(0, 0, red), V(100, 0, blue), V(100, 40, blue), V(0, 40, red)};
+  int ids[4] = {0, 1, 2, 3};
+  SpanRasterizer().FillPolygon(s.target, v, ids, 4);
+  EXPECT_NEAR(s.At(25, 5).r, 191, 2);
+  EXPECT_NEAR(s.At(25, 35).r, 191, 2);
+  EXPECT_NEAR(s.At(75, 20).b, 191, 2);
 }
 
 }  // namespace

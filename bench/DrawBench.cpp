@@ -1,0 +1,147 @@
+// One frame drawn by the software renderer at 1080x1920: a board of 60 thick gradient lines and a
+// UI of 30 images and 10 texts, beside a bare clear-and-present of the same surface. Prints the
+// medians and their ratio (targets: at most 3 times the bare frame, under 8 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/draw/Offscreen.hpp"
+#include "app/draw/Palette.hpp"
+#include "engine/App.hpp"
+#include "engine/Log.hpp"
+#include "engine/Rendering.hpp"
+#include "engine/UI.hpp"
+
+namespace {
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+void BuildBoard(engine::App& app) {
+  auto* cam = app.CreateGameObject("Main Camera");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->orthographicSize = 10;
+  camera->backgroundColor = palette::background;
+  // 30 edges of a figure, each a gentle curve of 20 points, with the traced line over each.
+  const engine::Gradient level(palette::levelLine);
+  const engine::Gradient drawn({{{1.0f, 0.42f, 0.42f, 1}, 0}, {{1.0f, 0.56f, 0.33f, 1}, 1}}, {{1, 0}, {1, 1}});
+  for (int e = 0; e < 30; ++e) {
+    int row = e / 5, col = e % 5;
+    Vector2 from{-4.2f + 1.7f * float(col), -6.0f + 2.2f * float(row)};
+    Vector2 to = from + Vector2{1.5f, 1.4f};
+    std::vector<Vector3> pts;
+    for (int i = 0; i < 20; ++i) {
+      float t = float(i) / 19;
+      Vector2 p = Vector2::Lerp(from, to, t) + Vector2{0.3f, -0.3f} * std::sin(t * 3.14159f);
+      pts.push_back(p);
+    }
+    for (int layer = 0; layer < 2; ++layer) {
+      auto* go = app.CreateGameObject("Line");
+      auto* line = go->AddComponent<engine::LineRenderer>();
+      line->SetPositions(pts);
+      line->startWidth = line->endWidth = layer == 0 ? 0.4f : 0.3f;
+      line->colorGradient = layer == 0 ? level : drawn;
+      line->sortingOrder = layer;
+    }
+  }
+}
+
+void BuildUi(engine::App& app) {
+  auto* canvas = app.CreateGameObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  const char* sprites[] = {"icon_settings", "icon_shop", "icon_hint", "icon_replay", "icon_skip", "button",
+                           "hard_badge",    "star",      "tick",      "switch_on",   "icon_music", "icon_sound"};
+  for (int i = 0; i < 30; ++i) {
+    auto* go = app.CreateGameObject("Image", canvas);
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    float size = 100 + float(i % 4) * 30;
+    rt->sizeDelta = {i % 6 == 5 ? size * 2.5f : size, size};
+    go->transform()->localPosition = {-420.0f + float(i % 6) * 170, -850.0f + float(i / 6) * 420, 0};
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite.name = sprites[i % 12];
+    image->color = i % 3 == 0 ? palette::primary : i % 3 == 1 ? palette::accent : Color::white();
+    image->cornerRadius = size * 0.3f;
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto* go = app.CreateGameObject("Text", canvas);
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {500, 100};
+    go->transform()->localPosition = {i % 2 ? 250.0f : -250.0f, -700.0f + float(i / 2) * 350, 0};
+    auto* text = go->AddComponent<engine::Text>();
+    text->text = "Level " + std::to_string(i + 1);
+    text->fontSize = 56 + float(i % 3) * 10;
+    text->bold = i % 2 == 0;
+    text->color = palette::text;
+  }
+}
+
+void BM_BareFrame(benchmark::State& state) {
+  oneline::Offscreen shot(kWidth, kHeight);
+  if (!shot.ok()) return state.SkipWithError(shot.error().c_str());
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(shot.renderer(), 244, 245, 251, 255);
+    SDL_RenderClear(shot.renderer());
+    SDL_RenderPresent(shot.renderer());
+  }
+}
+
+enum Parts { kBoard = 1, kUi = 2 };
+
+void BM_SceneFrame(benchmark::State& state) {
+  engine::Debug::SetQuiet(true);
+  engine::App app;
+  app.SetScreenSize({float(kWidth), float(kHeight)});
+  {
+    engine::App::BuildScope scope(app);
+    if (state.range(0) & kBoard) BuildBoard(app);
+    if (state.range(0) & kUi) BuildUi(app);
+  }
+  oneline::Offscreen shot(kWidth, kHeight);
+  if (!shot.ok()) return state.SkipWithError(shot.error().c_str());
+  app.SetRenderer(&shot.scene());
+  app.Step(1.0f / 60);  // first frame: fonts opened, texts rendered once
+  for (auto _ : state) {
+    app.Step(1.0f / 60);
+    SDL_RenderPresent(shot.renderer());
+  }
+  app.SetRenderer(nullptr);
+}
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// The two halves alone, to tell where a frame's time goes.
+BENCHMARK(BM_SceneFrame)->Name("BM_BoardOnly")->Arg(kBoard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneFrame)->Name("BM_UiOnly")->Arg(kUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the medians to print the ratio once both have run.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;  // milliseconds
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto bare = reporter.medians.find("BM_BareFrame"), scene = reporter.medians.find("BM_SceneFrame/3");
+  if (bare != reporter.medians.end() && scene != reporter.medians.end() && bare->second > 0) {
+    double ratio = scene->second / bare->second;
+    std::printf("\nmedian bare frame %.3f ms, scene frame %.3f ms, ratio %.2f (targets: ratio <= 3, scene < 8 ms): %s\n",
+                bare->second, scene->second, ratio, ratio <= 3 && scene->second < 8 ? "met" : "NOT met");
+  }
+  return 0;
+}
