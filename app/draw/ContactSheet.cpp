@@ -44,7 +44,8 @@ ContactSheet::Layout ContactSheet::Plan(size_t count) {
   return l;
 }
 
-void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const Layout& l, const std::string& title) {
+void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const Layout& l, const std::string& title,
+                        bool hint) {
   DrawContext& ctx = shot.context();
   ctx.Clear(palette::backgroundAlt);
   int hard = int(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.hard; }));
@@ -67,6 +68,7 @@ void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const L
       LevelPicture::Options o;
       o.background = false;
       o.margin = 0.06f;
+      o.hint = hint;
       LevelPicture::Draw(ctx, *item.level, figure, o);
     } else {
       float side = float(std::min(figure.w, figure.h)) * 0.45f;
@@ -87,14 +89,14 @@ void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const L
 }
 
 bool ContactSheet::Render(const std::vector<Item>& items, const std::string& title, const std::filesystem::path& path,
-                          std::string* error) {
+                          std::string* error, bool hint) {
   Layout l = Plan(items.size());
   Offscreen shot(l.width, l.height);
   if (!shot.ok()) {
     if (error) *error = path.string() + ": " + shot.error();
     return false;
   }
-  Draw(shot, items, l, title);
+  Draw(shot, items, l, title, hint);
   return shot.SavePng(path, error);
 }
 

@@ -28,10 +28,12 @@ class ContactSheet {
   };
 
   static Layout Plan(size_t count);
-  static void Draw(Offscreen& shot, const std::vector<Item>& items, const Layout& layout, const std::string& title);
-  // False with `error` naming the file when the picture cannot be made or written.
+  static void Draw(Offscreen& shot, const std::vector<Item>& items, const Layout& layout, const std::string& title,
+                   bool hint = false);
+  // False with `error` naming the file when the picture cannot be made or written. `hint` draws the
+  // hint routes on the thumbnails.
   static bool Render(const std::vector<Item>& items, const std::string& title, const std::filesystem::path& path,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, bool hint = false);
 };
 
 }  // namespace oneline

@@ -30,3 +30,4 @@ int RunValidate(const CommandArgs& args, ToolIo io);
 int RunSolve(const CommandArgs& args, ToolIo io);
 int RunGenerate(const CommandArgs& args, ToolIo io);
 int RunStats(const CommandArgs& args, ToolIo io);
+int RunRender(const CommandArgs& args, ToolIo io);

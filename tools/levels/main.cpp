@@ -38,6 +38,13 @@ constexpr std::array kCommands = {
             "odd corners, valid start corners, and difficulty, the share of 4000 random legal strokes that get\n"
             "stuck before tracing every edge.",
             RunStats},
+    Command{"render", "render FILE --out PNG [--size WxH] [--hint] | render CATALOGUE [--out DIR] [--sheet PNG] [--size WxH] [--hint]",
+            "Draws level figures as PNG pictures: the edges in the level line colours, the corners as dots and,\n"
+            "with --hint, the hint route dashed with an arrow at its start. For a level file, --out names the\n"
+            "picture. For a catalogue, --out DIR writes one picture per level (DIR/001.png in catalogue order)\n"
+            "and --sheet PNG a contact sheet of every level with its position and a HARD mark on hard levels.\n"
+            "--size sets the size of each picture (default 600x600). Exit 1 when a level cannot be read.",
+            RunRender},
 };
 
 void PrintHelp(std::ostream& out) {
