@@ -221,9 +221,15 @@ TEST_F(Frame, TextsAreAlignedInTheirRectangle) {
       for (int x = 0; x < 400; ++x)
         if (At(x, y).r < 100) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
     ASSERT_GE(maxX, 0);
-    if (c.expectedLeft >= 0) EXPECT_NEAR(minX, c.expectedLeft, 6);
-    if (c.expectedRight >= 0) EXPECT_NEAR(maxX, c.expectedRight, 6);
-    if (c.align == engine::Text::Align::Center) EXPECT_NEAR(float(minX + maxX) / 2, 200, 3);
+    if (c.expectedLeft >= 0) {
+      EXPECT_NEAR(minX, c.expectedLeft, 6);
+    }
+    if (c.expectedRight >= 0) {
+      EXPECT_NEAR(maxX, c.expectedRight, 6);
+    }
+    if (c.align == engine::Text::Align::Center) {
+      EXPECT_NEAR(float(minX + maxX) / 2, 200, 3);
+    }
     EXPECT_GT(minY, 350);
     EXPECT_LT(maxY, 450);
     EXPECT_NEAR(float(maxY - minY), 36, 8);  // cap height and descent of a 48 px font
