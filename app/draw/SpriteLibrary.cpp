@@ -371,7 +371,10 @@ void Lock(Art& a) {
 // --- Stars, bursts, confetti, praise -------------------------------------------------------------
 
 void StarShape(Art& a, Vector2 c, float r) {
-  a.p.FillStar(c + Vector2{0, -r * 0.06f}, r, r * 0.46f, 5, 0, Alpha(Darker(a.color, 0.25f), 0.5f));
+  float f = a.p.feather();
+  a.p.SetFeather(r * 0.1f);
+  a.p.FillStar(c + Vector2{0, -r * 0.05f}, r * 0.95f, r * 0.44f, 5, 0, Alpha(palette::shadow, 1.2f * a.color.a));
+  a.p.SetFeather(f);
   a.p.FillStar(c, r, r * 0.46f, 5, 0, a.color);
   a.p.FillStar(c + Vector2{0, r * 0.06f}, r * 0.55f, r * 0.25f, 5, 0, Lighter(a.color, 0.35f));
 }
