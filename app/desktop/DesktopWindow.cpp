@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Log.hpp"
 
 namespace oneline {
+
+// Taken while the program starts, so the first frame's log line tells the start-up time.
+static const auto kProcessStart = std::chrono::steady_clock::now();
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -131,6 +135,10 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     app.Step(dt);
     if (hooks.afterStep) hooks.afterStep();
     SDL_RenderPresent(renderer_);
+    if (app.frameCount() == 1) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
+      engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
+    }
   }
   engine::Debug::Log("window closed");
   return 0;
