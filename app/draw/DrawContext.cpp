@@ -53,6 +53,13 @@ int DrawContext::height() const {
 void DrawContext::Clear(engine::Color color) {
   FlushTriangles();
   SDL_Color c = ToSdl(color);
+  if (direct_ && !clip_ && c.a == 255) {
+    // An opaque rectangle over everything fills the same pixels, split over the helpers with the
+    // rest of the batch.
+    float w = float(surface_->w), h = float(surface_->h);
+    AddPolygon({AddVertex({0, 0}, c), AddVertex({w, 0}, c), AddVertex({w, h}, c), AddVertex({0, h}, c)});
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
   rendererDirty_ = true;
