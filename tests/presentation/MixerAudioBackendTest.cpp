@@ -44,6 +44,8 @@ class MixerAudioBackendTest : public ::testing::Test {
     backend.reset();
     fs::remove_all(dir);
   }
+  // Far longer than a test runs, so a busy machine never sees a clip end by itself.
+  static constexpr float kLong = 20;
   AudioClipRef Clip(const std::string& name, float seconds) {
     fs::path file = dir / (name + ".wav");
     wavtest::Write(file, seconds);
@@ -59,10 +61,10 @@ class MixerAudioBackendTest : public ::testing::Test {
 TEST_F(MixerAudioBackendTest, EachSourcePlaysOnItsOwnChannel) {
   AudioSource* music = Source("Music");
   AudioSource* sound = Source("Sound");
-  music->clip = Clip("loop", 2);
+  music->clip = Clip("loop", kLong);
   music->SetLoop(true);
   music->Play();
-  sound->clip = Clip("win", 2);
+  sound->clip = Clip("win", kLong);
   sound->Play();
   int m = backend->ChannelOf(*music), s = backend->ChannelOf(*sound);
   ASSERT_GE(m, 0);
@@ -77,7 +79,7 @@ TEST_F(MixerAudioBackendTest, EachSourcePlaysOnItsOwnChannel) {
 
 TEST_F(MixerAudioBackendTest, OneShotSoundsOverTheSourceClip) {
   AudioSource* sound = Source("Sound");
-  sound->clip = Clip("win", 2);
+  sound->clip = Clip("win", kLong);
   sound->Play();
   sound->PlayOneShot(Clip("click", 1));
   auto shots = backend->OneShotChannels(*sound);
@@ -89,7 +91,7 @@ TEST_F(MixerAudioBackendTest, OneShotSoundsOverTheSourceClip) {
 
 TEST_F(MixerAudioBackendTest, MuteAndVolumeReachTheClipAndItsOneShots) {
   AudioSource* sound = Source("Sound");
-  sound->clip = Clip("win", 2);
+  sound->clip = Clip("win", kLong);
   sound->Play();
   sound->PlayOneShot(Clip("click", 1));
   int own = backend->ChannelOf(*sound);
@@ -108,8 +110,8 @@ TEST_F(MixerAudioBackendTest, AnInterruptingRequestRestartsTheSourceWithTheNewCl
   engine::GameObject* go = app->CreateGameObject("OneLineAudio");
   auto* audio = go->AddComponent<OneLineAudio>();
   audio->soundSource = Source("Sound");
-  audio->win = Clip("win", 2);
-  audio->fail = Clip("fail", 2);
+  audio->win = Clip("win", kLong);
+  audio->fail = Clip("fail", kLong);
   audio->PlayWin();
   int channel = backend->ChannelOf(*audio->soundSource);
   audio->PlaySoundClip(audio->fail, false, false);  // ignored: the win clip plays
@@ -135,20 +137,20 @@ TEST_F(MixerAudioBackendTest, AClipThatCannotBeLoadedIsLoggedWithItsPath) {
 
 TEST_F(MixerAudioBackendTest, ADestroyedSourceFreesItsChannel) {
   AudioSource* first = Source("First");
-  first->clip = Clip("a", 2);
+  first->clip = Clip("a", kLong);
   first->Play();
   int channel = backend->ChannelOf(*first);
   app->Destroy(first->gameObject());
   app->Step(1 / 60.f);
   EXPECT_FALSE(backend->ChannelPlaying(channel));
   AudioSource* next = Source("Next");
-  next->clip = Clip("b", 2);
+  next->clip = Clip("b", kLong);
   next->Play();
   EXPECT_EQ(backend->ChannelOf(*next), channel);
 }
 
 TEST_F(MixerAudioBackendTest, ManySourcesStillEachGetAChannel) {
-  AudioClipRef clip = Clip("a", 2);
+  AudioClipRef clip = Clip("a", kLong);
   std::set<int> channels;
   for (int i = 0; i < 40; ++i) {
     AudioSource* s = Source(("S" + std::to_string(i)).c_str());
