@@ -1,5 +1,8 @@
 #include "app/draw/Offscreen.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/draw/Png.hpp"
 
 namespace oneline {
@@ -56,6 +59,20 @@ bool RenderAppToPng(engine::App& app, int w, int h, const std::filesystem::path&
   shot.Render(app);
   app.SetScreenSize(before);
   return shot.SavePng(path, error);
+}
+
+engine::Color Offscreen::PixelAt(engine::Vector2 screen) const {
+  if (!surface_) return {};
+  int x = std::clamp(int(screen.x), 0, surface_->w - 1);
+  int y = std::clamp(surface_->h - 1 - int(screen.y), 0, surface_->h - 1);
+  Uint32 v = 0;
+  SDL_LockSurface(surface_);
+  std::memcpy(&v, static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel,
+              surface_->format->BytesPerPixel);
+  SDL_UnlockSurface(surface_);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
 }  // namespace oneline

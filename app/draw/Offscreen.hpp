@@ -7,6 +7,7 @@
 
 #include "app/draw/SceneRenderer.hpp"
 #include "engine/App.hpp"
+#include "engine/Color.hpp"
 
 namespace oneline {
 
@@ -30,6 +31,8 @@ class Offscreen {
   // Draws the app's frame as it stands, without stepping it. The app's screen should be W x H.
   void Render(engine::App& app);
   bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+  // The colour of one pixel, with the engine's screen convention: origin at the lower left.
+  engine::Color PixelAt(engine::Vector2 screen) const;
 
  private:
   int width_, height_;

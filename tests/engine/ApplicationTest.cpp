@@ -11,25 +11,15 @@
 #include <thread>
 
 #include "engine/Log.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/oneline-app-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("app") {}
 };
 
 // Sets an environment variable for one test and puts the old value back.

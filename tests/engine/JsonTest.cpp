@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Json.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace engine {
 namespace {
@@ -13,19 +14,8 @@ namespace fs = std::filesystem;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/oneline-json-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("json") {}
 };
 
 struct Corner {

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/Log.hpp"
+#include "tests/support/TempDir.hpp"
 #include "engine/PlayerPrefs.hpp"
 
 namespace engine {
@@ -20,19 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/oneline-prefs-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct TempDir : testsupport::TempDir {
+  TempDir() : testsupport::TempDir("prefs") {}
 };
 
 std::string ReadBytes(const fs::path& file) {

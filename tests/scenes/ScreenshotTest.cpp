@@ -1,7 +1,3 @@
-#include <SDL.h>
-
-#include <cstring>
-
 #include "app/draw/Offscreen.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/Rendering.hpp"
@@ -33,18 +29,6 @@ class PlayScenePictures : public testing::TestWithParam<Size> {
   bool Inside(const engine::Rect& r) {
     return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= float(GetParam().w) + 0.5f &&
            r.y + r.height <= float(GetParam().h) + 0.5f;
-  }
-  SDL_Color Pixel(oneline::Offscreen& shot, engine::Vector2 screen) {
-    SDL_Surface* s = shot.surface();
-    int x = int(screen.x), y = s->h - 1 - int(screen.y);
-    Uint32 v = 0;
-    SDL_LockSurface(s);
-    std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                s->format->BytesPerPixel);
-    SDL_UnlockSurface(s);
-    SDL_Color c;
-    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
   }
   std::unique_ptr<GameHarness> h_;
 };
@@ -94,20 +78,20 @@ TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
   shot.Render(h_->app);
   engine::Camera* cam = engine::Camera::main();
   engine::Gradient g = h_->game->levels()[0].entry.drawLineColor;
-  auto near = [](SDL_Color c, engine::Color want) {
-    auto d = [](Uint8 a, float b) { return std::abs(int(a) - int(b * 255)); };
+  auto near = [](engine::Color c, engine::Color want) {
+    auto d = [](float a, float b) { return std::abs(a - b) * 255; };
     return d(c.r, want.r) < 60 && d(c.g, want.g) < 60 && d(c.b, want.b) < 60;
   };
   // Half-way along each drawn segment the pixel is the line's, in a colour of its gradient.
   for (int i = 0; i + 1 < line->positionCount(); ++i) {
     engine::Vector3 mid = (line->GetPosition(i) + line->GetPosition(i + 1)) * 0.5f;
-    SDL_Color c = Pixel(shot, cam->WorldToScreenPoint(mid).xy());
+    engine::Color c = shot.PixelAt(cam->WorldToScreenPoint(mid).xy());
     bool inGradient = false;
     for (float t = 0; t <= 1.0f; t += 0.05f) inGradient = inGradient || near(c, g.Evaluate(t));
-    EXPECT_TRUE(inGradient) << "segment " << i << " pixel " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_TRUE(inGradient) << "segment " << i << " pixel " << c.ToHex();
   }
   // Far from the figure there is no line colour: the background shows.
-  SDL_Color corner = Pixel(shot, cam->WorldToScreenPoint({0, -7.5f, 0}).xy());
+  engine::Color corner = shot.PixelAt(cam->WorldToScreenPoint({0, -7.5f, 0}).xy());
   EXPECT_FALSE(near(corner, g.Evaluate(0)) || near(corner, g.Evaluate(1)));
 }
 
