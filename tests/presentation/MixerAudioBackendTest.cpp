@@ -31,8 +31,10 @@ class MixerAudioBackendTest : public ::testing::Test {
     engine::Debug::ClearRecord();
     engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed; the mixer still runs
-    dir = fs::temp_directory_path() / "oneline-mixer-test";
-    fs::create_directories(dir);
+    // A folder of its own: tests run in parallel processes.
+    char pattern[] = "/tmp/oneline-mixer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
     auto opened = MixerAudioBackend::Open();
     ASSERT_TRUE(opened) << opened.error();
     backend = std::move(*opened);
