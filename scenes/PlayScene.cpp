@@ -137,7 +137,7 @@ void BuildMarks(Ui& ui) {
 
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
-  ui::Image(burst, "burst", {1, 0.85f, 0.4f, 0.35f});
+  ui::Image(burst, "burst", {1, 0.85f, 0.4f, 0.16f});
   auto* turn = burst->AddComponent<UpdateRotate>();
   turn->isRotating = true;
   turn->rotationSpeed = {0, 0, 0.6f};
