@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/PlayerPrefs.hpp"
+#include "engine/UiFactory.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
@@ -15,6 +16,8 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Sprite;
 using engine::Vector2;
+using engine::ui::Picture;
+using engine::ui::Rect;
 
 namespace {
 
@@ -23,37 +26,7 @@ constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kText{0.16f, 0.18f, 0.26f, 1};
 constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottom{0.5f, 0.0f};
 
-GameObject* Rect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* go = parent->app()->CreateGameObject(name, parent);
-  auto* rt = go->AddComponent<engine::RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->sizeDelta = size;
-  go->transform()->localPosition = {pos.x, pos.y, 0};
-  return go;
-}
-
-GameObject* Stretched(GameObject* parent, const std::string& name) {
-  GameObject* go = parent->app()->CreateGameObject(name, parent);
-  go->AddComponent<engine::RectTransform>()->Stretch();
-  return go;
-}
-
-engine::Image* Picture(GameObject* go, const std::string& sprite, Color color, bool raycast, float corner = 0) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->sprite = Sprite{sprite};
-  img->color = color;
-  img->raycastTarget = raycast;
-  img->cornerRadius = corner;
-  return img;
-}
-
-void Label(GameObject* go, const std::string& text, float size) {
-  auto* t = go->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = kText;
-  t->bold = true;
-}
+void Label(GameObject* go, const std::string& text, float size) { engine::ui::Label(go, text, size, kText, true); }
 
 void Click() {
   if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayClick();
@@ -135,8 +108,8 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   }
   GameObject* lines = shop.allSelection[0].get();
   GameObject* pencils = shop.allSelection[1].get();
-  GameObject* scroll = Stretched(shop.allSelection[2].get(), "ShopScroll");
-  GameObject* backgrounds = Stretched(scroll, "ShopScrollContent");
+  GameObject* scroll = engine::ui::Stretch(shop.allSelection[2].get(), "ShopScroll");
+  GameObject* backgrounds = engine::ui::Stretch(scroll, "ShopScrollContent");
 
   shop.levelLineGradient.clear();
   shop.lineTexture.clear();

@@ -89,17 +89,17 @@ engine::ParticleSystem* BuildConfetti(engine::App& app, const char* name, Vector
 void BuildTopBar(Ui& ui, OneLineManager* m) {
   GameObject* top = ui::Rect(ui.uiPanel, "TopBar", kTop, {0, -150}, {1080, 300});
   GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {600, 110});
-  ui.levelText = ui::Text(label, "Level 1", 76, palette::text, true);
+  ui.levelText = ui::Label(label, "Level 1", 76, palette::text, true);
 
   ui.progress = ui::Rect(top, "ProgressBar", kCenter, {0, -60}, {560, 34});
-  ui::Image(ui.progress, "", palette::backgroundAlt, false, 17);
+  ui::Picture(ui.progress, "", palette::backgroundAlt, false, 17);
   GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {560, 34});
-  ui.fill = ui::Image(fill, "", palette::primary, false, 17);
+  ui.fill = ui::Picture(fill, "", palette::primary, false, 17);
   ui.fill->type = engine::Image::Type::Filled;
   ui.fill->fillMethod = engine::Image::FillMethod::Horizontal;
   ui.fill->fillAmount = 0;
   GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {40, 0}, {64, 64});
-  ui::Image(badge, "hard_badge", palette::danger);
+  ui::Picture(badge, "hard_badge", palette::danger);
 
   OneLineManager* mgr = m;
   ui::Button(top, "SettingsButton", {0.0f, 0.5f}, {110, 20}, {140, 140}, "icon_settings", palette::button,
@@ -128,28 +128,28 @@ void BuildBottomBar(Ui& ui, OneLineManager* m) {
 
 void BuildMarks(Ui& ui) {
   ui.tick = ui::Rect(ui.canvas, "Tick", kTop, {0, -520}, {220, 220});
-  ui::Image(ui.tick, "tick", palette::success);
+  ui::Picture(ui.tick, "tick", palette::success);
   ui.tick->SetActive(false);
 
   ui.cross = ui::Rect(ui.canvas, "Cross", kTop, {0, -520}, {200, 200});
-  ui::Image(ui.cross, "cross", palette::danger);
+  ui::Picture(ui.cross, "cross", palette::danger);
   ui.cross->SetActive(false);
 
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
-  ui::Image(burst, "burst", {1, 0.85f, 0.4f, 0.16f});
+  ui::Picture(burst, "burst", {1, 0.85f, 0.4f, 0.16f});
   auto* turn = burst->AddComponent<UpdateRotate>();
   turn->isRotating = true;
   turn->rotationSpeed = {0, 0, 0.6f};
-  ui::Image(ui.praise, "praise_0", engine::Color::white());
+  ui::Picture(ui.praise, "praise_0", engine::Color::white());
   ui.praise->SetActive(false);
 
-  ui.hardIntro = ui::Fill(ui.canvas, "HardLevelAnimation");
-  ui::Image(ui.hardIntro, "", {0.08f, 0.09f, 0.16f, 0.35f});
+  ui.hardIntro = ui::Stretch(ui.canvas, "HardLevelAnimation");
+  ui::Picture(ui.hardIntro, "", {0.08f, 0.09f, 0.16f, 0.35f});
   GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {760, 300});
-  ui::Image(card, "hard_badge", palette::danger, false, 60);
-  GameObject* t = ui::Fill(card, "HardLevelTitle");
-  ui::Text(t, "HARD LEVEL", 96, engine::Color::white(), true);
+  ui::Picture(card, "hard_badge", palette::danger, false, 60);
+  GameObject* t = ui::Stretch(card, "HardLevelTitle");
+  ui::Label(t, "HARD LEVEL", 96, engine::Color::white(), true);
   ui.hardIntro->SetActive(false);
 }
 
@@ -158,9 +158,9 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 760}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -130}, {760, 120});
-  ui::Text(title, "Level complete!", 78, palette::text, true);
+  ui::Label(title, "Level complete!", 78, palette::text, true);
   GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
-  ui::Image(star, "star", palette::accent);
+  ui::Picture(star, "star", palette::accent);
   OneLineManager* mgr = m;
   ui::LabelButton(card, "ContinueButton", kBottom, {0, 230}, {600, 150}, "Continue", palette::primary,
                   engine::Color::white(), [mgr] {
@@ -177,7 +177,7 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1040}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
-  ui::Text(title, "Settings", 78, palette::text, true);
+  ui::Label(title, "Settings", 78, palette::text, true);
   auto* sm = ui.settings->AddComponent<SettingsManager>();
   sm->onSprite.name = "switch_on";
   sm->offSprite.name = "switch_off";
@@ -186,9 +186,9 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   auto row = [&](const char* name, const char* icon, const char* label, float y, std::function<void()> click) {
     GameObject* r = ui::Rect(card, std::string(name) + "Row", kTop, {0, y}, {720, 150});
     GameObject* ic = ui::Rect(r, std::string(name) + "Icon", {0.0f, 0.5f}, {60, 0}, {100, 100});
-    ui::Image(ic, icon, palette::primary);
+    ui::Picture(ic, icon, palette::primary);
     GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {290, 0}, {300, 100});
-    auto* t = ui::Text(tx, label, 56, palette::text);
+    auto* t = ui::Label(tx, label, 56, palette::text);
     t->alignment = engine::Text::Align::Left;
     return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {190, 100}, "switch_on", engine::Color::white(),
                       std::move(click));
@@ -208,9 +208,9 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
   GameObject* card;
   ui.howToPlay = ui::Panel(ui.canvas, "HowToPlayPanel", {880, 1100}, &card);
   GameObject* title = ui::Rect(card, "HowToPlayTitle", kTop, {0, -110}, {780, 110});
-  ui::Text(title, "How to play", 78, palette::text, true);
+  ui::Label(title, "How to play", 78, palette::text, true);
   GameObject* demo = ui::Rect(card, "HowToPlayDemo", kCenter, {0, 90}, {600, 520});
-  ui::Image(demo, "howto_demo", palette::backgroundAlt, false, 40);
+  ui::Picture(demo, "howto_demo", palette::backgroundAlt, false, 40);
   // The demonstration: a hand tracing the pictured house, corner to corner, for ever.
   const Vector2 corners[5] = {{-122, -132}, {120, -132}, {120, 34}, {0, 156}, {-122, 34}};
   auto* mover = demo->AddComponent<PathMoveLoop>();
@@ -219,12 +219,12 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
     mover->locationTransforms.push_back(engine::Ref<engine::Transform>(waypoint->transform()));
   }
   GameObject* hand = ui::Rect(demo, "HowToPlayHand", kCenter, corners[0] + Vector2{20, -40}, {110, 110});
-  ui::Image(hand, "hand", engine::Color::white());
+  ui::Picture(hand, "hand", engine::Color::white());
   mover->objectToMove = engine::Ref<engine::Transform>(hand->transform());
   mover->speed = 320;
   mover->startMove = true;
   GameObject* tip = ui::Rect(card, "HowToPlayTip", kBottom, {0, 300}, {780, 140});
-  ui::Text(tip, "Trace every line in one stroke", 50, palette::textMuted);
+  ui::Label(tip, "Trace every line in one stroke", 50, palette::textMuted);
   OneLineManager* mgr = m;
   ui::LabelButton(card, "HowToPlayCloseButton", kBottom, {0, 120}, {600, 130}, "Got it", palette::primary,
                   engine::Color::white(), [mgr] { mgr->HowToPlayState(false); });
@@ -236,25 +236,25 @@ void BuildTimeoutPanel(Ui& ui, OneLineManager* m) {
   ui.timeout = ui::Panel(ui.canvas, "TimeoutPanel", {860, 700}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "TimeoutTitle", kTop, {0, -140}, {760, 120});
-  ui::Text(title, "Time's up!", 80, palette::text, true);
+  ui::Label(title, "Time's up!", 80, palette::text, true);
   GameObject* icon = ui::Rect(card, "TimeoutIcon", kCenter, {0, 40}, {200, 200});
-  ui::Image(icon, "timer", palette::danger);
+  ui::Picture(icon, "timer", palette::danger);
   OneLineManager* mgr = m;
   ui::LabelButton(card, "TimeoutRetryButton", kBottom, {0, 110}, {600, 140}, "Try again", palette::primary,
                   engine::Color::white(), [mgr] { mgr->Replay(); });
   ui.timeout->SetActive(false);
 
   ui.timer = ui::Rect(ui.uiPanel, "LevelTimer", kTop, {0, -340}, {300, 80});
-  ui::Text(ui.timer, "", 56, palette::danger, true);
+  ui::Label(ui.timer, "", 56, palette::danger, true);
   ui.timer->SetActive(false);
 }
 
 void BuildAdPlaceholders(Ui& ui) {
   GameObject* banner = ui::Rect(ui.canvas, "Banner", kBottom, {0, 80}, {1080, 160});
-  ui::Image(banner, "banner_placeholder", palette::placeholder);
+  ui::Picture(banner, "banner_placeholder", palette::placeholder);
   banner->SetActive(false);
   GameObject* mrec = ui::Rect(ui.canvas, "MediumRectangle", kCenter, {0, -300}, {900, 750});
-  ui::Image(mrec, "mrec_placeholder", palette::placeholder);
+  ui::Picture(mrec, "mrec_placeholder", palette::placeholder);
   mrec->SetActive(false);
 }
 
@@ -262,9 +262,9 @@ GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
   GameObject* card;
   GameObject* panel = ui::Panel(ui.canvas, "ReviewPrompt", {860, 640}, &card);
   GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -130}, {760, 120});
-  ui::Text(title, "Enjoying One Line?", 66, palette::text, true);
+  ui::Label(title, "Enjoying One Line?", 66, palette::text, true);
   GameObject* stars = ui::Rect(card, "ReviewStars", kCenter, {0, 30}, {600, 120});
-  ui::Image(stars, "stars_5", palette::accent);
+  ui::Picture(stars, "stars_5", palette::accent);
   *review = panel->AddComponent<R_Manager>();
   R_Manager* r = *review;
   ui::LabelButton(card, "ReviewCloseButton", kBottom, {0, 110}, {600, 130}, "Close", palette::primary,
@@ -318,12 +318,12 @@ void BuildPlayScene(engine::App& app, Game& game) {
 
   // Canvases below order 0 are drawn behind the world: the background picture the shop changes.
   GameObject* backCanvas = ui::Canvas(app, "BackgroundCanvas", -10);
-  GameObject* backgroundObject = ui::Fill(backCanvas, "Background");
-  auto* background = ui::Image(backgroundObject, "bg_0", engine::Color::white());
+  GameObject* backgroundObject = ui::Stretch(backCanvas, "Background");
+  auto* background = ui::Picture(backgroundObject, "bg_0", engine::Color::white());
 
   Ui ui{};
   ui.canvas = ui::Canvas(app, "Canvas", 0);
-  ui.uiPanel = ui::Fill(ui.canvas, "UiPanel");
+  ui.uiPanel = ui::Stretch(ui.canvas, "UiPanel");
   BuildTopBar(ui, m);
   BuildBottomBar(ui, m);
   BuildMarks(ui);

@@ -17,16 +17,16 @@ void BuildSplashScene(engine::App& app, Game& game) {
   cam->backgroundColor = palette::primary;
 
   engine::GameObject* canvas = ui::Canvas(app, "Canvas", 0);
-  engine::GameObject* bg = ui::Fill(canvas, "SplashBackground");
-  ui::Image(bg, "bg_splash", palette::primary);
+  engine::GameObject* bg = ui::Stretch(canvas, "SplashBackground");
+  ui::Picture(bg, "bg_splash", palette::primary);
   engine::GameObject* logo = ui::Rect(canvas, "SplashLogo", {0.5f, 0.5f}, {0, 220}, {420, 420});
-  ui::Image(logo, "logo", engine::Color::white());
+  ui::Picture(logo, "logo", engine::Color::white());
   engine::GameObject* title = ui::Rect(canvas, "SplashTitle", {0.5f, 0.5f}, {0, -90}, {900, 160});
-  ui::Text(title, "One Line", 130, engine::Color::white(), true);
+  ui::Label(title, "One Line", 130, engine::Color::white(), true);
   engine::GameObject* sub = ui::Rect(canvas, "SplashSubtitle", {0.5f, 0.5f}, {0, -210}, {900, 90});
-  ui::Text(sub, "one stroke, every line", 54, {1, 1, 1, 0.8f});
+  ui::Label(sub, "one stroke, every line", 54, {1, 1, 1, 0.8f});
   engine::GameObject* spinner = ui::Rect(canvas, "SplashSpinner", {0.5f, 0.0f}, {0, 260}, {110, 110});
-  ui::Image(spinner, "spinner", {1, 1, 1, 0.9f});
+  ui::Picture(spinner, "spinner", {1, 1, 1, 0.9f});
 
   engine::GameObject* splash = app.CreateGameObject("OneLineSplash");
   splash->AddComponent<OneLineSplash>();

@@ -4,6 +4,7 @@
 
 #include "engine/App.hpp"
 #include "engine/UI.hpp"
+#include "engine/UiFactory.hpp"
 
 namespace oneline::ui {
 
@@ -11,14 +12,13 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
+using engine::ui::Label;
+using engine::ui::Picture;
+using engine::ui::Rect;
+using engine::ui::Stretch;
+
 // Reference layout: 1080 x 1920 canvas units, y up.
 GameObject* Canvas(engine::App& app, const std::string& name, int sortingOrder);
-// An anchored rectangle: `anchor` is the point of the parent it hangs from (0..1), `pos` the offset.
-GameObject* Rect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
-// Stretched over the whole parent.
-GameObject* Fill(GameObject* parent, const std::string& name);
-engine::Image* Image(GameObject* go, const std::string& sprite, Color color, bool raycast = false, float corner = 0);
-engine::Text* Text(GameObject* go, const std::string& text, float size, Color color, bool bold = false);
 // A button with an icon or a label; the click list gets `onClick`.
 engine::Button* Button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                        const std::string& sprite, Color color, std::function<void()> onClick);
