@@ -12,6 +12,8 @@
 #include "scenes/Game.hpp"
 #include "scenes/GameState.hpp"
 
+using namespace game;
+
 #ifndef ONELINE_SOURCE_DIR
 #define ONELINE_SOURCE_DIR "."
 #endif

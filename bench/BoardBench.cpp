@@ -10,6 +10,8 @@
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"
 
+using namespace game;
+
 using engine::Vector2;
 using engine::Vector3;
 

@@ -53,7 +53,7 @@ void BuildBoard(engine::App& app) {
 void BuildUi(engine::App& app) {
   auto* canvas = app.CreateGameObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  const char* sprites[] = {"icon_settings", "icon_shop", "icon_hint", "icon_replay", "icon_skip", "button",
+  const char* sprites[] = {"icon_settings", "icon_shop", "icon_hint", "icon_replay", "icon_skip",  "button",
                            "hard_badge",    "star",      "tick",      "switch_on",   "icon_music", "icon_sound"};
   for (int i = 0; i < 30; ++i) {
     auto* go = app.CreateGameObject("Image", canvas);
@@ -115,8 +115,18 @@ void BM_SceneFrame(benchmark::State& state) {
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
-BENCHMARK(BM_SceneFrame)->Name("BM_BoardOnly")->Arg(kBoard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SceneFrame)->Name("BM_UiOnly")->Arg(kUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneFrame)
+    ->Name("BM_BoardOnly")
+    ->Arg(kBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneFrame)
+    ->Name("BM_UiOnly")
+    ->Arg(kUi)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Keeps the medians to print the ratio once both have run.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -124,7 +134,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = r.GetAdjustedRealTime();
+        medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+            r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> medians;  // milliseconds
@@ -140,8 +151,9 @@ int main(int argc, char** argv) {
   auto bare = reporter.medians.find("BM_BareFrame"), scene = reporter.medians.find("BM_SceneFrame/3");
   if (bare != reporter.medians.end() && scene != reporter.medians.end() && bare->second > 0) {
     double ratio = scene->second / bare->second;
-    std::printf("\nmedian bare frame %.3f ms, scene frame %.3f ms, ratio %.2f (targets: ratio <= 3, scene < 8 ms): %s\n",
-                bare->second, scene->second, ratio, ratio <= 3 && scene->second < 8 ? "met" : "NOT met");
+    std::printf(
+        "\nmedian bare frame %.3f ms, scene frame %.3f ms, ratio %.2f (targets: ratio <= 3, scene < 8 ms): %s\n",
+        bare->second, scene->second, ratio, ratio <= 3 && scene->second < 8 ? "met" : "NOT met");
   }
   return 0;
 }

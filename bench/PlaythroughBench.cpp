@@ -11,6 +11,8 @@
 #include "engine/Log.hpp"
 #include "scenes/Game.hpp"
 
+using namespace game;
+
 namespace {
 
 std::vector<oneline::ScriptStep> Script(const oneline::Game& game, int levels) {

@@ -3,6 +3,8 @@
 
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 namespace {
 
 // A torus grid of w x h corners: every corner has four edges, so the route is a closed circuit.

@@ -17,7 +17,7 @@ constexpr float kFrame = 1 / 60.f;
 void StartMoves(App& app, int count) {
   for (int i = 0; i < count; ++i) {
     Transform* t = app.CreateGameObject("Mover")->transform();
-    DOLocalMove(t, {float(i % 7), float(i % 5), 0}, 0.5f + float(i % 10) * 0.1f)
+    LocalMoveTo(t, {float(i % 7), float(i % 5), 0}, 0.5f + float(i % 10) * 0.1f)
         .SetEase(Ease::InOutQuad)
         .SetLoops(-1, LoopType::Yoyo);
   }
@@ -30,11 +30,21 @@ void StartMixed(App& app, int count) {
     Transform* t = go->transform();
     float d = 0.5f + float(i % 10) * 0.1f;
     switch (i % 5) {
-      case 0: DOLocalMoveX(t, 5, d).SetLoops(-1, LoopType::Yoyo); break;
-      case 1: DOScale(t, 1.2f, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
-      case 2: DOLocalRotate(t, {0, 0, 350}, d).SetLoops(-1, LoopType::Restart); break;
-      case 3: DOFade(go->AddComponent<SpriteRenderer>(), 0, d).SetLoops(-1, LoopType::Yoyo); break;
-      case 4: DOShakePosition(t, d, 0.2f).SetLoops(-1, LoopType::Restart); break;
+      case 0:
+        LocalMoveXTo(t, 5, d).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        ScaleTo(t, 1.2f, d).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 2:
+        LocalRotateTo(t, {0, 0, 350}, d).SetLoops(-1, LoopType::Restart);
+        break;
+      case 3:
+        FadeTo(go->AddComponent<SpriteRenderer>(), 0, d).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 4:
+        ShakePosition(t, d, 0.2f).SetLoops(-1, LoopType::Restart);
+        break;
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 
+namespace game {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -44,7 +46,7 @@ std::pair<int, int32_t> Extensions::SmallestIndexAndValueArray(const std::vector
 }
 
 Vector3 Extensions::RotateVectorToAngle(Vector3 value, float angle) {
-  const float r = angle * engine::Mathf::Deg2Rad;
+  const float r = angle * engine::math::Deg2Rad;
   const float c = std::cos(r), s = std::sin(r);
   return {value.x * c - value.y * s, value.x * s + value.y * c, value.z};
 }
@@ -79,7 +81,8 @@ void Extensions::SetSpriteFor(engine::GameObject* obj, const engine::Sprite& spr
   if (auto* r = obj ? obj->GetComponent<engine::SpriteRenderer>() : nullptr) r->sprite = sprite;
 }
 
-void Extensions::ChildrenState(engine::Transform* transform, bool stateOfChildren, const std::vector<int32_t>& exceptions) {
+void Extensions::ChildrenState(engine::Transform* transform, bool stateOfChildren,
+                               const std::vector<int32_t>& exceptions) {
   if (!transform) return;
   for (int c = 0; c < transform->childCount(); ++c)
     for (int32_t e : exceptions) transform->GetChild(c)->gameObject()->SetActive((c == e) != stateOfChildren);
@@ -93,7 +96,9 @@ uint32_t Extensions::ClockSeed() {
   std::tm local{};
   localtime_r(&t, &local);
   const int64_t offsetSeconds = local.tm_gmtoff;
-  const int64_t ticks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100 +
-                        offsetSeconds * 10'000'000 + 621'355'968'000'000'000;
+  const int64_t ticks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100 + offsetSeconds * 10'000'000 +
+                        621'355'968'000'000'000;
   return uint32_t(uint64_t(ticks) & 0xFFFFFFFFu);
 }
+
+}  // namespace game

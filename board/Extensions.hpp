@@ -16,6 +16,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 // Array, random-choice and vector helpers shared by the game's code. Arrays are vectors; operations
 // that "return a new array" leave their argument alone, the in-place ones change it and return it.
 class Extensions {
@@ -86,7 +88,8 @@ class Extensions {
 
   template <class T>
   static void Reshuffle(std::vector<T>& data) {
-    for (int i = 0; i < int(data.size()); ++i) std::swap(data[size_t(i)], data[size_t(engine::Random::Range(i, int(data.size())))]);
+    for (int i = 0; i < int(data.size()); ++i)
+      std::swap(data[size_t(i)], data[size_t(engine::Random::Range(i, int(data.size())))]);
   }
 
   // Seeded from the clock, not from the shared generator. Element i - 1 swaps with one drawn from
@@ -147,3 +150,5 @@ class Extensions {
  private:
   static uint32_t ClockSeed();
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "board/JsonFields.hpp"
 
+namespace game {
+
 using engine::Color;
 using engine::Gradient;
 using engine::Json;
@@ -12,7 +14,8 @@ using namespace JsonFields;
 static Color ReadColor(const Json& value, std::string_view path) {
   std::string text = String(value, path);
   auto color = Color::FromHex(text);
-  if (!color) throw FieldError(std::string(path), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"; got " + Describe(value));
+  if (!color)
+    throw FieldError(std::string(path), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"; got " + Describe(value));
   return *color;
 }
 
@@ -74,10 +77,11 @@ Json GradientToJson(const Gradient& gradient) {
     return alpha >= 1 ? Json(RgbHex(solid)) : Json(solid.ToHex());
   }
   Json colorKeys = Json::array();
-  for (const auto& key : colors)
-    colorKeys.push_back({{"color", RgbHex(key.color)}, {"time", RoundedNumber(key.time)}});
+  for (const auto& key : colors) colorKeys.push_back({{"color", RgbHex(key.color)}, {"time", RoundedNumber(key.time)}});
   Json alphaKeys = Json::array();
   for (const auto& key : alphas)
     alphaKeys.push_back({{"alpha", RoundedNumber(key.alpha)}, {"time", RoundedNumber(key.time)}});
   return {{"colorKeys", colorKeys}, {"alphaKeys", alphaKeys}};
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace game {
+
 namespace JsonFields {
 
 using engine::Json;
@@ -55,8 +57,7 @@ const Json& Require(const Json& object, std::string_view key, std::string_view p
   return *v;
 }
 
-void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_view> known,
-                          std::string_view path) {
+void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_view> known, std::string_view path) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     if (std::find(known.begin(), known.end(), it.key()) == known.end())
       throw FieldError(Member(path, it.key()), "unknown field");
@@ -98,8 +99,8 @@ engine::Vector2 Point(const Json& value, std::string_view path) {
 std::vector<engine::Vector2> Points(const Json& value, std::string_view path, std::size_t minCount) {
   RequireArray(value, path);
   if (value.size() < minCount)
-    throw FieldError(std::string(path), "expected at least " + std::to_string(minCount) + " points; got " +
-                                            std::to_string(value.size()));
+    throw FieldError(std::string(path),
+                     "expected at least " + std::to_string(minCount) + " points; got " + std::to_string(value.size()));
   std::vector<engine::Vector2> points;
   points.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) points.push_back(Point(value[i], Element(path, i)));
@@ -116,8 +117,7 @@ bool OptionalBool(const Json& object, std::string_view key, std::string_view pat
   return v ? Bool(*v, Member(path, key)) : fallback;
 }
 
-std::string OptionalString(const Json& object, std::string_view key, std::string_view path,
-                           std::string fallback) {
+std::string OptionalString(const Json& object, std::string_view key, std::string_view path, std::string fallback) {
   const Json* v = Find(object, key);
   return v ? String(*v, Member(path, key)) : fallback;
 }
@@ -161,13 +161,43 @@ Json PointsJson(const std::vector<engine::Vector2>& points) {
 }
 
 // Canonical member order of levels, hints, gradients and catalogues.
-static constexpr std::array kKeyOrder = {
-    "name", "levels", "level", "isHardLevel", "lvlTime", "drawLineColor", "useSpline", "crossings",
-    "edgeMidpointOffset", "edgeJumpDistance", "edgeOffset", "cornerRadius", "edgeRadius", "levelLineWidth",
-    "drawLineWidth", "cameraSize", "cameraSizeComp", "levelLineGradient", "drawLineGradient",
-    "completeLineGradient", "failLineGradient", "speed", "waitTime", "jumpFactor", "position", "radius",
-    "overrideCollider", "corners", "points", "spline", "paths", "hint", "colorKeys", "alphaKeys", "color",
-    "alpha", "time"};
+static constexpr std::array kKeyOrder = {"name",
+                                         "levels",
+                                         "level",
+                                         "isHardLevel",
+                                         "lvlTime",
+                                         "drawLineColor",
+                                         "useSpline",
+                                         "crossings",
+                                         "edgeMidpointOffset",
+                                         "edgeJumpDistance",
+                                         "edgeOffset",
+                                         "cornerRadius",
+                                         "edgeRadius",
+                                         "levelLineWidth",
+                                         "drawLineWidth",
+                                         "cameraSize",
+                                         "cameraSizeComp",
+                                         "levelLineGradient",
+                                         "drawLineGradient",
+                                         "completeLineGradient",
+                                         "failLineGradient",
+                                         "speed",
+                                         "waitTime",
+                                         "jumpFactor",
+                                         "position",
+                                         "radius",
+                                         "overrideCollider",
+                                         "corners",
+                                         "points",
+                                         "spline",
+                                         "paths",
+                                         "hint",
+                                         "colorKeys",
+                                         "alphaKeys",
+                                         "color",
+                                         "alpha",
+                                         "time"};
 
 static std::size_t KeyRank(const std::string& key) {
   auto it = std::find(kKeyOrder.begin(), kKeyOrder.end(), key);
@@ -241,3 +271,5 @@ std::string FormatContentJson(const Json& value) {
 }
 
 }  // namespace JsonFields
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/Json.hpp"
 #include "engine/Math.hpp"
 
+namespace game {
+
 // Typed reading of content files (levels, catalogues). Every reader names the field it reads by its
 // path, e.g. "paths[3].points[1]", so a rejected file tells the designer exactly where to look.
 namespace JsonFields {
@@ -65,3 +67,5 @@ double RoundedNumber(float value);
 std::string FormatContentJson(const engine::Json& value);
 
 }  // namespace JsonFields
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "board/GradientJson.hpp"
 #include "board/JsonFields.hpp"
 
+namespace game {
+
 using engine::Expected;
 using engine::Json;
 using namespace JsonFields;
@@ -81,12 +83,12 @@ LevelHint ReadHint(const Json& value) {
 
 LevelFile ReadLevel(const Json& json) {
   if (!json.is_object()) throw FieldError("(top level)", "expected a level object; got " + Describe(json));
-  RejectUnknownMembers(json,
-                       {"name", "useSpline", "edgeMidpointOffset", "edgeJumpDistance", "edgeOffset", "cornerRadius",
-                        "edgeRadius", "levelLineWidth", "drawLineWidth", "cameraSize", "cameraSizeComp",
-                        "levelLineGradient", "drawLineGradient", "completeLineGradient", "failLineGradient",
-                        "corners", "paths", "hint", "crossings"},
-                       "");
+  RejectUnknownMembers(
+      json,
+      {"name", "useSpline", "edgeMidpointOffset", "edgeJumpDistance", "edgeOffset", "cornerRadius", "edgeRadius",
+       "levelLineWidth", "drawLineWidth", "cameraSize", "cameraSizeComp", "levelLineGradient", "drawLineGradient",
+       "completeLineGradient", "failLineGradient", "corners", "paths", "hint", "crossings"},
+      "");
   LevelFile level;
   level.name = OptionalString(json, "name", "", "");
   level.useSpline = OptionalBool(json, "useSpline", "", false);
@@ -172,8 +174,8 @@ Json ToJson(const LevelFile& level) {
 
   Json paths = Json::array();
   for (const auto& p : level.paths)
-    paths.push_back({{"corners", {p.corners[0], p.corners[1]}},
-                     {level.useSpline ? "spline" : "points", PointsJson(p.points)}});
+    paths.push_back(
+        {{"corners", {p.corners[0], p.corners[1]}}, {level.useSpline ? "spline" : "points", PointsJson(p.points)}});
   j["paths"] = paths;
 
   if (level.hint) {
@@ -205,3 +207,5 @@ engine::Expected<bool> SaveLevelFile(const std::filesystem::path& path, const Le
   if (ec) return Expected<bool>::Error(path.string() + ": " + ec.message());
   return true;
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/Json.hpp"
 #include "engine/Math.hpp"
 
+namespace game {
+
 // One level figure as authored in a level file: the editor fields of the figure component, its
 // corners, edges and hint route. A plain record; the board builds its scene objects from it.
 
@@ -73,3 +75,5 @@ engine::Expected<LevelFile> LoadLevelFile(const std::filesystem::path& path);
 engine::Json ToJson(const LevelFile& level);
 std::string LevelFileText(const LevelFile& level);
 engine::Expected<bool> SaveLevelFile(const std::filesystem::path& path, const LevelFile& level);
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <random>
 
+namespace game {
+
 using engine::Expected;
 using engine::Vector2;
 
@@ -58,7 +60,8 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
 
 float DistanceToPolyline(Vector2 p, const std::vector<Vector2>& points) {
   float best = Vector2::Distance(p, points.front());
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) best = std::min(best, DistanceToSegment(p, points[i], points[i + 1]));
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    best = std::min(best, DistanceToSegment(p, points[i], points[i + 1]));
   return best;
 }
 
@@ -90,12 +93,12 @@ Meeting Meet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
 
 struct Box {
   Vector2 lo, hi;
-  bool Overlaps(const Box& o) const {
-    return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y;
-  }
+  bool Overlaps(const Box& o) const { return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y; }
 };
 
-Box BoundsOf(Vector2 a, Vector2 b) { return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}; }
+Box BoundsOf(Vector2 a, Vector2 b) {
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
 
 // Direction in which an edge leaves `corner` along its first segment.
 Vector2 LeavingDirection(const LevelPath& p, int corner) {
@@ -352,7 +355,7 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
         Vector2 a = LeavingDirection(paths[adj.edges[i]], v), b = LeavingDirection(paths[adj.edges[j]], v);
         if (a.sqrMagnitude() == 0 || b.sqrMagnitude() == 0) continue;  // reported as coinciding points
         float cosine = std::clamp(Vector2::Dot(a, b), -1.0f, 1.0f);
-        float degrees = std::acos(cosine) * engine::Mathf::Rad2Deg;
+        float degrees = std::acos(cosine) * engine::math::Rad2Deg;
         if (degrees < kMinEdgeAngleDegrees)
           problems.push_back("corner " + std::to_string(v) + ": edges " + std::to_string(adj.edges[i]) + " and " +
                              std::to_string(adj.edges[j]) + " leave only " + FormatNumber(degrees) +
@@ -490,3 +493,5 @@ std::vector<std::string> CheckLevel(const LevelFile& level) {
 }
 
 }  // namespace LevelGraph
+
+}  // namespace game

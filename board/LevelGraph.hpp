@@ -7,6 +7,8 @@
 #include "engine/Expected.hpp"
 #include "engine/Math.hpp"
 
+namespace game {
+
 // One stroke through a figure: the corners visited (one more than the edges) and the edges taken.
 struct EulerRoute {
   std::vector<int> corners;
@@ -62,3 +64,5 @@ std::string FormatNumber(float value);
 std::string FormatPoint(engine::Vector2 p);
 
 }  // namespace LevelGraph
+
+}  // namespace game

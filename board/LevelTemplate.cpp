@@ -10,6 +10,8 @@
 #include "engine/Rendering.hpp"
 #include "engine/Spline.hpp"
 
+namespace game {
+
 using engine::App;
 using engine::GameObject;
 using engine::Vector2;
@@ -34,8 +36,8 @@ engine::LineRenderer* AddLine(GameObject* go, int order) {
   return line;
 }
 
-engine::SplineComputer* AddSpline(GameObject* go, const std::vector<Vector2>& controlPoints) {
-  auto* spline = go->AddComponent<engine::SplineComputer>();
+engine::SplineCurve* AddSpline(GameObject* go, const std::vector<Vector2>& controlPoints) {
+  auto* spline = go->AddComponent<engine::SplineCurve>();
   std::vector<Vector3> world(controlPoints.begin(), controlPoints.end());
   spline->SetPoints(world);
   return spline;
@@ -165,12 +167,13 @@ std::vector<std::string> LevelTemplateProblems(const LevelFile& level) {
   if (structural)
     for (auto& line : LevelGraph::CheckEndpoints(level)) problems.push_back(std::move(line));
   if (level.hint && level.hint->Route(level.useSpline).empty())
-    problems.push_back(std::string("hint: plays its \"") + (level.hint->PlaysSpline(level.useSpline) ? "spline" : "points") +
-                       "\" route, which is empty");
+    problems.push_back(std::string("hint: plays its \"") +
+                       (level.hint->PlaysSpline(level.useSpline) ? "spline" : "points") + "\" route, which is empty");
   return problems;
 }
 
-engine::Expected<engine::Prefab> MakeLevelTemplate(std::shared_ptr<const LevelFile> level, std::string_view sourceName) {
+engine::Expected<engine::Prefab> MakeLevelTemplate(std::shared_ptr<const LevelFile> level,
+                                                   std::string_view sourceName) {
   using R = engine::Expected<engine::Prefab>;
   if (!level) return R::Error(std::string(sourceName) + ": no level");
   auto problems = LevelTemplateProblems(*level);
@@ -196,3 +199,5 @@ engine::Prefab MakeLevelPrefab(std::shared_ptr<const LevelFile> level) {
     return BuildFigure(app, *level);
   };
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/App.hpp"
 #include "engine/Expected.hpp"
 
+namespace game {
+
 // The level template of a level file: a prefab that builds the figure's objects in world coordinates
 // at the origin (root with OneLineLevel, corners, edges with points or splines, colliders, the level
 // and drawn lines, edgeCol, the inactive hint). The manager instantiates it at (0, 0).
@@ -27,3 +29,5 @@ engine::Expected<engine::Prefab> LoadLevelTemplate(const std::filesystem::path& 
 // The prefab of a record already checked. Should the record still have a problem, the prefab logs it
 // and builds nothing (returns null), so a broken figure never reaches the scene.
 engine::Prefab MakeLevelPrefab(std::shared_ptr<const LevelFile> level);
+
+}  // namespace game

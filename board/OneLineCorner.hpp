@@ -3,6 +3,8 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 // One corner of a figure. Corners are found by distance to their position, never through the collider.
 class OneLineCorner : public engine::Component {
  public:
@@ -14,3 +16,5 @@ class OneLineCorner : public engine::Component {
   void SetRadius(float radius);
   engine::CircleCollider2D* GetCircleCollider() const { return circleCollider.get(); }
 };
+
+}  // namespace game

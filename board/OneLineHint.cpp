@@ -6,6 +6,8 @@
 #include "engine/Time.hpp"
 #include "flow/OneLineManager.hpp"
 
+namespace game {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -25,15 +27,17 @@ void SetLineVisible(const engine::Ref<engine::LineRenderer>& line, bool visible)
 
 }  // namespace
 
-OneLineHint::OneLineHint() { RegisterMethod("ResetLine", [this] { ResetLine(); }); }
+OneLineHint::OneLineHint() {
+  RegisterMethod("ResetLine", [this] { ResetLine(); });
+}
 
 void OneLineHint::OnEnable() {
   positions.clear();
   if (FigureUsesSpline() || useSpline) {
-    if (engine::SplineComputer* spline = splineComp.get())
+    if (engine::SplineCurve* spline = splineComp.get())
       for (int i = 0; i < spline->pointCount(); ++i) positions.push_back(spline->GetPointPosition(i).xy());
   } else {
-    if (engine::SplineComputer* spline = splineComp.get()) spline->gameObject()->SetActive(false);
+    if (engine::SplineCurve* spline = splineComp.get()) spline->gameObject()->SetActive(false);
     for (const auto& p : points)
       if (p) positions.push_back(p->position().xy());
   }
@@ -61,7 +65,7 @@ void OneLineHint::DrawToNextPosition() {
   engine::LineRenderer* l = line.get();
   if (!l || positions.empty()) return;
   current = current + speed * engine::Time::deltaTime();
-  currentIndex = engine::Mathf::Clamp(currentIndex, 0, int(positions.size()) - 1);
+  currentIndex = engine::math::Clamp(currentIndex, 0, int(positions.size()) - 1);
   const Vector3 target(positions[size_t(currentIndex)]);
   l->SetPosition(currentIndex, Vector3::MoveTowards(l->GetPosition(currentIndex), target, current));
 
@@ -91,3 +95,5 @@ void OneLineHint::ResetLine() {
   line->SetPosition(1, Vector3(positions[0]));
   isMoving = true;
 }
+
+}  // namespace game

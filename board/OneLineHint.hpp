@@ -8,15 +8,17 @@
 #include "engine/Transform.hpp"
 
 namespace engine {
-class SplineComputer;
+class SplineCurve;
 }
+
+namespace game {
 
 // A line that draws itself along an authored route, vertex by vertex, holds the finished route for
 // `waitTime` seconds and starts again; it plays while its object is active.
 class OneLineHint : public engine::Component {
  public:
   engine::Ref<engine::LineRenderer> line;
-  engine::Ref<engine::SplineComputer> splineComp;
+  engine::Ref<engine::SplineCurve> splineComp;
   float speed = 0;     // growth per second of the distance the moving end may cover in one frame
   float waitTime = 0;  // seconds the finished route stays before the restart
   float jumpFactor = 0.8f;
@@ -37,3 +39,5 @@ class OneLineHint : public engine::Component {
   void DrawToNextPosition();
   void ResetLine();
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #define ONELINE_HAS_INGAME_ADS 1
 #endif
 
+namespace game {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -62,7 +64,7 @@ void OneLineLevel::SetLevelPositions() {
   }
   for (LinePath& path : paths) {
     engine::Transform* pointParent = path.pointParent.get();
-    engine::SplineComputer* spline = path.splineComputer.get();
+    engine::SplineCurve* spline = path.splineComputer.get();
     if (!useSpline) path.points.assign(size_t(pointParent ? pointParent->childCount() : 0), nullptr);
     engine::LineRenderer* level = path.lineLevel.get();
     if (level) {
@@ -106,7 +108,7 @@ void OneLineLevel::SetLevelPositions() {
 
 void OneLineLevel::GeneratePoints() {
   for (LinePath& path : paths) {
-    engine::SplineComputer* spline = path.splineComputer.get();
+    engine::SplineCurve* spline = path.splineComputer.get();
     path.points.assign(size_t(spline ? spline->pointCount() : 0), nullptr);
     if (!spline) continue;
     engine::GameObject* parent = nullptr;
@@ -146,7 +148,7 @@ void OneLineLevel::ApplyCornerRadius() {
 }
 
 void OneLineLevel::ApplyCameraSize() {
-  if (engine::Camera* cam = mainCam.get()) engine::DOOrthoSize(cam, cameraSize, 0.3f).SetEase(engine::Ease::OutBack);
+  if (engine::Camera* cam = mainCam.get()) engine::OrthoSizeTo(cam, cameraSize, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
 void OneLineLevel::CallHardLevelOff() {
@@ -156,3 +158,5 @@ void OneLineLevel::CallHardLevelOff() {
   if (GadsmeAdsManager* ads = GadsmeAdsManager::intance.get()) ads->ShowGadsMeAd();
 #endif
 }
+
+}  // namespace game

@@ -4,13 +4,15 @@
 
 #include "board/LinePath.hpp"
 #include "engine/App.hpp"
-#include "engine/Color.hpp"
 #include "engine/Colliders.hpp"
+#include "engine/Color.hpp"
 #include "engine/Component.hpp"
 #include "engine/Input.hpp"
 #include "engine/Math.hpp"
 #include "engine/Object.hpp"
 #include "engine/Rendering.hpp"
+
+namespace game {
 
 class OneLineCorner;
 class OneLineHint;
@@ -108,3 +110,5 @@ class OneLineLevel : public engine::Component {
   void MoveHandToCorner(engine::Vector2 POS);
   void OnUp();
 };
+
+}  // namespace game

@@ -3,13 +3,15 @@
 
 #include "board/OneLineLevel.hpp"
 #include "engine/GameObject.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "flow/CameraShaker.hpp"
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/Shop.hpp"
 #include "services/Static.hpp"
+
+namespace game {
 
 namespace {
 
@@ -69,7 +71,7 @@ void OneLineLevel::UpdateRestart() {
   ind = -1;
   if (m && m->isShopLineColor) {
     // An absent shop or a stored index it does not have leaves the colour as it is.
-    const int skin = engine::PlayerPrefs::GetInt("LineColorShop", 0);
+    const int skin = engine::Prefs::GetInt("LineColorShop", 0);
     if (Shop* shop = m->ShopeManager.get(); shop && skin >= 0 && skin < int(shop->levelLineGradient.size()))
       AllPathsColor(shop->levelLineGradient[size_t(skin)]);
   } else {
@@ -77,3 +79,5 @@ void OneLineLevel::UpdateRestart() {
   }
   isUpdating = true;
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/Transform.hpp"
 #include "flow/OneLineManager.hpp"
 
+namespace game {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -136,13 +138,13 @@ void OneLineLevel::PathsWithCorner() {
     if (auto* edge = path.edge.get()) edge->SetEnabled(meets);
     if (meets) setPathsIndices.push_back(int(i));
   }
-  const bool deadEnd = std::all_of(setPathsIndices.begin(), setPathsIndices.end(),
-                                   [&](int i) { return paths[size_t(i)].isCompleted; });
+  const bool deadEnd =
+      std::all_of(setPathsIndices.begin(), setPathsIndices.end(), [&](int i) { return paths[size_t(i)].isCompleted; });
   if (deadEnd) Overlap();
 }
 
 std::pair<int, float> OneLineLevel::SmallestIndexAndValue(const std::vector<float>& floats) {
-  return ::SmallestIndexAndValue(floats);
+  return game::SmallestIndexAndValue(floats);
 }
 
 void OneLineLevel::CheckPathEdge(engine::EdgeCollider2D* hit) {
@@ -283,3 +285,5 @@ void OneLineLevel::MoveHandToCorner(Vector2 POS) {
     hand->transform()->SetPosition(Vector3{POS.x, POS.y, 0});
   }
 }
+
+}  // namespace game

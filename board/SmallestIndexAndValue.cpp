@@ -2,9 +2,11 @@
 
 #include "engine/Math.hpp"
 
+namespace game {
+
 std::pair<int, float> SmallestIndexAndValue(const std::vector<float>& floats) {
   int index = -1;
-  float value = engine::Mathf::MaxValue;
+  float value = engine::math::MaxValue;
   for (size_t i = 0; i < floats.size(); ++i) {
     if (value > floats[i]) {
       value = floats[i];
@@ -13,3 +15,5 @@ std::pair<int, float> SmallestIndexAndValue(const std::vector<float>& floats) {
   }
   return {index, value};
 }
+
+}  // namespace game

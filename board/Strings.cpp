@@ -1,5 +1,7 @@
 #include "board/Strings.hpp"
 
+namespace game {
+
 int Strings::charCapacity = 128;
 
 std::string Strings::Build(const std::vector<std::string>& strings) {
@@ -18,3 +20,5 @@ std::string Strings::BuildWithSpaces(const std::vector<std::string>& strings) {
   }
   return out;
 }
+
+}  // namespace game

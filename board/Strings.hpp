@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // String building without intermediate copies.
 class Strings {
  public:
@@ -12,3 +14,5 @@ class Strings {
   static std::string Build(const std::vector<std::string>& strings);
   static std::string BuildWithSpaces(const std::vector<std::string>& strings);
 };
+
+}  // namespace game

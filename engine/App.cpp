@@ -101,7 +101,7 @@ GameObject* App::Instantiate(const Prefab& prefab, Vector3 position, GameObject*
   return root;
 }
 
-void App::DontDestroyOnLoad(GameObject* go) {
+void App::KeepAcrossSceneLoads(GameObject* go) {
   if (!go) return;
   Transform* t = go->transform();
   while (t->parent()) t = t->parent();
@@ -258,17 +258,15 @@ void App::ScheduleInvoke(Component* c, const std::string& method, float delay, f
 }
 
 void App::CancelInvokes(const Component* c, const std::string* method) {
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [&](const PendingInvoke& p) {
-                                  return p.owner.get() == c && (!method || p.method == *method);
-                                }),
-                 invokes_.end());
+  invokes_.erase(
+      std::remove_if(invokes_.begin(), invokes_.end(),
+                     [&](const PendingInvoke& p) { return p.owner.get() == c && (!method || p.method == *method); }),
+      invokes_.end());
 }
 
 bool App::HasInvoke(const Component* c, const std::string* method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
-    return p.owner.get() == c && (!method || p.method == *method);
-  });
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const PendingInvoke& p) { return p.owner.get() == c && (!method || p.method == *method); });
 }
 
 void App::RunInvokes() {
@@ -299,7 +297,7 @@ RoutineId App::StartRoutine(Component* c, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
   if (!c || !c->owner_ || !c->owner_->activeInHierarchy()) {
-    Debug::LogWarning("StartCoroutine: " + std::string(c && c->owner_ ? c->owner_->name : "?") + " is inactive");
+    Debug::LogWarning("StartRoutine: " + std::string(c && c->owner_ ? c->owner_->name : "?") + " is inactive");
     h.destroy();
     return 0;
   }
@@ -369,17 +367,27 @@ void App::RunRoutines() {
     auto& p = r.handle.promise();
     bool ready = false;
     switch (p.wait) {
-      case Routine::Wait::None: ready = true; break;
-      case Routine::Wait::Seconds: ready = time_ + kTimeEpsilon >= p.until; break;
-      case Routine::Wait::RealSeconds: ready = unscaledTime_ + kTimeEpsilon >= p.until; break;
-      case Routine::Wait::Frames: ready = frameCount_ >= p.frame; break;
-      case Routine::Wait::Until: ready = !p.condition || !*p.condition || (*p.condition)(); break;
+      case Routine::Wait::None:
+        ready = true;
+        break;
+      case Routine::Wait::Seconds:
+        ready = time_ + kTimeEpsilon >= p.until;
+        break;
+      case Routine::Wait::RealSeconds:
+        ready = unscaledTime_ + kTimeEpsilon >= p.until;
+        break;
+      case Routine::Wait::Frames:
+        ready = frameCount_ >= p.frame;
+        break;
+      case Routine::Wait::Until:
+        ready = !p.condition || !*p.condition || (*p.condition)();
+        break;
     }
     if (ready) ResumeRoutine(routines_[i]);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](auto& r) { return r.stopped && !r.running && !r.handle; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r.stopped && !r.running && !r.handle; }),
+      routines_.end());
 }
 
 // ---- frame ----
@@ -437,8 +445,8 @@ void Destroy(GameObject* go) {
 void Destroy(Component* c) {
   if (c && c->app()) c->app()->Destroy(c);
 }
-void DontDestroyOnLoad(GameObject* go) {
-  if (go) go->app()->DontDestroyOnLoad(go);
+void KeepAcrossSceneLoads(GameObject* go) {
+  if (go) go->app()->KeepAcrossSceneLoads(go);
 }
 
 }  // namespace engine

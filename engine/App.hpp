@@ -43,7 +43,7 @@ class App {
 
   // Scenes
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
-  void LoadScene(int buildIndex);           // at the end of the current frame
+  void LoadScene(int buildIndex);  // at the end of the current frame
   void LoadSceneImmediately(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
   std::string activeSceneName() const;
@@ -54,7 +54,7 @@ class App {
   GameObject* Instantiate(const Prefab& prefab, Vector3 position, GameObject* parent = nullptr);
   void Destroy(GameObject* go);
   void Destroy(Component* c);
-  void DontDestroyOnLoad(GameObject* go);
+  void KeepAcrossSceneLoads(GameObject* go);
   GameObject* Find(const std::string& name, bool includeInactive = false) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
@@ -207,9 +207,9 @@ std::vector<T*> App::FindObjectsOfType(bool includeInactive) const {
   return out;
 }
 
-// Unity-style free functions over the current app.
+// Free functions over the current app, for code that holds no app reference.
 void Destroy(GameObject* go);
 void Destroy(Component* c);
-void DontDestroyOnLoad(GameObject* go);
+void KeepAcrossSceneLoads(GameObject* go);
 
 }  // namespace engine

@@ -37,8 +37,7 @@ std::string Color::ToHex() const {
   return buf;
 }
 
-Gradient::Gradient(Color solid)
-    : colorKeys_{{solid, 0}, {solid, 1}}, alphaKeys_{{solid.a, 0}, {solid.a, 1}} {}
+Gradient::Gradient(Color solid) : colorKeys_{{solid, 0}, {solid, 1}}, alphaKeys_{{solid.a, 0}, {solid.a, 1}} {}
 
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   SetKeys(std::move(colorKeys), std::move(alphaKeys));

@@ -58,11 +58,11 @@ bool Component::CallMethod(const std::string& method) {
   return true;
 }
 
-RoutineId Component::StartCoroutine(Routine routine) { return app()->StartRoutine(this, std::move(routine)); }
-void Component::StopCoroutine(RoutineId id) {
+RoutineId Component::StartRoutine(Routine routine) { return app()->StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) {
   if (app()) app()->StopRoutine(id);
 }
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
   if (app()) app()->StopRoutines(this);
 }
 

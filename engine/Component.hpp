@@ -50,9 +50,9 @@ class Component : public Object {
   bool HasMethod(const std::string& method) const { return methods_.count(method) > 0; }
 
   // Routines run until their first wait now, then resume from the frame loop.
-  RoutineId StartCoroutine(Routine routine);
-  void StopCoroutine(RoutineId id);
-  void StopAllCoroutines();
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
 
  protected:
   void RegisterMethod(std::string method, std::function<void()> fn) { methods_[std::move(method)] = std::move(fn); }

@@ -26,9 +26,13 @@ double OutBounce(double t) {
 
 // Mirrors an ease-in curve into its ease-out and ease-in-out forms.
 template <class In>
-double Out(In in, double t) { return 1 - in(1 - t); }
+double Out(In in, double t) {
+  return 1 - in(1 - t);
+}
 template <class In>
-double InOut(In in, double t) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; }
+double InOut(In in, double t) {
+  return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
 
 double Curve(Ease ease, double t, double s) {
   auto power = [](int n) {
@@ -48,57 +52,85 @@ double Curve(Ease ease, double t, double s) {
   };
   auto bounce = [](double x) { return 1 - OutBounce(1 - x); };
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return sine(t);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return power(2)(t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return sine(t);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return power(2)(t);
     case Ease::Unset:
-    case Ease::OutQuad: return Out(power(2), t);
-    case Ease::InOutQuad: return InOut(power(2), t);
-    case Ease::InCubic: return power(3)(t);
-    case Ease::OutCubic: return Out(power(3), t);
-    case Ease::InOutCubic: return InOut(power(3), t);
-    case Ease::InQuart: return power(4)(t);
-    case Ease::OutQuart: return Out(power(4), t);
-    case Ease::InOutQuart: return InOut(power(4), t);
-    case Ease::InQuint: return power(5)(t);
-    case Ease::OutQuint: return Out(power(5), t);
-    case Ease::InOutQuint: return InOut(power(5), t);
-    case Ease::InExpo: return expo(t);
-    case Ease::OutExpo: return t == 1 ? 1.0 : 1 - std::pow(2.0, -10 * t);
-    case Ease::InOutExpo: return InOut(expo, t);
-    case Ease::InCirc: return circ(t);
-    case Ease::OutCirc: return Out(circ, t);
-    case Ease::InOutCirc: return InOut(circ, t);
-    case Ease::InElastic: return elastic(t);
-    case Ease::OutElastic: return Out(elastic, t);
+    case Ease::OutQuad:
+      return Out(power(2), t);
+    case Ease::InOutQuad:
+      return InOut(power(2), t);
+    case Ease::InCubic:
+      return power(3)(t);
+    case Ease::OutCubic:
+      return Out(power(3), t);
+    case Ease::InOutCubic:
+      return InOut(power(3), t);
+    case Ease::InQuart:
+      return power(4)(t);
+    case Ease::OutQuart:
+      return Out(power(4), t);
+    case Ease::InOutQuart:
+      return InOut(power(4), t);
+    case Ease::InQuint:
+      return power(5)(t);
+    case Ease::OutQuint:
+      return Out(power(5), t);
+    case Ease::InOutQuint:
+      return InOut(power(5), t);
+    case Ease::InExpo:
+      return expo(t);
+    case Ease::OutExpo:
+      return t == 1 ? 1.0 : 1 - std::pow(2.0, -10 * t);
+    case Ease::InOutExpo:
+      return InOut(expo, t);
+    case Ease::InCirc:
+      return circ(t);
+    case Ease::OutCirc:
+      return Out(circ, t);
+    case Ease::InOutCirc:
+      return InOut(circ, t);
+    case Ease::InElastic:
+      return elastic(t);
+    case Ease::OutElastic:
+      return Out(elastic, t);
     case Ease::InOutElastic: {
       if (t == 0 || t == 1) return t;
       double c5 = 2 * kPi / 4.5;
       double w = std::sin((20 * t - 11.125) * c5);
       return t < 0.5 ? -std::pow(2.0, 20 * t - 10) * w / 2 : std::pow(2.0, -20 * t + 10) * w / 2 + 1;
     }
-    case Ease::InBack: return back(t);
-    case Ease::OutBack: return Out(back, t);
+    case Ease::InBack:
+      return back(t);
+    case Ease::OutBack:
+      return Out(back, t);
     case Ease::InOutBack: {
       double c2 = s * 1.525;
       auto in = [c2](double x) { return x * x * ((c2 + 1) * x - c2); };
       return InOut(in, t);
     }
-    case Ease::InBounce: return bounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(bounce, t);
+    case Ease::InBounce:
+      return bounce(t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOut(bounce, t);
   }
   return t;
 }
 
 constexpr std::array<const char*, 32> kNames = {
-    "Unset",      "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",       "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",     "InOutQuart",
-    "InQuint",    "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",    "InOutExpo",    "InCirc",
-    "OutCirc",    "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",    "OutBack",
-    "InOutBack",  "InBounce",   "OutBounce",    "InOutBounce"};
+    "Unset",      "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+    "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+    "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+    "OutElastic", "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce"};
 
 }  // namespace
 

@@ -9,7 +9,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vector2 position;       // screen pixels, origin at the lower left
+  Vector2 position;  // screen pixels, origin at the lower left
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
 };

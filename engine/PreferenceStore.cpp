@@ -222,8 +222,7 @@ Expected<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(std
     }
     auto moved = MoveAside(file);
     if (auto* error = std::get_if<std::string>(&moved)) {
-      return Result::Error("Preference store: " + file.string() + " is damaged (" + failure.reason + ") and " +
-                           *error);
+      return Result::Error("Preference store: " + file.string() + " is damaged (" + failure.reason + ") and " + *error);
     }
     damagedCopy = std::get<fs::path>(moved);
     Debug::LogError("Preference store: " + file.string() + " is damaged (" + failure.reason + "); moved it to " +

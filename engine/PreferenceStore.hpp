@@ -90,8 +90,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     Statement get, set, has, deleteKey, deleteAll, list;
   };
 
-  SqlitePreferenceStore(std::filesystem::path file, std::unique_ptr<sqlite3, DatabaseCloser> db,
-                        Statements statements);
+  SqlitePreferenceStore(std::filesystem::path file, std::unique_ptr<sqlite3, DatabaseCloser> db, Statements statements);
   void ReportFailure(const std::string& action, int code) const;
   void RunWrite(sqlite3_stmt* statement, const std::string& action);
 

@@ -68,7 +68,7 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin + Vector2{Uniform(-0.5f, 0.5f) * boxSize.x, Uniform(-0.5f, 0.5f) * boxSize.y};
-    float angle = (direction + Uniform(-spread / 2, spread / 2)) * Mathf::Deg2Rad;
+    float angle = (direction + Uniform(-spread / 2, spread / 2)) * math::Deg2Rad;
     float speed = startSpeed * Uniform(0.5f, 1.0f);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.lifetime = startLifetime * Uniform(0.7f, 1.0f);

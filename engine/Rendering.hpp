@@ -77,9 +77,9 @@ class ParticleSystem : public Component {
   float duration = 1.0f;
   bool looping = false;
   bool playOnAwake = true;
-  float spread = 360.0f;   // degrees around `direction`
+  float spread = 360.0f;  // degrees around `direction`
   float direction = 90.0f;
-  Vector2 boxSize{};       // emission area around the object
+  Vector2 boxSize{};  // emission area around the object
 
   void Play();
   void Stop();

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-RotationTween::RotationTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                             Vector3 endAngles, float seconds, RotateMode mode)
+RotationTween::RotationTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endAngles,
+                             float seconds, RotateMode mode)
     : ValueTween<Vector3>(std::move(getter), std::move(setter), endAngles, seconds), mode_(mode) {}
 
 void RotationTween::Initialize() {
@@ -13,7 +13,7 @@ void RotationTween::Initialize() {
 
 Vector3 RotationTween::Change(const Vector3& start, const Vector3& end) const {
   if (mode_ != RotateMode::Fast) return end - start;
-  return {Mathf::DeltaAngle(start.x, end.x), Mathf::DeltaAngle(start.y, end.y), Mathf::DeltaAngle(start.z, end.z)};
+  return {math::DeltaAngle(start.x, end.x), math::DeltaAngle(start.y, end.y), math::DeltaAngle(start.z, end.z)};
 }
 
 void RotationTween::Render(int loop, float eased) {

@@ -10,8 +10,8 @@ enum class RotateMode { Fast, FastBeyond360, LocalAxisAdd };
 
 class RotationTween : public ValueTween<Vector3> {
  public:
-  RotationTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endAngles,
-                float seconds, RotateMode mode);
+  RotationTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endAngles, float seconds,
+                RotateMode mode);
   RotateMode mode() const { return mode_; }
 
  protected:

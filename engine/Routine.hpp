@@ -13,8 +13,8 @@ class Routine {
   enum class Wait { None, Seconds, RealSeconds, Frames, Until };
   struct promise_type {
     Wait wait = Wait::None;
-    double until = 0;       // game (or real) time at which the wait ends
-    long long frame = 0;    // frame from which a one-frame wait ends
+    double until = 0;     // game (or real) time at which the wait ends
+    long long frame = 0;  // frame from which a one-frame wait ends
     std::unique_ptr<std::function<bool()>> condition;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

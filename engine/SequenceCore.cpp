@@ -49,7 +49,8 @@ std::string SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& tw
 
 std::string SequenceCore::AppendInterval(double seconds) {
   if (auto why = Refusal(); !why.empty()) return why;
-  if (!(seconds >= 0) || !std::isfinite(seconds)) return "the interval " + std::to_string(seconds) + " is not a duration";
+  if (!(seconds >= 0) || !std::isfinite(seconds))
+    return "the interval " + std::to_string(seconds) + " is not a duration";
   duration = float(double(duration) + seconds);
   return {};
 }

@@ -26,9 +26,10 @@ ShakeTween::ShakeTween(std::function<Vector3()> getter, std::function<void(Vecto
   offsets_.reserve(size_t(jolts));
   for (int i = 0; i < jolts - 1; ++i) {
     float fade = s.fadeOut ? 1.0f - float(i) / float(jolts - 1) : 1.0f;
-    float rad = angle * Mathf::Deg2Rad;
+    float rad = angle * math::Deg2Rad;
     float depth = s.mode == ShakeRandomnessMode::Harmonic ? (i % 2 == 0 ? 1.0f : -1.0f) : Uniform(random, -1, 1);
-    offsets_.push_back(Vector3{std::cos(rad) * s.strength.x, std::sin(rad) * s.strength.y, depth * s.strength.z} * fade);
+    offsets_.push_back(Vector3{std::cos(rad) * s.strength.x, std::sin(rad) * s.strength.y, depth * s.strength.z} *
+                       fade);
     angle += 180 + Uniform(random, -spread, spread);
   }
   offsets_.push_back(Vector3{});

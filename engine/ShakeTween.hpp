@@ -17,7 +17,7 @@ struct ShakeSettings {
   int vibrato = 10;           // jolts per second
   float randomness = 90;      // degrees, 0 to 180
   bool snapping = false;
-  bool fadeOut = true;        // the jolts shrink toward the end
+  bool fadeOut = true;  // the jolts shrink toward the end
   ShakeRandomnessMode mode = ShakeRandomnessMode::Full;
 };
 

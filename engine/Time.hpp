@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The running app's clock, Unity-style.
+// The running app's clock: scaled and unscaled frame time, time scale, frame count.
 class Time {
  public:
   static float deltaTime();

@@ -10,7 +10,7 @@ namespace engine {
 static Vector3 ApplyLocal(const Transform& t, Vector3 p) {
   // Most parents neither turn nor scale: skip the trigonometry.
   if (t.localEulerAngles.z == 0 && t.localScale == Vector3{1, 1, 1}) return p + t.localPosition;
-  float rad = t.localEulerAngles.z * Mathf::Deg2Rad;
+  float rad = t.localEulerAngles.z * math::Deg2Rad;
   float c = std::cos(rad), s = std::sin(rad);
   Vector3 q{p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
   return Vector3{q.x * c - q.y * s, q.x * s + q.y * c, q.z} + t.localPosition;
@@ -18,7 +18,7 @@ static Vector3 ApplyLocal(const Transform& t, Vector3 p) {
 
 static Vector3 InverseLocal(const Transform& t, Vector3 p) {
   Vector3 q = p - t.localPosition;
-  float rad = -t.localEulerAngles.z * Mathf::Deg2Rad;
+  float rad = -t.localEulerAngles.z * math::Deg2Rad;
   float c = std::cos(rad), s = std::sin(rad);
   Vector3 r{q.x * c - q.y * s, q.x * s + q.y * c, q.z};
   auto div = [](float v, float d) { return d != 0 ? v / d : 0.0f; };
@@ -45,9 +45,7 @@ Vector3 Transform::position() const {
   return p;
 }
 
-void Transform::SetPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Vector3 Transform::eulerAngles() const {
   Vector3 e = localEulerAngles;
@@ -62,7 +60,8 @@ void Transform::SetEulerAngles(Vector3 world) {
 
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale;
-  for (Transform* a = parent_; a; a = a->parent_) s = {s.x * a->localScale.x, s.y * a->localScale.y, s.z * a->localScale.z};
+  for (Transform* a = parent_; a; a = a->parent_)
+    s = {s.x * a->localScale.x, s.y * a->localScale.y, s.z * a->localScale.z};
   return s;
 }
 

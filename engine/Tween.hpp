@@ -56,9 +56,9 @@ class Tween {
 }  // namespace engine
 
 // The whole library in one include.
-#include "engine/DOTween.hpp"
 #include "engine/RotationTween.hpp"
 #include "engine/Sequence.hpp"
 #include "engine/ShakeTween.hpp"
 #include "engine/TweenManager.hpp"
 #include "engine/TweenShortcuts.hpp"
+#include "engine/Tweens.hpp"

@@ -104,8 +104,9 @@ int TweenManager::TotalPlayingTweens() const {
 }
 
 int TweenManager::TotalActiveTweens() const {
-  return int(std::count_if(tweens_.begin(), tweens_.end(),
-                           [](const std::shared_ptr<TweenCore>& t) { return !t->nested && t->isActive() && t->TargetAlive(); }));
+  return int(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
+    return !t->nested && t->isActive() && t->TargetAlive();
+  }));
 }
 
 }  // namespace engine

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/App.hpp"
-#include "engine/DOTween.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/Transform.hpp"
 #include "engine/Tween.hpp"
 #include "engine/TweenManager.hpp"
+#include "engine/Tweens.hpp"
 #include "engine/UI.hpp"
 #include "engine/ValueTween.hpp"
 
@@ -21,7 +21,7 @@ Tween Make(const Object* target, Get get, Set set, T endValue, float seconds, bo
   auto core = std::make_shared<ValueTween<T>>(std::function<T()>(get), std::function<void(T)>(set), endValue, seconds);
   core->snapping = snapping;
   core->SetTarget(target);
-  return DOTween::Launch(core);
+  return Tweens::Launch(core);
 }
 
 Tween Rotate(Transform* t, Vector3 end, float seconds, RotateMode mode, bool world) {
@@ -35,29 +35,32 @@ Tween Rotate(Transform* t, Vector3 end, float seconds, RotateMode mode, bool wor
   };
   auto core = std::make_shared<RotationTween>(get, set, end, seconds, mode);
   core->SetTarget(t);
-  return DOTween::Launch(core);
+  return Tweens::Launch(core);
 }
 
 template <class G>
 Tween Fade(G* g, float endAlpha, float seconds) {
   if (!g) return {};
-  return Make<float>(g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, seconds);
+  return Make<float>(
+      g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, seconds);
 }
 
 template <class G>
 Tween Recolor(G* g, Color endColor, float seconds) {
   if (!g) return {};
-  return Make<Color>(g, [g] { return g->color; }, [g](Color c) { g->color = c; }, endColor, seconds);
+  return Make<Color>(
+      g, [g] { return g->color; }, [g](Color c) { g->color = c; }, endColor, seconds);
 }
 
 }  // namespace
 
-Tween DOMove(Transform* t, Vector3 end, float seconds, bool snapping) {
+Tween MoveTo(Transform* t, Vector3 end, float seconds, bool snapping) {
   if (!t) return {};
-  return Make<Vector3>(t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, seconds, snapping);
+  return Make<Vector3>(
+      t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, seconds, snapping);
 }
 
-Tween DOMoveX(Transform* t, float end, float seconds, bool snapping) {
+Tween MoveXTo(Transform* t, float end, float seconds, bool snapping) {
   if (!t) return {};
   return Make<float>(
       t, [t] { return t->position().x; },
@@ -68,7 +71,7 @@ Tween DOMoveX(Transform* t, float end, float seconds, bool snapping) {
       end, seconds, snapping);
 }
 
-Tween DOMoveY(Transform* t, float end, float seconds, bool snapping) {
+Tween MoveYTo(Transform* t, float end, float seconds, bool snapping) {
   if (!t) return {};
   return Make<float>(
       t, [t] { return t->position().y; },
@@ -79,62 +82,65 @@ Tween DOMoveY(Transform* t, float end, float seconds, bool snapping) {
       end, seconds, snapping);
 }
 
-Tween DOLocalMove(Transform* t, Vector3 end, float seconds, bool snapping) {
+Tween LocalMoveTo(Transform* t, Vector3 end, float seconds, bool snapping) {
   if (!t) return {};
-  return Make<Vector3>(t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, seconds,
-                       snapping);
+  return Make<Vector3>(
+      t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, seconds, snapping);
 }
 
-Tween DOLocalMoveX(Transform* t, float end, float seconds, bool snapping) {
+Tween LocalMoveXTo(Transform* t, float end, float seconds, bool snapping) {
   if (!t) return {};
-  return Make<float>(t, [t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, end, seconds,
-                     snapping);
+  return Make<float>(
+      t, [t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, end, seconds, snapping);
 }
 
-Tween DOLocalMoveY(Transform* t, float end, float seconds, bool snapping) {
+Tween LocalMoveYTo(Transform* t, float end, float seconds, bool snapping) {
   if (!t) return {};
-  return Make<float>(t, [t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, end, seconds,
-                     snapping);
+  return Make<float>(
+      t, [t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, end, seconds, snapping);
 }
 
-Tween DOScale(Transform* t, Vector3 end, float seconds) {
+Tween ScaleTo(Transform* t, Vector3 end, float seconds) {
   if (!t) return {};
-  return Make<Vector3>(t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end, seconds);
+  return Make<Vector3>(
+      t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end, seconds);
 }
 
-Tween DOScale(Transform* t, float end, float seconds) { return DOScale(t, Vector3{end, end, end}, seconds); }
+Tween ScaleTo(Transform* t, float end, float seconds) { return ScaleTo(t, Vector3{end, end, end}, seconds); }
 
-Tween DORotate(Transform* t, Vector3 end, float seconds, RotateMode mode) { return Rotate(t, end, seconds, mode, true); }
+Tween RotateTo(Transform* t, Vector3 end, float seconds, RotateMode mode) {
+  return Rotate(t, end, seconds, mode, true);
+}
 
-Tween DOLocalRotate(Transform* t, Vector3 end, float seconds, RotateMode mode) {
+Tween LocalRotateTo(Transform* t, Vector3 end, float seconds, RotateMode mode) {
   return Rotate(t, end, seconds, mode, false);
 }
 
-Tween DOShakePosition(Transform* t, float seconds, float strength, int vibrato, float randomness, bool snapping,
-                      bool fadeOut, ShakeRandomnessMode mode) {
-  return DOShakePosition(t, seconds, Vector3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut, mode);
+Tween ShakePosition(Transform* t, float seconds, float strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut, ShakeRandomnessMode mode) {
+  return ShakePosition(t, seconds, Vector3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut, mode);
 }
 
-Tween DOShakePosition(Transform* t, float seconds, Vector3 strength, int vibrato, float randomness, bool snapping,
-                      bool fadeOut, ShakeRandomnessMode mode) {
+Tween ShakePosition(Transform* t, float seconds, Vector3 strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut, ShakeRandomnessMode mode) {
   if (!t || !App::HasCurrent()) return {};
   ShakeSettings settings{strength, vibrato, randomness, snapping, fadeOut, mode};
   auto core = std::make_shared<ShakeTween>([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; },
                                            seconds, settings, App::Current().tweens().random());
   core->SetTarget(t);
-  return DOTween::Launch(core);
+  return Tweens::Launch(core);
 }
 
-Tween DOOrthoSize(Camera* camera, float end, float seconds) {
+Tween OrthoSizeTo(Camera* camera, float end, float seconds) {
   if (!camera) return {};
   return Make<float>(
       camera, [camera] { return camera->orthographicSize; }, [camera](float s) { camera->orthographicSize = s; }, end,
       seconds);
 }
 
-Tween DOFade(SpriteRenderer* renderer, float endAlpha, float seconds) { return Fade(renderer, endAlpha, seconds); }
-Tween DOFade(Graphic* graphic, float endAlpha, float seconds) { return Fade(graphic, endAlpha, seconds); }
-Tween DOColor(SpriteRenderer* renderer, Color endColor, float seconds) { return Recolor(renderer, endColor, seconds); }
-Tween DOColor(Graphic* graphic, Color endColor, float seconds) { return Recolor(graphic, endColor, seconds); }
+Tween FadeTo(SpriteRenderer* renderer, float endAlpha, float seconds) { return Fade(renderer, endAlpha, seconds); }
+Tween FadeTo(Graphic* graphic, float endAlpha, float seconds) { return Fade(graphic, endAlpha, seconds); }
+Tween ColorTo(SpriteRenderer* renderer, Color endColor, float seconds) { return Recolor(renderer, endColor, seconds); }
+Tween ColorTo(Graphic* graphic, Color endColor, float seconds) { return Recolor(graphic, endColor, seconds); }
 
 }  // namespace engine

@@ -82,7 +82,7 @@ class Text : public Graphic {
 };
 
 // A list of callbacks, as a button's click list.
-class UnityEvent {
+class CallbackList {
  public:
   void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }
@@ -98,9 +98,9 @@ class UnityEvent {
 
 class Button : public Component {
  public:
-  UnityEvent onClick;
+  CallbackList onClick;
   bool interactable = true;
-  UnityEvent onPress;  // when a touch begins on the button
+  CallbackList onPress;  // when a touch begins on the button
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include "engine/Tween.hpp"
 
+namespace game {
+
 void CameraShaker::Jelly_shake() {
-  engine::DOShakePosition(transform(), 0.5f, 0.2f, 10, 15, false, true, engine::ShakeRandomnessMode::Full);
+  engine::ShakePosition(transform(), 0.5f, 0.2f, 10, 15, false, true, engine::ShakeRandomnessMode::Full);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "board/GradientJson.hpp"
 #include "board/JsonFields.hpp"
 
+namespace game {
+
 using engine::Expected;
 using engine::Json;
 using namespace JsonFields;
@@ -24,7 +26,8 @@ CatalogueEntry ReadEntry(const Json& value, const std::string& path, const std::
     throw FieldError(levelPath, "expected a path relative to the catalogue's folder; got \"" + level + "\"");
   entry.levelFile = (folder / relative).lexically_normal();
   entry.isHardLevel = OptionalBool(value, "isHardLevel", path, false);
-  if (const Json* color = Find(value, "drawLineColor")) entry.drawLineColor = ReadGradient(*color, Member(path, "drawLineColor"));
+  if (const Json* color = Find(value, "drawLineColor"))
+    entry.drawLineColor = ReadGradient(*color, Member(path, "drawLineColor"));
   entry.lvlTime = OptionalFloat(value, "lvlTime", path, entry.lvlTime);
   RequireAbove(entry.lvlTime, 0, Member(path, "lvlTime"));
   return entry;
@@ -32,7 +35,9 @@ CatalogueEntry ReadEntry(const Json& value, const std::string& path, const std::
 
 }  // namespace
 
-bool IsCatalogueJson(const Json& json) { return json.is_object() && json.contains("levels") && json["levels"].is_array(); }
+bool IsCatalogueJson(const Json& json) {
+  return json.is_object() && json.contains("levels") && json["levels"].is_array();
+}
 
 Expected<Catalogue> ParseCatalogue(const Json& json, const std::filesystem::path& file) {
   try {
@@ -63,7 +68,8 @@ std::vector<std::string> CheckCatalogueInvariant(const Catalogue& catalogue) {
     problems.push_back("has " + std::to_string(levels.size()) + " levels; it needs more than " +
                        std::to_string(kMinimumEntries - 1));
   bool ordinaryLate = false;
-  for (std::size_t i = kFirstPickBeyondEnd; i < levels.size(); ++i) ordinaryLate = ordinaryLate || !levels[i].isHardLevel;
+  for (std::size_t i = kFirstPickBeyondEnd; i < levels.size(); ++i)
+    ordinaryLate = ordinaryLate || !levels[i].isHardLevel;
   if (!ordinaryLate)
     problems.push_back("no ordinary (not hard) level at position " + std::to_string(kFirstPickBeyondEnd) +
                        " or later (positions count from 0); play beyond the end needs one");
@@ -82,3 +88,5 @@ Json ToJson(const Catalogue& catalogue) {
   }
   return {{"levels", levels}};
 }
+
+}  // namespace game

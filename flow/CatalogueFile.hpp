@@ -8,6 +8,8 @@
 #include "engine/Expected.hpp"
 #include "engine/Json.hpp"
 
+namespace game {
+
 // The level catalogue as shipped in levels/catalogue.json:
 // {"levels": [{"level": "figures/envelope.json", "isHardLevel": false, "drawLineColor": gradient,
 //              "lvlTime": 30}, ...]}, in authored order; "level" is relative to the catalogue's folder.
@@ -36,3 +38,5 @@ std::vector<std::string> CheckCatalogueInvariant(const Catalogue& catalogue);
 
 // Level paths written relative to the catalogue's folder.
 engine::Json ToJson(const Catalogue& catalogue);
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace game {
+
 void from_json(const engine::Json& json, LevelData& data) {
   if (!json.is_object()) throw std::runtime_error("the level order must be an object with \"Levels\"");
   data.Levels.clear();
@@ -24,3 +26,5 @@ void from_json(const engine::Json& json, LevelData& data) {
 }
 
 void to_json(engine::Json& json, const LevelData& data) { json = engine::Json{{"Levels", data.Levels}}; }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/Color.hpp"
 #include "engine/Json.hpp"
 
+namespace game {
+
 // One entry of the level catalogue.
 struct LevelInfo {
   engine::Prefab level;  // builds a figure whose root carries a OneLineLevel
@@ -22,3 +24,5 @@ struct LevelData {
 
 void from_json(const engine::Json& json, LevelData& data);
 void to_json(engine::Json& json, const LevelData& data);
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/Application.hpp"
 
+namespace game {
+
 void LowMemoryHandler::Start() {
   if (token_ <= 0) token_ = engine::Application::SubscribeLowMemory(&LowMemoryHandler::HandleLowMemory);
 }
@@ -15,3 +17,5 @@ void LowMemoryHandler::HandleLowMemory() {
   engine::QualitySettings::SetQualityLevel(0);
   engine::Resources::UnloadUnusedAssets();
 }
+
+}  // namespace game

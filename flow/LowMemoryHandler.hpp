@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Component.hpp"
 
+namespace game {
+
 // Drops to the lowest quality and unloads unused assets when the platform reports low memory.
 class LowMemoryHandler : public engine::Component {
  public:
@@ -13,3 +15,5 @@ class LowMemoryHandler : public engine::Component {
  private:
   int token_ = 0;  // 0: not subscribed
 };
+
+}  // namespace game

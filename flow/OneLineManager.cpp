@@ -6,7 +6,7 @@
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Time.hpp"
 #include "engine/Tween.hpp"
@@ -18,8 +18,10 @@
 #include "services/FirebaseManager.hpp"
 #include "services/Static.hpp"
 
+namespace game {
+
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 engine::Ref<OneLineManager> OneLineManager::inst;
 
@@ -51,10 +53,10 @@ void OneLineManager::Awake() {
   inst = this;
 }
 
-void OneLineManager::Start() { StartCoroutine(StartRoutine()); }
+void OneLineManager::Start() { StartRoutine(StartUp()); }
 
-engine::Routine OneLineManager::StartRoutine() {
-  StartCoroutine(AssignAudioManager());
+engine::Routine OneLineManager::StartUp() {
+  StartRoutine(AssignAudioManager());
   co_await engine::Seconds(0.05f);
   engine::Time::SetTargetFrameRate(1000);
   HideBanner();
@@ -202,10 +204,10 @@ void OneLineManager::OnCompleted() {
   ShowAPText();
   if (sounds) sounds->PlaySoundClip(sounds->win, false, true);
   Vibrate(200);
-  StartCoroutine(Complete());
+  StartRoutine(Complete());
 }
 
-void OneLineManager::CompletePanel() { StartCoroutine(Complete()); }
+void OneLineManager::CompletePanel() { StartRoutine(Complete()); }
 
 engine::Routine OneLineManager::Complete() {
   co_await engine::Seconds(0.3f);
@@ -215,8 +217,8 @@ engine::Routine OneLineManager::Complete() {
     float size = level ? level->cameraSize : cam->orthographicSize;
     float zoomed = level ? level->cameraSizeComp : cam->orthographicSize;
     engine::Ref<engine::Camera> camRef(cam);
-    engine::DOOrthoSize(cam, zoomed, 0.3f).OnComplete([camRef, size] {
-      if (camRef) engine::DOOrthoSize(camRef.get(), size, 0.3f);
+    engine::OrthoSizeTo(cam, zoomed, 0.3f).OnComplete([camRef, size] {
+      if (camRef) engine::OrthoSizeTo(camRef.get(), size, 0.3f);
     });
   }
   SetActive(uiPanel, false);
@@ -228,10 +230,10 @@ engine::Routine OneLineManager::Complete() {
 
   SetActive(tick, false);
   if (int64_t(Preferences::Level()) >= FirebaseManager::AdLevel - 1) {
-    if (PlayerPrefs::GetInt("RateGame") != 0) {
+    if (Prefs::GetInt("RateGame") != 0) {
       Interstitial();
     } else {
-      PlayerPrefs::SetInt("RateGame", 1);
+      Prefs::SetInt("RateGame", 1);
       HideBanner();
       if (R_Manager) R_Manager->gameObject()->SetActive(true);
     }
@@ -266,7 +268,7 @@ void OneLineManager::LevelUpdate() {
     Preferences::SetLevel(Preferences::Level() + 1);
   }
   Preferences::SetLevelNumber(Preferences::LevelNumber() + 1);
-  PlayerPrefs::SetInt("lvlprogress", PlayerPrefs::GetInt("lvlprogress") + 1);
+  Prefs::SetInt("lvlprogress", Prefs::GetInt("lvlprogress") + 1);
 }
 
 void OneLineManager::Replay() {
@@ -305,7 +307,7 @@ void OneLineManager::Vibrate(int64_t milliseconds) { Vibration::Vibrate(millisec
 void OneLineManager::PlayTimer() {
   isLvlTimer = true;
   float limit = size_t(levelIndex) < levelInfos.size() ? levelInfos[size_t(levelIndex)].lvlTime : 0;
-  StartCoroutine(Timer(limit));
+  StartRoutine(Timer(limit));
 }
 
 // A timer routine already running is left to end by itself.
@@ -318,7 +320,7 @@ void OneLineManager::StartLevelTimer() {
   SetActive(lvlTimerObj, true);
   isLvlTimer = true;
   float limit = size_t(levelIndex) < levelInfos.size() ? levelInfos[size_t(levelIndex)].lvlTime : 0;
-  StartCoroutine(Timer(limit));
+  StartRoutine(Timer(limit));
 }
 
 void OneLineManager::LevelTimeOut(float remaining) {
@@ -374,3 +376,5 @@ void OneLineManager::SettingsState(bool state) {
   if (sounds) sounds->PlayOneShotSoundClip(sounds->click);
   StopTimer();
 }
+
+}  // namespace game

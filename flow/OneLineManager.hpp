@@ -11,6 +11,8 @@
 #include "engine/UI.hpp"
 #include "flow/LevelInfo.hpp"
 
+namespace game {
+
 class CameraShaker;
 class OneLineAudio;
 class Shop;
@@ -52,7 +54,7 @@ class OneLineManager : public engine::Component {
   engine::Ref<engine::GameObject> hardLevelAnimation;
   engine::Ref<engine::Text> levelText;
   engine::Ref<engine::GameObject> uiPanel;
-  engine::Ref<::R_Manager> R_Manager;  // review prompt; its object stays inactive until shown
+  engine::Ref<game::R_Manager> R_Manager;  // review prompt; its object stays inactive until shown
   bool hardLevelPlayed = true;
   engine::Ref<engine::GameObject> Hand;
   engine::Ref<engine::ParticleSystem> drawPart;
@@ -112,7 +114,9 @@ class OneLineManager : public engine::Component {
   void SettingsState(bool state);
 
  private:
-  engine::Routine StartRoutine();
+  engine::Routine StartUp();
   engine::Routine Complete();
   engine::Routine Timer(float seconds);
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/App.hpp"
 #include "engine/Time.hpp"
 
+namespace game {
+
 void OneLineSplash::Start() { engine::Time::SetTargetFrameRate(1000); }
 
 void OneLineSplash::Update() {
@@ -15,3 +17,5 @@ void OneLineSplash::Update() {
 }
 
 void OneLineSplash::LoadGame() { app()->LoadScene(1); }
+
+}  // namespace game

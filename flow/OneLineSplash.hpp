@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Component.hpp"
 
+namespace game {
+
 // The splash scene's timer into the play scene.
 class OneLineSplash : public engine::Component {
  public:
@@ -15,3 +17,5 @@ class OneLineSplash : public engine::Component {
  private:
   float time = 0;
 };
+
+}  // namespace game

@@ -1,18 +1,22 @@
 #include "flow/Preferences.hpp"
 
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 
-using engine::PlayerPrefs;
+namespace game {
 
-int Preferences::Level() { return PlayerPrefs::GetInt(LevelKey, 0); }
-void Preferences::SetLevel(int value) { PlayerPrefs::SetInt(LevelKey, value); }
-int Preferences::LevelNumber() { return PlayerPrefs::GetInt(LevelNumberKey, 1); }
-void Preferences::SetLevelNumber(int value) { PlayerPrefs::SetInt(LevelNumberKey, value); }
-int Preferences::MusicState() { return PlayerPrefs::GetInt(MusicKey, 1); }
-void Preferences::SetMusicState(int value) { PlayerPrefs::SetInt(MusicKey, value); }
-int Preferences::SoundState() { return PlayerPrefs::GetInt(SoundKey, 1); }
-void Preferences::SetSoundState(int value) { PlayerPrefs::SetInt(SoundKey, value); }
-int Preferences::VibrateState() { return PlayerPrefs::GetInt(VibrateKey, 1); }
-void Preferences::SetVibrateState(int value) { PlayerPrefs::SetInt(VibrateKey, value); }
-int Preferences::FirstTimeTutorial() { return PlayerPrefs::GetInt(FirstTimeTutorialKey, 0); }
-void Preferences::SetFirstTimeTutorial(int value) { PlayerPrefs::SetInt(FirstTimeTutorialKey, value); }
+using engine::Prefs;
+
+int Preferences::Level() { return Prefs::GetInt(LevelKey, 0); }
+void Preferences::SetLevel(int value) { Prefs::SetInt(LevelKey, value); }
+int Preferences::LevelNumber() { return Prefs::GetInt(LevelNumberKey, 1); }
+void Preferences::SetLevelNumber(int value) { Prefs::SetInt(LevelNumberKey, value); }
+int Preferences::MusicState() { return Prefs::GetInt(MusicKey, 1); }
+void Preferences::SetMusicState(int value) { Prefs::SetInt(MusicKey, value); }
+int Preferences::SoundState() { return Prefs::GetInt(SoundKey, 1); }
+void Preferences::SetSoundState(int value) { Prefs::SetInt(SoundKey, value); }
+int Preferences::VibrateState() { return Prefs::GetInt(VibrateKey, 1); }
+void Preferences::SetVibrateState(int value) { Prefs::SetInt(VibrateKey, value); }
+int Preferences::FirstTimeTutorial() { return Prefs::GetInt(FirstTimeTutorialKey, 0); }
+void Preferences::SetFirstTimeTutorial(int value) { Prefs::SetInt(FirstTimeTutorialKey, value); }
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Named access to the stored values the game flow owns. Every read names its default.
 class Preferences {
  public:
@@ -29,3 +31,5 @@ class Preferences {
   static int FirstTimeTutorial();
   static void SetFirstTimeTutorial(int value);
 };
+
+}  // namespace game

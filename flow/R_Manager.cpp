@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.hpp"
 
-void R_Manager::Start() { StartCoroutine(ReviewRoutine()); }
+namespace game {
+
+void R_Manager::Start() { StartRoutine(ReviewRoutine()); }
 
 engine::Routine R_Manager::ReviewRoutine() {
   _reviewManager = std::make_unique<sdk::ReviewManager>();
@@ -41,3 +43,5 @@ void R_Manager::End() { finished_ = true; }
 void R_Manager::Update() {
   if (finished_) gameObject()->SetActive(false);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/Routine.hpp"
 #include "sdk/review/ReviewManager.hpp"
 
+namespace game {
+
 // The one-time store review prompt. Placed inactive in the play scene; switching its object on runs
 // the review flow once. On the desktop its object is the review dialog: it hides itself when the flow
 // ends (closed by the player, or a request that failed).
@@ -31,3 +33,5 @@ class R_Manager : public engine::Component {
   bool finished_ = false;
   bool failed_ = false;
 };
+
+}  // namespace game

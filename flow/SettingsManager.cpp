@@ -5,6 +5,8 @@
 #include "flow/Preferences.hpp"
 #include "presentation/OneLineAudio.hpp"
 
+namespace game {
+
 namespace {
 
 void ShowSwitch(const engine::Ref<engine::Button>& button, bool on, const engine::Sprite& onSprite,
@@ -51,3 +53,5 @@ void SettingsManager::PrivacyPolicy() {
   if (auto* audio = OneLineAudio::inst.get()) audio->PlayOneShotSoundClip(audio->click);
   engine::Application::OpenURL(privacyPolicyUrl);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // The settings panel: music and sound switches whose pictures follow the stored values, the vibration
 // switch and the privacy-policy link.
 class SettingsManager : public engine::Component {
@@ -26,3 +28,5 @@ class SettingsManager : public engine::Component {
   void VibratePressed();
   void PrivacyPolicy();
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 
 #include "presentation/OneLineAudio.hpp"
 
+namespace game {
+
 using engine::AudioClip;
 using engine::AudioClipRef;
 using engine::Expected;
@@ -47,8 +49,8 @@ Expected<float> ReadWavLength(const std::filesystem::path& file) {
       rate = LE(fmt.data() + 4, 4);
       bits = LE(fmt.data() + 14, 2);
       if (channels == 0 || rate == 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-        return fail("bad format (channels " + std::to_string(channels) + ", rate " + std::to_string(rate) +
-                    ", bits " + std::to_string(bits) + ")");
+        return fail("bad format (channels " + std::to_string(channels) + ", rate " + std::to_string(rate) + ", bits " +
+                    std::to_string(bits) + ")");
       haveFormat = true;
       in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
     } else if (id == "data") {
@@ -82,8 +84,10 @@ std::vector<std::string> AssignClips(OneLineAudio& audio, const AudioClipSet& cl
   std::vector<std::string> missing;
   auto take = [&](const char* name, AudioClipRef& field) {
     auto it = clips.find(name);
-    if (it == clips.end()) missing.emplace_back(name);
-    else field = it->second;
+    if (it == clips.end())
+      missing.emplace_back(name);
+    else
+      field = it->second;
   };
   take("click", audio.click);
   take("win", audio.win);
@@ -108,3 +112,5 @@ std::vector<std::string> AssignClips(OneLineAudio& audio, const AudioClipSet& cl
   list("bgm2_", audio.bgm2, 3);
   return missing;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/Audio.hpp"
 #include "engine/Expected.hpp"
 
+namespace game {
+
 class OneLineAudio;
 
 // Clips by name: every "<name>.wav" of a folder.
@@ -22,3 +24,5 @@ engine::Expected<AudioClipSet> LoadAudioClips(const std::filesystem::path& folde
 // Sets every clip field of the player from the set by the field's name; `bgm` takes "bgm_0",
 // "bgm_1", ... and `bgm2` "bgm2_0", ... in order. Returns the names it looked for and did not find.
 std::vector<std::string> AssignClips(OneLineAudio& audio, const AudioClipSet& clips);
+
+}  // namespace game

@@ -1,7 +1,9 @@
 #include "presentation/AudioEngine.hpp"
 
 #include "engine/App.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
+
+namespace game {
 
 using engine::AudioClipRef;
 using engine::AudioSource;
@@ -30,8 +32,8 @@ void AudioEngine::GenerateMusicSource(GameObject* obj) { NewSource(obj, musicSou
 void AudioEngine::GenerateSoundSource(GameObject* obj) { NewSource(obj, soundSources); }
 
 void AudioEngine::CheckPreferences() {
-  bool musicOff = engine::PlayerPrefs::GetInt("Music", 1) == 0;
-  bool soundOff = engine::PlayerPrefs::GetInt("Sound", 1) == 0;
+  bool musicOff = engine::Prefs::GetInt("Music", 1) == 0;
+  bool soundOff = engine::Prefs::GetInt("Sound", 1) == 0;
   for (auto& s : musicSources)
     if (s) s->SetMute(musicOff);
   for (auto& s : soundSources)
@@ -93,3 +95,5 @@ void AudioEngine::StopMusic() { StopPool(musicSources, nullptr); }
 void AudioEngine::StopMusic(const AudioClipRef& clip) {
   if (clip) StopPool(musicSources, clip.get());
 }
+
+}  // namespace game

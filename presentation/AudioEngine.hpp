@@ -6,6 +6,8 @@
 #include "engine/GameObject.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 // A player over two pools of sources that grow instead of cutting a playing clip short.
 class AudioEngine : public engine::Component {
  public:
@@ -38,3 +40,5 @@ class AudioEngine : public engine::Component {
   static bool PlayOnIdle(Pool& pool, const engine::AudioClipRef& clip, bool loop);
   static void StopPool(Pool& pool, const engine::AudioClip* only);
 };
+
+}  // namespace game

@@ -1,6 +1,8 @@
 #include "presentation/AudioManager.hpp"
 
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
+
+namespace game {
 
 using engine::AudioClipRef;
 using engine::AudioSource;
@@ -8,8 +10,8 @@ using engine::AudioSource;
 void AudioManager::Start() { CheckPreferences(); }
 
 void AudioManager::CheckPreferences() {
-  if (AudioSource* music = musicSource.get()) music->SetMute(engine::PlayerPrefs::GetInt("Music", 1) == 0);
-  if (AudioSource* sound = soundSource.get()) sound->SetMute(engine::PlayerPrefs::GetInt("Sound", 1) == 0);
+  if (AudioSource* music = musicSource.get()) music->SetMute(engine::Prefs::GetInt("Music", 1) == 0);
+  if (AudioSource* sound = soundSource.get()) sound->SetMute(engine::Prefs::GetInt("Sound", 1) == 0);
 }
 
 void AudioManager::PlayOn(AudioSource* source, const AudioClipRef& audioClip, bool loop, bool isInterrupt) {
@@ -54,3 +56,5 @@ void AudioManager::StopSound() {
 void AudioManager::StopClockSound() {
   if (AudioSource* s = TimerSource.get()) s->Stop();
 }
+
+}  // namespace game

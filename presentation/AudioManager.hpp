@@ -3,6 +3,8 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 // Plays clips on four fixed sources and mutes music and sound by the stored switches.
 class AudioManager : public engine::Component {
  public:
@@ -29,6 +31,7 @@ class AudioManager : public engine::Component {
   void StopClockSound();
 
  protected:
-  static void PlayOn(engine::AudioSource* source, const engine::AudioClipRef& audioClip, bool loop,
-                     bool isInterrupt);
+  static void PlayOn(engine::AudioSource* source, const engine::AudioClipRef& audioClip, bool loop, bool isInterrupt);
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "presentation/FadeTarget.hpp"
 
+namespace game {
+
 engine::Object* FadeTarget::object() const {
   if (spriteRenderer) return spriteRenderer.get();
   if (image) return image.get();
@@ -15,14 +17,19 @@ float FadeTarget::alpha() const {
 }
 
 void FadeTarget::SetAlpha(float a) const {
-  if (spriteRenderer) spriteRenderer->color.a = a;
-  else if (image) image->color.a = a;
-  else if (text) text->color.a = a;
+  if (spriteRenderer)
+    spriteRenderer->color.a = a;
+  else if (image)
+    image->color.a = a;
+  else if (text)
+    text->color.a = a;
 }
 
-engine::Tween FadeTarget::DOFade(float endAlpha, float duration) const {
-  if (spriteRenderer) return engine::DOFade(spriteRenderer.get(), endAlpha, duration);
-  if (image) return engine::DOFade(image.get(), endAlpha, duration);
-  if (text) return engine::DOFade(text.get(), endAlpha, duration);
+engine::Tween FadeTarget::FadeTo(float endAlpha, float duration) const {
+  if (spriteRenderer) return engine::FadeTo(spriteRenderer.get(), endAlpha, duration);
+  if (image) return engine::FadeTo(image.get(), endAlpha, duration);
+  if (text) return engine::FadeTo(text.get(), endAlpha, duration);
   return {};
 }
+
+}  // namespace game

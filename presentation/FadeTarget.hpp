@@ -5,6 +5,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // The one thing a fade member fades: the first of a sprite renderer, a UI image and a UI text.
 struct FadeTarget {
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
@@ -16,5 +18,7 @@ struct FadeTarget {
   float alpha() const;
   void SetAlpha(float a) const;
   // An empty handle when there is no target.
-  engine::Tween DOFade(float endAlpha, float duration) const;
+  engine::Tween FadeTo(float endAlpha, float duration) const;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 
+namespace game {
+
 engine::Ref<OneLineAudio> OneLineAudio::inst;
 
 OneLineAudio::OneLineAudio() {
@@ -27,7 +29,7 @@ OneLineAudio::OneLineAudio() {
 void OneLineAudio::Awake() {
   if (!inst) {
     inst = this;
-    engine::DontDestroyOnLoad(gameObject());
+    engine::KeepAcrossSceneLoads(gameObject());
   } else if (inst.get() != this) {
     // The copy that each reload of the play scene brings gives way to the live player.
     engine::Destroy(gameObject());
@@ -62,3 +64,5 @@ void OneLineAudio::PlayStartGame() {
 }
 
 void OneLineAudio::PlayConffCom() { PlaySoundClip(conffetiComp, false, true); }
+
+}  // namespace game

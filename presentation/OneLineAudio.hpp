@@ -5,6 +5,8 @@
 #include "engine/Object.hpp"
 #include "presentation/AudioManager.hpp"
 
+namespace game {
+
 // The game's one sound player: it survives scene loads, and a later copy removes itself.
 class OneLineAudio : public AudioManager {
  public:
@@ -41,3 +43,5 @@ class OneLineAudio : public AudioManager {
   void PlayStartGame();
   void PlayConffCom();
 };
+
+}  // namespace game

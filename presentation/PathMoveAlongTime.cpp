@@ -3,6 +3,8 @@
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 
+namespace game {
+
 void PathMoveAlongTime::Start() { startPosition = transform()->localPosition; }
 
 void PathMoveAlongTime::Update() {
@@ -10,7 +12,7 @@ void PathMoveAlongTime::Update() {
   time += engine::Time::deltaTime();
   // A zero time completes at once rather than dividing by zero.
   float t = timeToComplete > 0 ? time / timeToComplete : 1.0f;
-  transform()->localPosition = startPosition + (endPosition - startPosition) * engine::Mathf::Clamp01(t);
+  transform()->localPosition = startPosition + (endPosition - startPosition) * engine::math::Clamp01(t);
   if (t >= 1) isCompleted = true;
 }
 
@@ -20,3 +22,5 @@ void PathMoveAlongTime::ResetAndRestart() {
   time = 0;
   isCompleted = false;
 }
+
+}  // namespace game

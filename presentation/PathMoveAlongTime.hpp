@@ -2,6 +2,8 @@
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 
+namespace game {
+
 // A straight move of the local position from startPosition to endPosition in timeToComplete seconds.
 class PathMoveAlongTime : public engine::Component {
  public:
@@ -17,3 +19,5 @@ class PathMoveAlongTime : public engine::Component {
   void SetStartPosition(engine::Vector3 startPos);
   void ResetAndRestart();
 };
+
+}  // namespace game

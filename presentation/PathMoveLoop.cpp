@@ -5,6 +5,8 @@
 
 #include "engine/Time.hpp"
 
+namespace game {
+
 using engine::Vector3;
 
 namespace {
@@ -15,7 +17,7 @@ Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x -
 // Spherical interpolation of two vectors from the origin: the direction turns by angle, the
 // length changes linearly.
 Vector3 Slerp(Vector3 a, Vector3 b, float t) {
-  t = engine::Mathf::Clamp01(t);
+  t = engine::math::Clamp01(t);
   float la = a.magnitude(), lb = b.magnitude();
   float length = la + (lb - la) * t;
   if (la < 1e-6f || lb < 1e-6f) return Vector3::Lerp(a, b, t);
@@ -53,8 +55,8 @@ void PathMoveLoop::Update() {
   if (!target || points.empty()) return;
   int last = int(points.size()) - 1;
   current += speed * engine::Time::deltaTime();
-  nextIndex = engine::Mathf::Clamp(nextIndex, 0, last);
-  currentIndex = engine::Mathf::Clamp(currentIndex, 0, last);
+  nextIndex = engine::math::Clamp(nextIndex, 0, last);
+  currentIndex = engine::math::Clamp(currentIndex, 0, last);
   Vector3 from = points[size_t(currentIndex)], to = points[size_t(nextIndex)];
   if (movement == MovementType::MoveTowards)
     target->SetPosition(Vector3::MoveTowards(from, to, current));
@@ -67,3 +69,5 @@ void PathMoveLoop::Update() {
     nextIndex = nextIndex == last ? 0 : nextIndex + 1;
   }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/Object.hpp"
 #include "engine/Transform.hpp"
 
+namespace game {
+
 // Endless travel along a closed chain of world points: after the last point, back to the first.
 class PathMoveLoop : public engine::Component {
  public:
@@ -25,3 +27,5 @@ class PathMoveLoop : public engine::Component {
   void OnEnable() override;
   void Update() override;
 };
+
+}  // namespace game

@@ -1,11 +1,15 @@
 #include "presentation/ResetScale.hpp"
 
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "presentation/Shop.hpp"
 
+namespace game {
+
 void ResetScale::OnEnable() {
-  int shown = engine::PlayerPrefs::GetInt("IsFirst", 0);
+  int shown = engine::Prefs::GetInt("IsFirst", 0);
   if (shown > 1) return;
-  engine::PlayerPrefs::SetInt("IsFirst", shown + 1);
+  engine::Prefs::SetInt("IsFirst", shown + 1);
   if (Shop* s = shop.get()) s->ScaleChildrenWithDelay(index);
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 class Shop;
 
 // Pops the contents of a shop pop-up in one by one when shown, the first two times ever.
@@ -12,3 +14,5 @@ class ResetScale : public engine::Component {
 
   void OnEnable() override;
 };
+
+}  // namespace game

@@ -6,15 +6,17 @@
 #include "engine/App.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Tween.hpp"
 #include "flow/OneLineManager.hpp"
+
+namespace game {
 
 using engine::Button;
 using engine::GameObject;
 using engine::Image;
-using engine::Ref;
 using engine::RectTransform;
+using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
@@ -55,7 +57,9 @@ void ShowSprite(GameObject* go, const engine::Sprite& sprite) {
 
 }  // namespace
 
-Shop::Shop() { RegisterMethod("CheckStartUpShop", [this] { CheckStartUpShop(); }); }
+Shop::Shop() {
+  RegisterMethod("CheckStartUpShop", [this] { CheckStartUpShop(); });
+}
 
 void Shop::Start() { Invoke("CheckStartUpShop", 0.2f); }
 
@@ -65,11 +69,11 @@ void Shop::SelectPopeBtn(int index) {
   selectPopUp = index;
   if (GameObject* selected = CurrentSelectedGameObject()) {
     Ref<Transform> t = selected->transform();
-    engine::DOTween::Kill(t.get());
-    engine::DOScale(t.get(), Vector3{0.95f, 0.95f, 0.95f}, 0.1f).OnComplete([t] {
+    engine::Tweens::Kill(t.get());
+    engine::ScaleTo(t.get(), Vector3{0.95f, 0.95f, 0.95f}, 0.1f).OnComplete([t] {
       if (!t) return;
-      engine::DOTween::Kill(t.get());
-      engine::DOScale(t.get(), Vector3{1, 1, 1}, 0.2f);
+      engine::Tweens::Kill(t.get());
+      engine::ScaleTo(t.get(), Vector3{1, 1, 1}, 0.2f);
     });
   }
   for (auto& popUp : allSelection)
@@ -92,7 +96,7 @@ void Shop::ApplyLineSkin(int index) {
 }
 
 void Shop::SelectLineBtn(int index) {
-  engine::PlayerPrefs::SetInt("LineColorShop", index);
+  engine::Prefs::SetInt("LineColorShop", index);
   if (OneLineManager* manager = OneLineManager::inst.get()) manager->isShopLineColor = index != 0;
   ApplyLineSkin(index);
   SelectedBtn(index);
@@ -101,12 +105,12 @@ void Shop::SelectLineBtn(int index) {
 void Shop::SelectPencileBtn(int index) {
   OneLineManager* manager = OneLineManager::inst.get();
   if (index != 0) {
-    engine::PlayerPrefs::SetInt("IsHand", 1);
+    engine::Prefs::SetInt("IsHand", 1);
     if (manager) manager->isHand = true;
-    engine::PlayerPrefs::SetInt("Pencil", index);
+    engine::Prefs::SetInt("Pencil", index);
     if (pencileImg && InRange(pencileSprite, index)) pencileImg->sprite = pencileSprite[size_t(index)];
   } else {
-    engine::PlayerPrefs::SetInt("IsHand", 0);
+    engine::Prefs::SetInt("IsHand", 0);
     if (manager) manager->isHand = false;
   }
   SelectedBtn(index);
@@ -132,7 +136,7 @@ void Shop::CloseShopePanel() {
     return;
   }
   Ref<GameObject> panelRef = panel;
-  engine::DOLocalMoveX(panel->transform()->GetChild(0), -900.0f, 0.5f, false)
+  engine::LocalMoveXTo(panel->transform()->GetChild(0), -900.0f, 0.5f, false)
       .SetEase(engine::Ease::InOutBack)
       .OnComplete([panelRef] {
         if (panelRef) panelRef->SetActive(false);
@@ -181,15 +185,15 @@ void Shop::SelectedBtn(int n) { MarkItem(selectPopUp, n); }
 void Shop::SelectedBtnFirstCheck(int PopUp_Index, int Btn_Num) { MarkItem(PopUp_Index, Btn_Num); }
 
 void Shop::CheckStartUpShop() {
-  int line = engine::PlayerPrefs::GetInt("LineColorShop", 0);
-  int pencil = engine::PlayerPrefs::GetInt("Pencil", 0);
+  int line = engine::Prefs::GetInt("LineColorShop", 0);
+  int pencil = engine::Prefs::GetInt("Pencil", 0);
   OneLineManager* manager = OneLineManager::inst.get();
   if (line > 0) {
     if (manager) manager->isShopLineColor = true;
     ApplyLineSkin(line);
     SelectedBtnFirstCheck(0, line);
   }
-  if (engine::PlayerPrefs::GetInt("IsHand", 0) == 1) {
+  if (engine::Prefs::GetInt("IsHand", 0) == 1) {
     if (manager) manager->isHand = true;
     if (pencileImg && InRange(pencileSprite, pencil)) pencileImg->sprite = pencileSprite[size_t(pencil)];
     SelectedBtnFirstCheck(1, pencil);
@@ -216,9 +220,11 @@ void Shop::ScaleChildWithDelay(std::vector<Ref<RectTransform>> children, int ind
   if (!InRange(children, index)) return;
   Transform* t = children[size_t(index)]->transform();
   Ref<Shop> self = this;
-  engine::DOScale(t, Vector3{1, 1, 0}, 0.02f)
+  engine::ScaleTo(t, Vector3{1, 1, 0}, 0.02f)
       .SetEase(engine::Ease::OutBounce)
       .OnComplete([self, children = std::move(children), index]() mutable {
         if (self) self->ScaleChildWithDelay(std::move(children), index + 1);
       });
 }
+
+}  // namespace game

@@ -10,11 +10,13 @@
 #include "engine/Transform.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // The skin shop: line skin, pencil and background, with the line skin and pencil kept in the
 // preference store and applied again at every load of the play scene.
 class Shop : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> shopePanel;  // first child: the body that slides out on closing
+  engine::Ref<engine::GameObject> shopePanel;                 // first child: the body that slides out on closing
   std::vector<engine::Ref<engine::GameObject>> allSelection;  // pop-ups, one per tab
   std::vector<engine::Sprite> selectBtnSprite;
   std::vector<engine::Sprite> unSelectBtnSprite;
@@ -59,3 +61,5 @@ class Shop : public engine::Component {
   void MarkItem(int popUp, int n);
   void ApplyLineSkin(int index);
 };
+
+}  // namespace game

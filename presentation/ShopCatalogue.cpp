@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace game {
+
 using engine::Color;
 using engine::Gradient;
 using engine::GradientAlphaKey;
@@ -65,9 +67,10 @@ const ShopCatalogue& DefaultShopCatalogue() {
 }
 
 std::vector<std::string> ShopCatalogue::SpriteNames() const {
-  std::vector<std::string> out = {ShopSprites::Panel,     ShopSprites::OpenButton,        ShopSprites::CloseButton,
-                                  ShopSprites::TabOn,     ShopSprites::TabOff,            ShopSprites::ItemFrame,
-                                  ShopSprites::ItemFrameSelected, ShopSprites::BadgeUse, ShopSprites::BadgeUnuse};
+  std::vector<std::string> out = {
+      ShopSprites::Panel,     ShopSprites::OpenButton, ShopSprites::CloseButton,       ShopSprites::TabOn,
+      ShopSprites::TabOff,    ShopSprites::ItemFrame,  ShopSprites::ItemFrameSelected, ShopSprites::BadgeUse,
+      ShopSprites::BadgeUnuse};
   for (const char* icon : ShopSprites::TabIcons) out.emplace_back(icon);
   for (const auto& s : lineSkins) out.push_back(s.preview.name);
   for (const auto& p : pencils) {
@@ -77,3 +80,5 @@ std::vector<std::string> ShopCatalogue::SpriteNames() const {
   for (const auto& b : backgrounds) out.push_back(b.sprite.name);
   return out;
 }
+
+}  // namespace game

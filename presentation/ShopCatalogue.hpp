@@ -5,6 +5,8 @@
 #include "engine/Color.hpp"
 #include "engine/Rendering.hpp"
 
+namespace game {
+
 // The skins the shop offers. Previews and pictures are sprites by name; the drawing code paints
 // each name (see SpriteNames()).
 struct LineSkin {
@@ -51,3 +53,5 @@ inline constexpr const char* BadgeUnuse = "shop_badge_unuse";
 // Tab icons, one per pop-up.
 inline constexpr const char* TabIcons[3] = {"shop_tab_icon_line", "shop_tab_icon_pencil", "shop_tab_icon_bg"};
 }  // namespace ShopSprites
+
+}  // namespace game

@@ -3,12 +3,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/UiFactory.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/TweenMoveOnce.hpp"
+
+namespace game {
 
 using engine::Button;
 using engine::Color;
@@ -162,7 +164,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
 
   // The line items are what the first opening shows; while the pop-in has showings left they
   // start a little small, so that it is seen.
-  if (engine::PlayerPrefs::GetInt("IsFirst", 0) <= 1)
+  if (engine::Prefs::GetInt("IsFirst", 0) <= 1)
     for (Button* b : lineItems) b->transform()->localScale = {0.6f, 0.6f, 1};
 
   shop.allSelection[1]->SetActive(false);
@@ -182,3 +184,5 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   });
   return panel;
 }
+
+}  // namespace game

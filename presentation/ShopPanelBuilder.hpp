@@ -6,10 +6,12 @@
 #include "engine/UI.hpp"
 #include "presentation/ShopCatalogue.hpp"
 
+namespace game {
+
 class Shop;
 
 struct ShopPanelSetup {
-  const ShopCatalogue* catalogue = nullptr;  // null: the shipped catalogue
+  const ShopCatalogue* catalogue = nullptr;    // null: the shipped catalogue
   engine::Ref<engine::SpriteRenderer> pencil;  // the marker at the tip of the stroke (the manager's Hand)
   engine::Ref<engine::Image> background;       // the scene's background picture
   engine::Button* openButton = nullptr;        // wired to open the shop; null: "ShopButton" is made
@@ -22,3 +24,5 @@ struct ShopPanelSetup {
 // an object that stays active, so that its start-up restore runs. Returns the panel.
 engine::GameObject* BuildShopPanel(engine::App& app, engine::GameObject* canvas, Shop& shop,
                                    const ShopPanelSetup& setup = {});
+
+}  // namespace game

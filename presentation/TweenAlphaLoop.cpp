@@ -3,6 +3,8 @@
 #include "engine/GameObject.hpp"
 #include "presentation/FadeTarget.hpp"
 
+namespace game {
+
 namespace {
 FadeTarget Target(const TweenAlphaLoop& c) { return {c.spriteRenderer, c.image, c.text}; }
 }  // namespace
@@ -20,7 +22,7 @@ void TweenAlphaLoop::FadeForward() {
   if (!target.exists()) return;
   initialAlpha = target.alpha();
   engine::Ref<TweenAlphaLoop> self = this;
-  target.DOFade(finalAlpha, duration).SetDelay(initialDelay).SetEase(easeType).OnComplete([self] {
+  target.FadeTo(finalAlpha, duration).SetDelay(initialDelay).SetEase(easeType).OnComplete([self] {
     if (self) self->FadeBack();
   });
 }
@@ -29,7 +31,7 @@ void TweenAlphaLoop::FadeBack() {
   FadeTarget target = Target(*this);
   if (!target.exists()) return;
   engine::Ref<TweenAlphaLoop> self = this;
-  target.DOFade(initialAlpha, duration).SetDelay(returnDelay).SetEase(easeType).OnComplete([self] {
+  target.FadeTo(initialAlpha, duration).SetDelay(returnDelay).SetEase(easeType).OnComplete([self] {
     if (self) self->FadeForward();
   });
 }
@@ -38,7 +40,9 @@ void TweenAlphaLoop::OnDisable() {
   if (resetOnDisable) initialAlpha = 1;
   FadeTarget target = Target(*this);
   if (!target.exists()) return;
-  engine::DOTween::Kill(target.object());
+  engine::Tweens::Kill(target.object());
   // What a fade of zero duration leaves behind, at once.
   target.SetAlpha(initialAlpha);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Fades its sprite renderer, image or text (the first found) to finalAlpha and back, without end.
 class TweenAlphaLoop : public engine::Component {
  public:
@@ -26,3 +28,5 @@ class TweenAlphaLoop : public engine::Component {
   void FadeForward();
   void FadeBack();
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Fades its sprite renderer or image (the first found) to finalAlpha once per enable.
 class TweenAlphaOnce : public engine::Component {
  public:
@@ -13,10 +15,12 @@ class TweenAlphaOnce : public engine::Component {
   float duration = 0;
   float initialDelay = 0;
   engine::Ease easeType = engine::Ease::Unset;
-  engine::UnityEvent CompleteEvent;
+  engine::CallbackList CompleteEvent;
   float finalAlpha = 0;
 
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
 };
+
+}  // namespace game

@@ -2,7 +2,11 @@
 
 #include "engine/Transform.hpp"
 
-TweenMoveAndReturn::TweenMoveAndReturn() { RegisterMethod("Move", [this] { Move(); }); }
+namespace game {
+
+TweenMoveAndReturn::TweenMoveAndReturn() {
+  RegisterMethod("Move", [this] { Move(); });
+}
 
 void TweenMoveAndReturn::OnEnable() {
   Invoke("Move", initialDelay);
@@ -11,16 +15,18 @@ void TweenMoveAndReturn::OnEnable() {
 
 void TweenMoveAndReturn::Move() {
   engine::Ref<TweenMoveAndReturn> self = this;
-  engine::DOLocalMove(transform(), targetPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), targetPos, moveTime, false).SetEase(easeType).OnComplete([self] {
     // A routine cannot run on an object that is switched off; the return is then dropped.
-    if (self && self->isActiveAndEnabled()) self->StartCoroutine(self->StayAndReturn());
+    if (self && self->isActiveAndEnabled()) self->StartRoutine(self->StayAndReturn());
   });
 }
 
 engine::Routine TweenMoveAndReturn::StayAndReturn() {
   co_await engine::Seconds(stayTime);
   engine::Ref<TweenMoveAndReturn> self = this;
-  engine::DOLocalMove(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }
+
+}  // namespace game

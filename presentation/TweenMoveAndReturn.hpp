@@ -5,6 +5,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Once per enable: moves to targetPos, stays stayTime seconds, and returns to where it started.
 class TweenMoveAndReturn : public engine::Component {
  public:
@@ -14,7 +16,7 @@ class TweenMoveAndReturn : public engine::Component {
   float moveTime = 0;
   float stayTime = 0;
   engine::Ease easeType = engine::Ease::Unset;
-  engine::UnityEvent CompleteEvent;
+  engine::CallbackList CompleteEvent;
 
   TweenMoveAndReturn();
   void OnEnable() override;
@@ -23,3 +25,5 @@ class TweenMoveAndReturn : public engine::Component {
  private:
   engine::Routine StayAndReturn();
 };
+
+}  // namespace game

@@ -1,13 +1,19 @@
 #include "presentation/TweenMoveOnce.hpp"
 
-TweenMoveOnce::TweenMoveOnce() { RegisterMethod("Move", [this] { Move(); }); }
+namespace game {
+
+TweenMoveOnce::TweenMoveOnce() {
+  RegisterMethod("Move", [this] { Move(); });
+}
 
 void TweenMoveOnce::OnEnable() { Invoke("Move", initialDelay); }
 
 void TweenMoveOnce::Move() {
   if (!target) return;
   engine::Ref<TweenMoveOnce> self = this;
-  engine::DOLocalMove(transform(), target->localPosition, duration, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), target->localPosition, duration, false).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }
+
+}  // namespace game

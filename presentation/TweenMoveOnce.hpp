@@ -5,6 +5,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Once per enable, after initialDelay: moves to the local position of `target`.
 class TweenMoveOnce : public engine::Component {
  public:
@@ -12,9 +14,11 @@ class TweenMoveOnce : public engine::Component {
   float duration = 0;
   float initialDelay = 0;
   engine::Ease easeType = engine::Ease::Unset;
-  engine::UnityEvent CompleteEvent;
+  engine::CallbackList CompleteEvent;
 
   TweenMoveOnce();
   void OnEnable() override;
   void Move();
 };
+
+}  // namespace game

@@ -2,14 +2,20 @@
 
 #include "engine/Transform.hpp"
 
-TweenMoveOnceVector::TweenMoveOnceVector() { RegisterMethod("Move", [this] { Move(); }); }
+namespace game {
+
+TweenMoveOnceVector::TweenMoveOnceVector() {
+  RegisterMethod("Move", [this] { Move(); });
+}
 
 void TweenMoveOnceVector::OnEnable() { Invoke("Move", initialDelay); }
 
 void TweenMoveOnceVector::Move() {
   engine::Ref<TweenMoveOnceVector> self = this;
   engine::Vector3 destination = transform()->localPosition + target;
-  engine::DOLocalMove(transform(), destination, duration, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), destination, duration, false).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Once per enable, after initialDelay: moves by the offset `target` from where it then stands.
 class TweenMoveOnceVector : public engine::Component {
  public:
@@ -11,9 +13,11 @@ class TweenMoveOnceVector : public engine::Component {
   float duration = 0;
   float initialDelay = 0;
   engine::Ease easeType = engine::Ease::Unset;
-  engine::UnityEvent CompleteEvent;
+  engine::CallbackList CompleteEvent;
 
   TweenMoveOnceVector();
   void OnEnable() override;
   void Move();
 };
+
+}  // namespace game

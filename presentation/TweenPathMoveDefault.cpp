@@ -3,6 +3,8 @@
 #include "engine/GameObject.hpp"
 #include "engine/Transform.hpp"
 
+namespace game {
+
 TweenPathMoveDefault::TweenPathMoveDefault() {
   RegisterMethod("Move", [this] { Move(); });
   RegisterMethod("PlayTween", [this] { PlayTween(); });
@@ -17,22 +19,22 @@ void TweenPathMoveDefault::OnEnable() {
 }
 
 void TweenPathMoveDefault::OnDisable() {
-  StopAllCoroutines();
+  StopAllRoutines();
   CancelInvoke();
 }
 
 void TweenPathMoveDefault::Move() {
   engine::Ref<TweenPathMoveDefault> self = this;
-  engine::DOLocalMove(transform(), destination_, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), destination_, moveTime, false).SetEase(easeType).OnComplete([self] {
     // A tween that finishes after a disable ends the cycle here.
-    if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->StayThen(false));
+    if (self && self->gameObject()->activeInHierarchy()) self->StartRoutine(self->StayThen(false));
   });
 }
 
 void TweenPathMoveDefault::Return() {
   engine::Ref<TweenPathMoveDefault> self = this;
-  engine::DOLocalMove(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
-    if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->StayThen(true));
+  engine::LocalMoveTo(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+    if (self && self->gameObject()->activeInHierarchy()) self->StartRoutine(self->StayThen(true));
   });
 }
 
@@ -44,6 +46,8 @@ engine::Routine TweenPathMoveDefault::StayThen(bool moveNext) {
     Return();
 }
 
-void TweenPathMoveDefault::PlayTween() { engine::DOTween::Play(transform()); }
-void TweenPathMoveDefault::PauseTween() { engine::DOTween::Pause(transform()); }
+void TweenPathMoveDefault::PlayTween() { engine::Tweens::Play(transform()); }
+void TweenPathMoveDefault::PauseTween() { engine::Tweens::Pause(transform()); }
 void TweenPathMoveDefault::InvertScaleX() { transform()->localScale.x = -transform()->localScale.x; }
+
+}  // namespace game

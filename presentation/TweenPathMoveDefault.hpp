@@ -4,6 +4,8 @@
 #include "engine/Routine.hpp"
 #include "engine/Tween.hpp"
 
+namespace game {
+
 // Back and forth without end between where it stood when enabled and that point plus targetPos,
 // resting stayTime seconds at each end.
 class TweenPathMoveDefault : public engine::Component {
@@ -29,3 +31,5 @@ class TweenPathMoveDefault : public engine::Component {
   engine::Routine StayThen(bool moveNext);
   engine::Vector3 destination_;
 };
+
+}  // namespace game

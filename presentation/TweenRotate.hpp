@@ -3,6 +3,8 @@
 #include "engine/Math.hpp"
 #include "engine/Tween.hpp"
 
+namespace game {
+
 // Turns its object to `rotation` the shortest way: once with the default ease, or looping with
 // its own delay, ease and loops.
 class TweenRotate : public engine::Component {
@@ -20,3 +22,5 @@ class TweenRotate : public engine::Component {
   void OnDisable() override;
   void LoopRotate();
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/Transform.hpp"
 
+namespace game {
+
 TweenScale::TweenScale() {
   RegisterMethod("ScaleRun", [this] { ScaleRun(); });
   RegisterMethod("ScalePulse", [this] { ScalePulse(); });
@@ -16,7 +18,7 @@ void TweenScale::OnEnable() {
 }
 
 void TweenScale::ScaleRun() {
-  engine::Tween t = engine::DOScale(transform(), scaleTo, scaleTime).SetEase(easeType);
+  engine::Tween t = engine::ScaleTo(transform(), scaleTo, scaleTime).SetEase(easeType);
   if (loop) t.SetLoops(loopCount, loopType);
   engine::Ref<TweenScale> self = this;
   t.OnComplete([self] {
@@ -26,18 +28,20 @@ void TweenScale::ScaleRun() {
 
 void TweenScale::ScalePulse() {
   engine::Ref<TweenScale> self = this;
-  engine::DOScale(transform(), scaleTo, scaleTime).SetEase(easeType).OnComplete([self] {
-    if (self) engine::DOScale(self->transform(), self->originalScale, self->scaleTime).SetEase(self->easeType);
+  engine::ScaleTo(transform(), scaleTo, scaleTime).SetEase(easeType).OnComplete([self] {
+    if (self) engine::ScaleTo(self->transform(), self->originalScale, self->scaleTime).SetEase(self->easeType);
   });
 }
 
 void TweenScale::OnDisable() {
-  engine::DOTween::Kill(transform());
+  engine::Tweens::Kill(transform());
   CancelInvoke();
   if (resetOnDisable) transform()->localScale = originalScale;
 }
 
 void TweenScale::OnDestroy() {
-  engine::DOTween::Kill(transform());
+  engine::Tweens::Kill(transform());
   CancelInvoke();
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 
+namespace game {
+
 // Scales its object to scaleTo when enabled: once (looping if asked), or as a pulse out and back
 // every repeatDelay seconds.
 class TweenScale : public engine::Component {
@@ -20,7 +22,7 @@ class TweenScale : public engine::Component {
   bool isRepeatDelay = false;
   float repeatDelay = 0;
   bool completeCallbackAllowed = false;
-  engine::UnityEvent completeEvent;
+  engine::CallbackList completeEvent;
 
   TweenScale();
   void OnEnable() override;
@@ -30,3 +32,5 @@ class TweenScale : public engine::Component {
   void ScaleRun();
   void ScalePulse();
 };
+
+}  // namespace game

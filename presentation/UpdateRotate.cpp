@@ -4,6 +4,8 @@
 
 #include "engine/Transform.hpp"
 
+namespace game {
+
 namespace {
 // Kept in [0, 360) so that a decoration turning for hours keeps its precision.
 float Wrap(float degrees) {
@@ -18,3 +20,5 @@ void UpdateRotate::Update() {
   engine::Vector3& e = transform()->localEulerAngles;
   e = {Wrap(e.x + rotationSpeed.x), Wrap(e.y + rotationSpeed.y), Wrap(e.z + rotationSpeed.z)};
 }
+
+}  // namespace game

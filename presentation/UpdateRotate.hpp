@@ -2,6 +2,8 @@
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 
+namespace game {
+
 // Turns its object by rotationSpeed every frame: the speed follows the frame rate by design.
 class UpdateRotate : public engine::Component {
  public:
@@ -12,3 +14,5 @@ class UpdateRotate : public engine::Component {
   void StartRotating() { isRotating = true; }
   void StopRotating() { isRotating = false; }
 };
+
+}  // namespace game

@@ -2,14 +2,16 @@
 
 #include <system_error>
 
+#include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
-#include "board/LevelTemplate.hpp"
 #include "flow/OneLineManager.hpp"
 #include "scenes/PlayScene.hpp"
 #include "scenes/SplashScene.hpp"
+
+using namespace game;
 
 namespace oneline {
 using engine::Expected;
@@ -50,15 +52,17 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
 
   if (!config.soundDir.empty()) {
     auto clips = LoadAudioClips(config.soundDir);
-    if (clips) game->clips_ = std::move(*clips);
-    else engine::Debug::LogWarning(clips.error() + "; playing without sound");
+    if (clips)
+      game->clips_ = std::move(*clips);
+    else
+      engine::Debug::LogWarning(clips.error() + "; playing without sound");
   }
 
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + ec.message());
   engine::Application::SetDataPath(config.dataDir);
-  if (!engine::PlayerPrefs::OpenInDirectory(config.dataDir))
+  if (!engine::Prefs::OpenInDirectory(config.dataDir))
     return R::Error(config.dataDir.string() + ": cannot open the preference store");
 
   if (config.seed) engine::Random::InitState(*config.seed);

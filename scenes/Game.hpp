@@ -26,8 +26,8 @@ struct GameConfig {
 
 // A catalogue entry with its figure read and checked once per run.
 struct LoadedLevel {
-  CatalogueEntry entry;
-  std::shared_ptr<const LevelFile> figure;
+  game::CatalogueEntry entry;
+  std::shared_ptr<const game::LevelFile> figure;
   engine::Prefab prefab;
 };
 
@@ -42,7 +42,7 @@ class Game {
   const Settings& settings() const { return settings_; }
   const std::vector<LoadedLevel>& levels() const { return levels_; }
   const GameConfig& config() const { return config_; }
-  const AudioClipSet& clips() const { return clips_; }
+  const game::AudioClipSet& clips() const { return clips_; }
   engine::App& app() { return app_; }
 
  private:
@@ -51,7 +51,7 @@ class Game {
   GameConfig config_;
   Settings settings_;
   std::vector<LoadedLevel> levels_;
-  AudioClipSet clips_;
+  game::AudioClipSet clips_;
 };
 
 // Reads a catalogue and every figure it lists; the first problem names the file and the field.

@@ -2,11 +2,13 @@
 
 #include "board/OneLineLevel.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "flow/OneLineManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "scenes/PlayScene.hpp"
 #include "sdk/vibration/Vibrator.hpp"
+
+using namespace game;
 
 namespace oneline {
 using engine::Json;
@@ -62,7 +64,7 @@ Json CaptureState(engine::App& app) {
     if (app.Find(name)) active.push_back(name);
   s["active"] = active;
   Json prefs = Json::object();
-  for (auto& e : engine::PlayerPrefs::Store().Entries()) prefs[e.key] = e.value;
+  for (auto& e : engine::Prefs::Store().Entries()) prefs[e.key] = e.value;
   s["prefs"] = prefs;
   s["vibrations"] = sdk::Vibrator::GetSystemService().durations();
   s["audio"] = CaptureAudio(app);

@@ -10,15 +10,17 @@
 #include "flow/SettingsManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
-#include "presentation/TweenScale.hpp"
-#include "presentation/UpdateRotate.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
+#include "presentation/TweenScale.hpp"
+#include "presentation/UpdateRotate.hpp"
 #include "scenes/Game.hpp"
-#include "scenes/ServicesBuilder.hpp"
 #include "scenes/Palette.hpp"
+#include "scenes/ServicesBuilder.hpp"
 #include "scenes/SoundPlayerBuilder.hpp"
 #include "scenes/UiBuilder.hpp"
+
+using namespace game;
 
 namespace oneline {
 using engine::GameObject;
@@ -104,8 +106,8 @@ void BuildTopBar(Ui& ui, OneLineManager* m) {
   OneLineManager* mgr = m;
   ui::Button(top, "SettingsButton", {0.0f, 0.5f}, {110, 20}, {140, 140}, "icon_settings", palette::button,
              [mgr] { mgr->SettingsState(true); });
-  ui.shopButton = ui::Button(top, "ShopButton", {1.0f, 0.5f}, {-110, 20}, {140, 140}, "icon_shop", palette::button,
-                             nullptr);
+  ui.shopButton =
+      ui::Button(top, "ShopButton", {1.0f, 0.5f}, {-110, 20}, {140, 140}, "icon_shop", palette::button, nullptr);
 }
 
 void BuildBottomBar(Ui& ui, OneLineManager* m) {
@@ -276,13 +278,44 @@ GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
 }  // namespace
 
 const std::vector<const char*>& PlaySceneObjectNames() {
-  static const std::vector<const char*> names = {
-      "CompletePanel", "SettingsPanel", "HowToPlayPanel", "TimeoutPanel", "Cross", "Tick", "HardLevelAnimation",
-      "ProgressBar", "ProgressFill", "LevelText", "Hand", "UiPanel", "HintButton", "SkipButton", "ReplayButton",
-      "SettingsButton", "SettingsCloseButton", "MusicButton", "SoundButton", "VibrateButton", "PrivacyButton",
-      "HowToPlayCloseButton", "ContinueButton", "CompleteReplayButton", "APText", "ReviewPrompt", "ShopButton",
-      "Banner", "MediumRectangle", "LevelTimer", "Confetti", "DrawParticles", "OneLineAudio", "ShopPanel",
-      "ShopCloseButton", "ShopTab0", "ShopTab1", "ShopTab2"};
+  static const std::vector<const char*> names = {"CompletePanel",
+                                                 "SettingsPanel",
+                                                 "HowToPlayPanel",
+                                                 "TimeoutPanel",
+                                                 "Cross",
+                                                 "Tick",
+                                                 "HardLevelAnimation",
+                                                 "ProgressBar",
+                                                 "ProgressFill",
+                                                 "LevelText",
+                                                 "Hand",
+                                                 "UiPanel",
+                                                 "HintButton",
+                                                 "SkipButton",
+                                                 "ReplayButton",
+                                                 "SettingsButton",
+                                                 "SettingsCloseButton",
+                                                 "MusicButton",
+                                                 "SoundButton",
+                                                 "VibrateButton",
+                                                 "PrivacyButton",
+                                                 "HowToPlayCloseButton",
+                                                 "ContinueButton",
+                                                 "CompleteReplayButton",
+                                                 "APText",
+                                                 "ReviewPrompt",
+                                                 "ShopButton",
+                                                 "Banner",
+                                                 "MediumRectangle",
+                                                 "LevelTimer",
+                                                 "Confetti",
+                                                 "DrawParticles",
+                                                 "OneLineAudio",
+                                                 "ShopPanel",
+                                                 "ShopCloseButton",
+                                                 "ShopTab0",
+                                                 "ShopTab1",
+                                                 "ShopTab2"};
   return names;
 }
 

@@ -5,6 +5,8 @@
 #include "services/Analytics.hpp"
 #include "services/FirebaseManager.hpp"
 
+using namespace game;
+
 namespace oneline {
 
 void BuildServices(engine::App& app, Game& game) {

@@ -5,6 +5,8 @@
 #include "presentation/OneLineAudio.hpp"
 #include "scenes/Game.hpp"
 
+using namespace game;
+
 namespace oneline {
 
 OneLineAudio* BuildSoundPlayer(engine::App& app, Game& game) {

@@ -3,9 +3,11 @@
 #include "engine/Rendering.hpp"
 #include "flow/OneLineSplash.hpp"
 #include "scenes/Game.hpp"
-#include "scenes/ServicesBuilder.hpp"
 #include "scenes/Palette.hpp"
+#include "scenes/ServicesBuilder.hpp"
 #include "scenes/UiBuilder.hpp"
+
+using namespace game;
 
 namespace oneline {
 

@@ -8,6 +8,8 @@
 #include "engine/Log.hpp"
 #include "sdk/app_metrics/AppMetrics.hpp"
 
+namespace game {
+
 engine::Ref<AMAnalytics> AMAnalytics::inst;
 
 namespace {
@@ -28,7 +30,7 @@ void AMAnalytics::Awake() {
     return;
   }
   inst = this;
-  app()->DontDestroyOnLoad(gameObject());
+  app()->KeepAcrossSceneLoads(gameObject());
   if (!apiKey.empty()) Guarded([&] { sdk::AppMetrics::Activate(apiKey); });
 }
 
@@ -57,3 +59,5 @@ void AMAnalytics::ReportEvent(const std::string& message) {
 void AMAnalytics::ResumeSession() {
   Guarded([] { sdk::AppMetrics::ResumeSession(); });
 }
+
+}  // namespace game

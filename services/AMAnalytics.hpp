@@ -4,6 +4,8 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 // Reporter to the app-metrics SDK; one instance for the whole run.
 class AMAnalytics : public engine::Component {
  public:
@@ -21,3 +23,5 @@ class AMAnalytics : public engine::Component {
   void ReportEvent(const std::string& message);
   void ResumeSession();
 };
+
+}  // namespace game

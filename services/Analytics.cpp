@@ -6,7 +6,9 @@
 #include "engine/App.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
-#include "sdk/game_analytics/GameAnalytics.hpp"
+#include "sdk/game_analytics/GameEvents.hpp"
+
+namespace game {
 
 engine::Ref<Analytics> Analytics::inst;
 
@@ -16,10 +18,12 @@ void Analytics::Awake() {
     return;
   }
   inst = this;
-  app()->DontDestroyOnLoad(gameObject());
+  app()->KeepAcrossSceneLoads(gameObject());
   try {
-    sdk::GameAnalytics::Initialize();
+    sdk::GameEvents::Initialize();
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
   }
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 
+namespace game {
+
 // Owner of the game-analytics SDK's initialisation; one instance for the whole run.
 class Analytics : public engine::Component {
  public:
@@ -9,3 +11,5 @@ class Analytics : public engine::Component {
 
   void Awake() override;
 };
+
+}  // namespace game

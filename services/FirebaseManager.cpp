@@ -4,6 +4,8 @@
 #include "engine/GameObject.hpp"
 #include "engine/Json.hpp"
 
+namespace game {
+
 engine::Ref<FirebaseManager> FirebaseManager::Instance;
 
 int64_t FirebaseManager::AdmobCounter = 0;
@@ -16,7 +18,7 @@ int64_t FirebaseManager::Lvlprogress = 1;
 void FirebaseManager::Awake() {
   // A later copy stays inert rather than removing itself.
   if (Instance) return;
-  app()->DontDestroyOnLoad(gameObject());
+  app()->KeepAcrossSceneLoads(gameObject());
   Instance = this;
 }
 
@@ -39,3 +41,5 @@ void FirebaseManager::ResetDefaults() {
   AdLevel = 2;
   Lvlprogress = 1;
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/Object.hpp"
 #include "flow/LevelInfo.hpp"
 
+namespace game {
+
 // Remote tuning values. The class-level values hold the built-in defaults until a fetch replaces them.
 class FirebaseManager : public engine::Component {
  public:
@@ -32,3 +34,5 @@ class FirebaseManager : public engine::Component {
   // Back to the built-in defaults (a new process starts from them).
   static void ResetDefaults();
 };
+
+}  // namespace game

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/Log.hpp"
-#include "sdk/game_analytics/GameAnalytics.hpp"
+#include "sdk/game_analytics/GameEvents.hpp"
 #include "services/AMAnalytics.hpp"
+
+namespace game {
 
 namespace {
 
-using GA = sdk::GameAnalytics;
+using GA = sdk::GameEvents;
 
 std::string LevelName(int level) { return "Level " + std::to_string(level); }
 
@@ -18,7 +20,7 @@ void ToAppMetrics(const char* event, const char* parameter, int level) {
 }
 
 template <class F>
-void ToGameAnalytics(F&& f) {
+void ToGameEvents(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -28,12 +30,12 @@ void ToGameAnalytics(F&& f) {
 
 void Progression(const char* parameter, GA::ProgressionStatus status, int level) {
   ToAppMetrics("LevelProgression", parameter, level);
-  ToGameAnalytics([&] { GA::NewProgressionEvent(status, LevelName(level)); });
+  ToGameEvents([&] { GA::ReportProgression(status, LevelName(level)); });
 }
 
 void Reward(const char* parameter, int level) {
   ToAppMetrics("LevelReward", parameter, level);
-  ToGameAnalytics([&] { GA::NewDesignEvent(std::string("LevelReward:") + parameter + ":" + std::to_string(level)); });
+  ToGameEvents([&] { GA::ReportDesign(std::string("LevelReward:") + parameter + ":" + std::to_string(level)); });
 }
 
 }  // namespace
@@ -43,3 +45,5 @@ void Static::LevelComplete(int level) { Progression("LevelComplete", GA::Progres
 void Static::LevelFail(int level) { Progression("LevelFail", GA::ProgressionStatus::Fail, level); }
 void Static::LevelHint(int level) { Reward("LevelHint", level); }
 void Static::LevelSkip(int level) { Reward("LevelSkip", level); }
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // The five level events, each to the app-metrics reporter (when present) and then to game analytics.
 // Level numbers are 1-based.
 class Static {
@@ -12,3 +14,5 @@ class Static {
   static void LevelHint(int level);
   static void LevelSkip(int level);
 };
+
+}  // namespace game

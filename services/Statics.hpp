@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Ad-show events to game analytics, sent when an ad is handed to a network for showing.
 class Statics {
  public:
@@ -10,3 +12,5 @@ class Statics {
   static void GA_RewardedEventMaxSDK();
   static void GA_RewardedEventAdmobSDK();
 };
+
+}  // namespace game

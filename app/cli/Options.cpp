@@ -111,8 +111,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = a + ": \"" + v + "\" is not a size like 540x960";
         return r;
       }
-      if (a == "--window") o.windowWidth = w, o.windowHeight = h;
-      else o.screenshotWidth = w, o.screenshotHeight = h;
+      if (a == "--window")
+        o.windowWidth = w, o.windowHeight = h;
+      else
+        o.screenshotWidth = w, o.screenshotHeight = h;
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;

@@ -72,7 +72,9 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
   auto& in = app.input();
   using Type = PointerMapper::Event::Type;
   switch (e.type) {
-    case SDL_QUIT: quit = true; break;
+    case SDL_QUIT:
+      quit = true;
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE && hooks.toggleSettings) hooks.toggleSettings();
@@ -98,7 +100,8 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      engine::Vector2 p{e.tfinger.x * float(outW_) - float(viewX_), float(viewY_ + viewH_) - e.tfinger.y * float(outH_)};
+      engine::Vector2 p{e.tfinger.x * float(outW_) - float(viewX_),
+                        float(viewY_ + viewH_) - e.tfinger.y * float(outH_)};
       int id = 1 + int(e.tfinger.fingerId & 0x3fffffff);
       Type t = e.type == SDL_FINGERDOWN ? Type::Down : e.type == SDL_FINGERUP ? Type::Up : Type::Move;
       pointers_.Feed({t, id, p});
@@ -107,7 +110,8 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.Feed({Type::Cancel, 0, {}});
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

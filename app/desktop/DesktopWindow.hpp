@@ -22,9 +22,9 @@ class DesktopWindow {
     std::string title = "One Line";
   };
   struct Hooks {
-    std::function<void()> toggleSettings;             // Escape
-    std::function<void(SDL_Renderer*)> attach;         // the renderer exists: set up drawing
-    std::function<void()> afterStep;                   // drawn: present is next
+    std::function<void()> toggleSettings;                      // Escape
+    std::function<void(SDL_Renderer*)> attach;                 // the renderer exists: set up drawing
+    std::function<void()> afterStep;                           // drawn: present is next
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
   };
 

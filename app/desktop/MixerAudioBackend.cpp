@@ -11,7 +11,7 @@
 namespace oneline {
 
 namespace {
-constexpr int kSourceChannels = 16;  // reserved, one per source
+constexpr int kSourceChannels = 16;   // reserved, one per source
 constexpr int kOneShotChannels = 16;  // shared; grows when every one is busy
 }  // namespace
 
@@ -101,7 +101,8 @@ void MixerAudioBackend::Stop(engine::AudioSource& source) {
 }
 
 void MixerAudioBackend::DropFinishedOneShots() {
-  std::erase_if(oneShots_, [](const OneShot& o) { return !Mix_Playing(o.channel) || Mix_GetChunk(o.channel) != o.chunk; });
+  std::erase_if(oneShots_,
+                [](const OneShot& o) { return !Mix_Playing(o.channel) || Mix_GetChunk(o.channel) != o.chunk; });
 }
 
 void MixerAudioBackend::PlayOneShot(engine::AudioSource& source, const engine::AudioClip& clip, float volumeScale) {

@@ -9,6 +9,8 @@
 #include "app/draw/Palette.hpp"
 #include "app/draw/SpriteLibrary.hpp"
 
+using namespace game;
+
 namespace oneline {
 using engine::Color;
 using engine::Vector2;
@@ -23,9 +25,10 @@ void Label(Offscreen& shot, const std::string& text, int px, bool bold, Color co
   const TextCache::Entry* e = shot.scene().text().Get(text, px, bold);
   if (!e) return;
   float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - float(e->width) : x - float(e->width) / 2;
-  shot.context().DrawTinted(e->texture, e->surface,
-                            {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)},
-                            ToSdl(color), 0, {0, 0});
+  shot.context().DrawTinted(
+      e->texture, e->surface,
+      {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)}, ToSdl(color),
+      0, {0, 0});
 }
 
 }  // namespace
@@ -49,8 +52,8 @@ void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const L
   DrawContext& ctx = shot.context();
   ctx.Clear(palette::backgroundAlt);
   int hard = int(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.hard; }));
-  std::string summary = std::to_string(items.size()) + (items.size() == 1 ? " level" : " levels") + ", " +
-                        std::to_string(hard) + " hard";
+  std::string summary =
+      std::to_string(items.size()) + (items.size() == 1 ? " level" : " levels") + ", " + std::to_string(hard) + " hard";
   Label(shot, title, 34, true, palette::text, float(l.gap), float(l.header) * 0.38f, TextAlign::Left);
   Label(shot, summary, 22, false, palette::textMuted, float(l.gap), float(l.header) * 0.74f, TextAlign::Left);
 

@@ -16,7 +16,7 @@ class Offscreen;
 class ContactSheet {
  public:
   struct Item {
-    const LevelFile* level = nullptr;  // null: the level could not be read; its cell shows a cross
+    const game::LevelFile* level = nullptr;  // null: the level could not be read; its cell shows a cross
     int position = 1;
     bool hard = false;
   };

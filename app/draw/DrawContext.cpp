@@ -89,8 +89,10 @@ void DrawContext::AddPolygon(const int* ids, int count) {
 
 void DrawContext::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre) {
   FlushTriangles();
-  if (angle == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-  else SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+  if (angle == 0)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
   rendererDirty_ = true;
 }
 
@@ -132,7 +134,8 @@ void DrawContext::FlushTriangles() {
     indices_.clear();
     for (auto [first, count] : shapes_)
       for (int k = 1; k + 1 < count; ++k)
-        indices_.insert(indices_.end(), {corners_[size_t(first)], corners_[size_t(first + k)], corners_[size_t(first + k + 1)]});
+        indices_.insert(indices_.end(),
+                        {corners_[size_t(first)], corners_[size_t(first + k)], corners_[size_t(first + k + 1)]});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
     rendererDirty_ = true;
@@ -145,7 +148,8 @@ void DrawContext::FlushTriangles() {
 void DrawContext::FillDirect(const PixelTarget& target) {
   int bands = workers_ && shapes_.size() >= kShapesPerBand ? (workers_->threads() + 1) * 2 : 1;
   if (bands == 1) {
-    for (auto [first, count] : shapes_) rasterizer_.FillPolygon(target, vertices_.data(), &corners_[size_t(first)], count);
+    for (auto [first, count] : shapes_)
+      rasterizer_.FillPolygon(target, vertices_.data(), &corners_[size_t(first)], count);
     return;
   }
   spans_.clear();

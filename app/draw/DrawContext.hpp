@@ -67,9 +67,9 @@ class DrawContext {
   std::optional<SDL_Rect> clip_;
   SpanRasterizer rasterizer_;
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> corners_;                   // vertex ids of every shape, one after another
-  std::vector<std::pair<int, int>> shapes_;    // first corner and corner count
-  std::vector<int> indices_;                   // the fans, for SDL
+  std::vector<int> corners_;                    // vertex ids of every shape, one after another
+  std::vector<std::pair<int, int>> shapes_;     // first corner and corner count
+  std::vector<int> indices_;                    // the fans, for SDL
   std::vector<std::pair<float, float>> spans_;  // each shape's top and bottom, for the bands
   std::unique_ptr<BandWorkers> workers_;
 };

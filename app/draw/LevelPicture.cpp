@@ -9,6 +9,8 @@
 #include "app/draw/Palette.hpp"
 #include "app/draw/WorldView.hpp"
 
+using namespace game;
+
 namespace oneline {
 using engine::Color;
 using engine::Rect;

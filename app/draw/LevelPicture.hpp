@@ -23,15 +23,16 @@ class LevelPicture {
   };
 
   // Fits the figure into `area` (output pixels), keeping its proportions.
-  static void Draw(DrawContext& ctx, const LevelFile& level, SDL_Rect area, const Options& options);
+  static void Draw(DrawContext& ctx, const game::LevelFile& level, SDL_Rect area, const Options& options);
   // Everything drawn, in world units (the hint route only when asked for).
-  static engine::Rect Bounds(const LevelFile& level, bool hint);
+  static engine::Rect Bounds(const game::LevelFile& level, bool hint);
   // Where a world point of the figure lands when drawn into `area`.
-  static engine::Vector2 Place(const LevelFile& level, SDL_Rect area, const Options& options, engine::Vector2 world);
+  static engine::Vector2 Place(const game::LevelFile& level, SDL_Rect area, const Options& options,
+                               engine::Vector2 world);
 };
 
 // One level picture as a PNG of w x h pixels; false with `error` naming the file on failure.
-bool RenderLevelToPng(const LevelFile& level, int w, int h, bool hint, const std::filesystem::path& path,
+bool RenderLevelToPng(const game::LevelFile& level, int w, int h, bool hint, const std::filesystem::path& path,
                       std::string* error = nullptr);
 
 }  // namespace oneline

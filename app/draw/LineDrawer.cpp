@@ -56,7 +56,8 @@ std::vector<Sample> Slice(const std::vector<Sample>& in, float s0, float s1) {
     if (b.s < s0 || a.s > s1 || b.s <= a.s) continue;
     auto at = [&](float s) { return Sample{Vector2::Lerp(a.position, b.position, (s - a.s) / (b.s - a.s)), s}; };
     if (out.empty()) out.push_back(a.s >= s0 ? a : at(s0));
-    if (b.s <= s1) out.push_back(b);
+    if (b.s <= s1)
+      out.push_back(b);
     else {
       out.push_back(at(s1));
       break;
@@ -81,11 +82,16 @@ Color LineDrawer::Hue(float t, float alpha) {
   float f = h - float(i);
   float p = v * (1 - s), q = v * (1 - s * f), u = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, u, p, alpha};
-    case 1: return {q, v, p, alpha};
-    case 2: return {p, v, u, alpha};
-    case 3: return {p, q, v, alpha};
-    default: return {u, p, v, alpha};
+    case 0:
+      return {v, u, p, alpha};
+    case 1:
+      return {q, v, p, alpha};
+    case 2:
+      return {p, v, u, alpha};
+    case 3:
+      return {p, q, v, alpha};
+    default:
+      return {u, p, v, alpha};
   }
 }
 
@@ -113,7 +119,7 @@ void LineDrawer::Draw(DrawContext& ctx, const LineLook& line) {
     return rainbow ? Hue(t, g.a * line.alpha) : WithAlpha(g, line.alpha);
   };
   auto halfWidthAt = [&](float s) {
-    return std::max(0.0f, engine::Mathf::LerpUnclamped(line.startWidth, line.endWidth, s / length)) / 2;
+    return std::max(0.0f, engine::math::LerpUnclamped(line.startWidth, line.endWidth, s / length)) / 2;
   };
   auto stroke = [&](const std::vector<Sample>& part, float widthScale, float feather, auto&& shade) {
     std::vector<StrokePoint> pts;

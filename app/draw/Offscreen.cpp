@@ -67,7 +67,8 @@ engine::Color Offscreen::PixelAt(engine::Vector2 screen) const {
   int y = std::clamp(surface_->h - 1 - int(screen.y), 0, surface_->h - 1);
   Uint32 v = 0;
   SDL_LockSurface(surface_);
-  std::memcpy(&v, static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel,
+  std::memcpy(&v,
+              static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel,
               surface_->format->BytesPerPixel);
   SDL_UnlockSurface(surface_);
   Uint8 r, g, b, a;

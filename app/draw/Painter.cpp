@@ -6,7 +6,7 @@
 namespace oneline {
 using engine::Color;
 using engine::Vector2;
-namespace Mathf = engine::Mathf;
+namespace math = engine::math;
 
 Color Shade::At(Vector2 p) const {
   Vector2 ab = b - a;
@@ -17,8 +17,8 @@ Color Shade::At(Vector2 p) const {
 
 Painter::Painter(DrawContext& ctx, Vector2 origin, float angle, Color tint)
     : ctx_(ctx), origin_(origin), angle_(angle), tint_(tint) {
-  cos_ = std::cos(angle * Mathf::Deg2Rad);
-  sin_ = std::sin(angle * Mathf::Deg2Rad);
+  cos_ = std::cos(angle * math::Deg2Rad);
+  sin_ = std::sin(angle * math::Deg2Rad);
 }
 
 Painter Painter::Turned(float angle, Vector2 pivot) const {
@@ -34,9 +34,7 @@ Vector2 Painter::ToOutput(Vector2 p) const {
   return {origin_.x + cos_ * p.x - sin_ * p.y, origin_.y - (sin_ * p.x + cos_ * p.y)};
 }
 
-SDL_Color Painter::Tinted(Color c) const {
-  return ToSdl({c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a});
-}
+SDL_Color Painter::Tinted(Color c) const { return ToSdl({c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a}); }
 
 void Painter::FillPolygon(const std::vector<Vector2>& outline, const Shade& shade) {
   if (outline.size() < 3) return;
@@ -103,11 +101,11 @@ void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, c
 
 std::vector<Vector2> Painter::EllipseOutline(Vector2 c, float rx, float ry, float angle) {
   float r = std::max(rx, ry);
-  int n = std::clamp(int(std::ceil(2 * Mathf::PI / StrokeBuilder::ArcStep(r))), 8, 256);
-  float ca = std::cos(angle * Mathf::Deg2Rad), sa = std::sin(angle * Mathf::Deg2Rad);
+  int n = std::clamp(int(std::ceil(2 * math::PI / StrokeBuilder::ArcStep(r))), 8, 256);
+  float ca = std::cos(angle * math::Deg2Rad), sa = std::sin(angle * math::Deg2Rad);
   std::vector<Vector2> pts(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    float t = 2 * Mathf::PI * float(i) / float(n);
+    float t = 2 * math::PI * float(i) / float(n);
     Vector2 e{std::cos(t) * rx, std::sin(t) * ry};
     pts[size_t(i)] = c + Vector2{e.x * ca - e.y * sa, e.x * sa + e.y * ca};
   }
@@ -139,15 +137,15 @@ std::vector<Vector2> Painter::RoundedRectOutline(Vector2 centre, Vector2 half, f
     return {centre + Vector2{-half.x, -half.y}, centre + Vector2{half.x, -half.y}, centre + Vector2{half.x, half.y},
             centre + Vector2{-half.x, half.y}};
   }
-  int steps = std::max(2, int(std::ceil(Mathf::PI / 2 / StrokeBuilder::ArcStep(radius))));
+  int steps = std::max(2, int(std::ceil(math::PI / 2 / StrokeBuilder::ArcStep(radius))));
   const Vector2 corners[4] = {{half.x - radius, -half.y + radius},
                               {half.x - radius, half.y - radius},
                               {-half.x + radius, half.y - radius},
                               {-half.x + radius, -half.y + radius}};
   for (int k = 0; k < 4; ++k) {
-    float a0 = -Mathf::PI / 2 + float(k) * Mathf::PI / 2;
+    float a0 = -math::PI / 2 + float(k) * math::PI / 2;
     for (int s = 0; s <= steps; ++s) {
-      float a = a0 + Mathf::PI / 2 * float(s) / float(steps);
+      float a = a0 + math::PI / 2 * float(s) / float(steps);
       pts.push_back(centre + corners[k] + Vector2{std::cos(a), std::sin(a)} * radius);
     }
   }
@@ -166,7 +164,7 @@ void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) { FillP
 void Painter::FillStar(Vector2 c, float outerRadius, float innerRadius, int points, float angle, Color color) {
   std::vector<Vector2> pts;
   for (int i = 0; i < points * 2; ++i) {
-    float a = (angle + 90 + 180.0f * float(i) / float(points)) * Mathf::Deg2Rad;
+    float a = (angle + 90 + 180.0f * float(i) / float(points)) * math::Deg2Rad;
     float r = i % 2 == 0 ? outerRadius : innerRadius;
     pts.push_back(c + Vector2{std::cos(a), std::sin(a)} * r);
   }
@@ -176,15 +174,15 @@ void Painter::FillStar(Vector2 c, float outerRadius, float innerRadius, int poin
 void Painter::FillPie(Vector2 c, float r, float a0, float a1, Color color) {
   if (r <= 0 || a1 <= a0) return;
   if (a1 - a0 >= 360) return FillCircle(c, r, color);
-  float span = (a1 - a0) * Mathf::Deg2Rad;
+  float span = (a1 - a0) * math::Deg2Rad;
   int steps = std::max(2, int(std::ceil(span / StrokeBuilder::ArcStep(r))));
   std::vector<Vector2> pts{c};
   for (int s = 0; s <= steps; ++s) {
-    float a = a0 * Mathf::Deg2Rad + span * float(s) / float(steps);
+    float a = a0 * math::Deg2Rad + span * float(s) / float(steps);
     pts.push_back(c + Vector2{std::cos(a), std::sin(a)} * r);
   }
   // Star-shaped about a point inside the wedge, near the centre.
-  float mid = (a0 + a1) / 2 * Mathf::Deg2Rad;
+  float mid = (a0 + a1) / 2 * math::Deg2Rad;
   FillPolygon(pts, c + Vector2{std::cos(mid), std::sin(mid)} * (r * 0.3f), Shade::Solid(color));
 }
 
@@ -213,7 +211,8 @@ void Painter::FillBand(const std::vector<Vector2>& top, float bottom, Color colo
   }
 }
 
-void Painter::StrokePolyline(const std::vector<Vector2>& points, float width, Color color, bool closed, bool roundCaps) {
+void Painter::StrokePolyline(const std::vector<Vector2>& points, float width, Color color, bool closed,
+                             bool roundCaps) {
   std::vector<StrokePoint> s;
   s.reserve(points.size());
   SDL_Color c = Tinted(color);
@@ -225,11 +224,11 @@ void Painter::StrokePolyline(const std::vector<Vector2>& points, float width, Co
 }
 
 void Painter::StrokeArc(Vector2 c, float r, float width, float a0, float a1, Color color, bool roundCaps) {
-  float span = (a1 - a0) * Mathf::Deg2Rad;
+  float span = (a1 - a0) * math::Deg2Rad;
   int steps = std::max(2, int(std::ceil(std::fabs(span) / StrokeBuilder::ArcStep(r + width / 2))));
   std::vector<Vector2> pts;
   for (int s = 0; s <= steps; ++s) {
-    float a = a0 * Mathf::Deg2Rad + span * float(s) / float(steps);
+    float a = a0 * math::Deg2Rad + span * float(s) / float(steps);
     pts.push_back(c + Vector2{std::cos(a), std::sin(a)} * r);
   }
   StrokePolyline(pts, width, color, false, roundCaps);

@@ -38,7 +38,9 @@ class Painter {
   Painter Turned(float angle, engine::Vector2 pivot = {}) const;
 
   void FillPolygon(const std::vector<engine::Vector2>& outline, const Shade& shade);
-  void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Color c) { FillPolygon(outline, Shade::Solid(c)); }
+  void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Color c) {
+    FillPolygon(outline, Shade::Solid(c));
+  }
   // Polygons star-shaped about `centre` (a convex one about any inner point). With `rim` > 0 only a
   // band that deep inside the outline is filled: for a shadow whose middle something opaque covers.
   void FillPolygon(const std::vector<engine::Vector2>& outline, engine::Vector2 centre, const Shade& shade,
@@ -62,7 +64,8 @@ class Painter {
 
   void StrokePolyline(const std::vector<engine::Vector2>& points, float width, engine::Color color, bool closed = false,
                       bool roundCaps = true);
-  void StrokeArc(engine::Vector2 c, float r, float width, float a0, float a1, engine::Color color, bool roundCaps = true);
+  void StrokeArc(engine::Vector2 c, float r, float width, float a0, float a1, engine::Color color,
+                 bool roundCaps = true);
   void StrokeRoundedRect(engine::Vector2 centre, engine::Vector2 half, float radius, float width, engine::Color color);
 
   static std::vector<engine::Vector2> RoundedRectOutline(engine::Vector2 centre, engine::Vector2 half, float radius);

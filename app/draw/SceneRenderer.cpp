@@ -11,7 +11,7 @@
 #include "app/draw/SpriteLibrary.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
-#include "engine/SpriteShapeController.hpp"
+#include "engine/ShapeOutline.hpp"
 #include "engine/Transform.hpp"
 
 namespace oneline {
@@ -22,7 +22,7 @@ using engine::Vector2;
 struct SceneRenderer::Frame {
   float x = 0, y = 0, w = 1, h = 1;  // viewport in output pixels
   float screenW = 1, screenH = 1;
-  float sx = 1, sy = 1;              // output pixels per screen pixel
+  float sx = 1, sy = 1;  // output pixels per screen pixel
 
   SDL_FRect ToOutput(const engine::Rect& r) const {
     return {x + r.x * sx, y + (screenH - r.y - r.height) * sy, r.width * sx, r.height * sy};
@@ -41,7 +41,7 @@ Vector2 RotatedCentre(const SDL_FRect& r, Vector2 pivot, float angle) {
   if (angle == 0) return centre;
   Vector2 p{r.x + pivot.x * r.w, r.y + (1 - pivot.y) * r.h};
   Vector2 d = centre - p;
-  float c = std::cos(angle * engine::Mathf::Deg2Rad), s = std::sin(angle * engine::Mathf::Deg2Rad);
+  float c = std::cos(angle * engine::math::Deg2Rad), s = std::sin(angle * engine::math::Deg2Rad);
   return p + Vector2{d.x * c + d.y * s, -d.x * s + d.y * c};
 }
 
@@ -53,7 +53,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget)
 SceneRenderer::~SceneRenderer() = default;
 
 SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
-  if (outputWidth <= 0 || outputHeight <= 0 || !(aspect > 0)) return {0, 0, std::max(0, outputWidth), std::max(0, outputHeight)};
+  if (outputWidth <= 0 || outputHeight <= 0 || !(aspect > 0))
+    return {0, 0, std::max(0, outputWidth), std::max(0, outputHeight)};
   int w = outputWidth, h = outputHeight;
   if (float(w) / float(h) > aspect) w = int(std::lround(float(h) * aspect));
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
@@ -96,14 +97,16 @@ void SceneRenderer::DrawBackground(engine::App& app, const Frame& f) {
   const engine::Camera* camera = MainCamera(app);
   if (!camera) {
     // Nothing films the world: the background alone.
-    Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2 + 1, f.h / 2 + 1}, 0,
-                                           palette::background);
+    Painter(*ctx_, {0, 0})
+        .FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2 + 1, f.h / 2 + 1}, 0, palette::background);
     return;
   }
   Color bg = camera->backgroundColor;
   bg.a = 1;
-  if (f.x == 0 && f.y == 0 && int(f.w) == ctx_->width() && int(f.h) == ctx_->height()) ctx_->Clear(bg);
-  else Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2, f.h / 2}, 0, bg);
+  if (f.x == 0 && f.y == 0 && int(f.w) == ctx_->width() && int(f.h) == ctx_->height())
+    ctx_->Clear(bg);
+  else
+    Painter(*ctx_, {0, 0}).FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2, f.h / 2}, 0, bg);
 }
 
 void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
@@ -127,18 +130,26 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
     if (go.destroyPending || !go.activeInHierarchy()) return;
     for (auto& c : go.components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, s});
-      else if (auto* l = dynamic_cast<engine::LineRenderer*>(c.get())) items.push_back({l->sortingOrder, l});
-      else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) items.push_back({kParticleOrder, p});
-      else if (auto* shape = dynamic_cast<engine::SpriteShapeController*>(c.get())) items.push_back({0, shape});
+      if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get()))
+        items.push_back({s->sortingOrder, s});
+      else if (auto* l = dynamic_cast<engine::LineRenderer*>(c.get()))
+        items.push_back({l->sortingOrder, l});
+      else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get()))
+        items.push_back({kParticleOrder, p});
+      else if (auto* shape = dynamic_cast<engine::ShapeOutline*>(c.get()))
+        items.push_back({0, shape});
     }
   });
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
   for (const Item& item : items) {
-    if (auto* l = dynamic_cast<engine::LineRenderer*>(item.component)) DrawLine(*l, view);
-    else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(item.component)) DrawSprite(*s, view);
-    else if (auto* p = dynamic_cast<engine::ParticleSystem*>(item.component)) DrawParticles(*p, view);
-    else if (auto* shape = dynamic_cast<engine::SpriteShapeController*>(item.component)) DrawShape(*shape, view);
+    if (auto* l = dynamic_cast<engine::LineRenderer*>(item.component))
+      DrawLine(*l, view);
+    else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(item.component))
+      DrawSprite(*s, view);
+    else if (auto* p = dynamic_cast<engine::ParticleSystem*>(item.component))
+      DrawParticles(*p, view);
+    else if (auto* shape = dynamic_cast<engine::ShapeOutline*>(item.component))
+      DrawShape(*shape, view);
   }
 }
 
@@ -157,13 +168,14 @@ void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const World
   if (sprite.sprite.empty() || sprite.color.a <= 0) return;
   const engine::Transform* t = sprite.transform();
   engine::Vector3 scale = t->lossyScale();
-  Vector2 size{std::fabs(sprite.size.x * scale.x) * view.pixelsPerUnit, std::fabs(sprite.size.y * scale.y) * view.pixelsPerUnit};
+  Vector2 size{std::fabs(sprite.size.x * scale.x) * view.pixelsPerUnit,
+               std::fabs(sprite.size.y * scale.y) * view.pixelsPerUnit};
   if (size.x < 0.5f || size.y < 0.5f) return;
   Painter painter(*ctx_, view.ToPixels(t->position().xy()), t->eulerAngles().z);
   SpriteLibrary::Paint(painter, sprite.sprite.name, size, sprite.color, -1, text_.get());
 }
 
-void SceneRenderer::DrawShape(const engine::SpriteShapeController& shape, const WorldView& view) {
+void SceneRenderer::DrawShape(const engine::ShapeOutline& shape, const WorldView& view) {
   std::vector<engine::Vector3> world = shape.BuiltWorldPoints();
   if (world.size() < 2 || shape.color.a <= 0) return;
   std::vector<StrokePoint> pts;
@@ -189,7 +201,7 @@ void SceneRenderer::DrawParticles(const engine::ParticleSystem& ps, const WorldV
     if (pieces) {
       Painter painter(*ctx_, at, p.rotation);
       // The strip turning about its long axis shows a varying width.
-      float turn = 0.35f + 0.65f * std::fabs(std::cos((p.rotation * 1.7f) * engine::Mathf::Deg2Rad));
+      float turn = 0.35f + 0.65f * std::fabs(std::cos((p.rotation * 1.7f) * engine::math::Deg2Rad));
       painter.FillRoundedRect({0, 0}, {size / 2, size * 0.3f * turn}, size * 0.06f, c);
     } else {
       float shrink = 1.0f - 0.5f * life;
@@ -211,8 +223,10 @@ void SceneRenderer::DrawUi(engine::App& app, const Frame& f, bool behindWorld) {
     if (OnBackCanvas(*g) != behindWorld) continue;
     const engine::RectTransform* rt = g->gameObject()->GetComponent<engine::RectTransform>();
     if (!rt) continue;
-    if (auto* image = dynamic_cast<const engine::Image*>(g)) DrawImage(*image, *rt, f);
-    else if (auto* text = dynamic_cast<const engine::Text*>(g)) DrawText(*text, *rt, f);
+    if (auto* image = dynamic_cast<const engine::Image*>(g))
+      DrawImage(*image, *rt, f);
+    else if (auto* text = dynamic_cast<const engine::Text*>(g))
+      DrawText(*text, *rt, f);
   }
 }
 
@@ -227,8 +241,10 @@ void SceneRenderer::DrawImage(const engine::Image& image, const engine::RectTran
   Vector2 size{r.w, r.h};
   if (image.preserveAspect && image.sprite.pixelSize.x > 0 && image.sprite.pixelSize.y > 0) {
     float aspect = image.sprite.pixelSize.x / image.sprite.pixelSize.y;
-    if (size.x / size.y > aspect) size.x = size.y * aspect;
-    else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
   }
   Painter painter(*ctx_, RotatedCentre(r, rt.pivot, angle), angle);
 

@@ -9,7 +9,7 @@
 #include "app/draw/WorldView.hpp"
 #include "engine/App.hpp"
 #include "engine/Rendering.hpp"
-#include "engine/SpriteShapeController.hpp"
+#include "engine/ShapeOutline.hpp"
 #include "engine/UI.hpp"
 
 namespace oneline {
@@ -45,7 +45,7 @@ class SceneRenderer : public engine::RenderBackend {
   void DrawLine(const engine::LineRenderer& line, const WorldView& view);
   void DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view);
   void DrawParticles(const engine::ParticleSystem& ps, const WorldView& view);
-  void DrawShape(const engine::SpriteShapeController& shape, const WorldView& view);
+  void DrawShape(const engine::ShapeOutline& shape, const WorldView& view);
   void DrawUi(engine::App& app, const Frame& f, bool behindWorld);
   void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
   void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);

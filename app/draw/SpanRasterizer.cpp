@@ -34,8 +34,10 @@ std::optional<PixelTarget> PixelTarget::Of(SDL_Surface* surface) {
 }
 
 void SpanRasterizer::SetClip(const SDL_Rect* clip) {
-  if (clip) clip_ = *clip;
-  else clip_.reset();
+  if (clip)
+    clip_ = *clip;
+  else
+    clip_.reset();
 }
 
 namespace {
@@ -174,8 +176,10 @@ void SpanRasterizer::FillPolygon(const PixelTarget& target, const SDL_Vertex* ve
     float t = Cross(v[i]->position, v[(i + 1) % count]->position, v[(i + 2) % count]->position);
     if (std::fabs(t) < 1e-6f) continue;
     int s = t > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) convex = false;
+    if (sign == 0)
+      sign = s;
+    else if (s != sign)
+      convex = false;
   }
   if (convex) return Scan(target, v, count);
   for (int i = 1; i + 1 < count; ++i) FillTriangle(target, *v[0], *v[i], *v[i + 1]);
@@ -276,7 +280,8 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       for (int k = 0; k < 4; ++k)
         mid[k] = uint32_t(std::clamp(start[k] + step[k] * (count / 2) + 32768, 0, 255 << 16)) >> 16;
       uint32_t src = Pack(ch, mid[0], mid[1], mid[2]);
-      if (mid[3] == 255) std::fill_n(row + xs, count, src);
+      if (mid[3] == 255)
+        std::fill_n(row + xs, count, src);
       else if (mid[3] > 0)
         for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], src, mid[3]);
       continue;
@@ -294,8 +299,10 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       for (int x = xs; x < xe; ++x) {
         uint32_t ca = clamp8(al);
         uint32_t src = Pack(ch, clamp8(r), clamp8(g), clamp8(bl));
-        if (ca >= 255) row[x] = src;
-        else if (ca > 0) row[x] = Blend(row[x], src, ca);
+        if (ca >= 255)
+          row[x] = src;
+        else if (ca > 0)
+          row[x] = Blend(row[x], src, ca);
         r += step[0], g += step[1], bl += step[2], al += step[3];
       }
     }

@@ -12,10 +12,12 @@
 #include "app/draw/TextCache.hpp"
 #include "presentation/ShopCatalogue.hpp"
 
+using namespace game;
+
 namespace oneline {
 using engine::Color;
 using engine::Vector2;
-namespace Mathf = engine::Mathf;
+namespace math = engine::math;
 
 namespace {
 
@@ -45,7 +47,7 @@ Color Darker(Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 Vector2 Polar(float degrees, float r) {
-  return {std::cos(degrees * Mathf::Deg2Rad) * r, std::sin(degrees * Mathf::Deg2Rad) * r};
+  return {std::cos(degrees * math::Deg2Rad) * r, std::sin(degrees * math::Deg2Rad) * r};
 }
 
 std::vector<Vector2> Scaled(std::initializer_list<Vector2> pts, float k, Vector2 offset = {}) {
@@ -66,8 +68,9 @@ std::vector<Vector2> Mirrored(std::initializer_list<Vector2> rightHalf, float k)
 
 std::vector<Vector2> TurnedRect(Vector2 centre, Vector2 half, float degrees) {
   std::vector<Vector2> out;
-  float c = std::cos(degrees * Mathf::Deg2Rad), s = std::sin(degrees * Mathf::Deg2Rad);
-  for (Vector2 q : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{half.x, half.y}, Vector2{-half.x, half.y}})
+  float c = std::cos(degrees * math::Deg2Rad), s = std::sin(degrees * math::Deg2Rad);
+  for (Vector2 q :
+       {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{half.x, half.y}, Vector2{-half.x, half.y}})
     out.push_back(centre + Vector2{q.x * c - q.y * s, q.x * s + q.y * c});
   return out;
 }
@@ -101,7 +104,8 @@ void Word(Art& a, const std::string& word, Vector2 centre, float pixelSize, Colo
     Vector2 out = a.p.ToOutput(at);
     SDL_FRect dst{std::round(out.x - float(e->width) / 2), std::round(out.y - float(e->height) / 2), float(e->width),
                   float(e->height)};
-    a.p.context().DrawTinted(e->texture, e->surface, dst, ToSdl(c), -a.p.angle(), {float(e->width) / 2, float(e->height) / 2});
+    a.p.context().DrawTinted(e->texture, e->surface, dst, ToSdl(c), -a.p.angle(),
+                             {float(e->width) / 2, float(e->height) / 2});
   };
   if (shadow) draw(centre + Vector2{0, -pixelSize * 0.06f}, Alpha(palette::ink, 0.35f * color.a));
   draw(centre, color);
@@ -285,14 +289,23 @@ void ButtonArt(Art& a) {
 }
 
 void Flame(Art& a, Vector2 centre, float k, Color outer, Color inner) {
-  std::vector<Vector2> flame = Scaled({{0, 0.82f}, {0.24f, 0.48f}, {0.44f, 0.14f}, {0.46f, -0.2f}, {0.32f, -0.5f},
-                                       {0, -0.64f}, {-0.32f, -0.5f}, {-0.46f, -0.2f}, {-0.4f, 0.12f}, {-0.22f, 0.3f},
-                                       {-0.14f, 0.12f}, {-0.06f, 0.42f}},
+  std::vector<Vector2> flame = Scaled({{0, 0.82f},
+                                       {0.24f, 0.48f},
+                                       {0.44f, 0.14f},
+                                       {0.46f, -0.2f},
+                                       {0.32f, -0.5f},
+                                       {0, -0.64f},
+                                       {-0.32f, -0.5f},
+                                       {-0.46f, -0.2f},
+                                       {-0.4f, 0.12f},
+                                       {-0.22f, 0.3f},
+                                       {-0.14f, 0.12f},
+                                       {-0.06f, 0.42f}},
                                       k, centre);
   a.p.FillPolygon(flame, centre + Vector2{0, -0.15f} * k, Shade::Solid(outer));
-  a.p.FillPolygon(Scaled({{0, 0.3f}, {0.2f, -0.08f}, {0.2f, -0.34f}, {0, -0.46f}, {-0.2f, -0.34f}, {-0.2f, -0.08f}}, k,
-                         centre),
-                  inner);
+  a.p.FillPolygon(
+      Scaled({{0, 0.3f}, {0.2f, -0.08f}, {0.2f, -0.34f}, {0, -0.46f}, {-0.2f, -0.34f}, {-0.2f, -0.08f}}, k, centre),
+      inner);
 }
 
 void HardBadge(Art& a) {
@@ -308,7 +321,8 @@ void HardBadge(Art& a) {
   half -= Vector2{spread / 2, drop + spread / 2};
   float r = std::min(a.R(half.y * 0.4f), half.y);
   SoftShadow(a, {0, -drop}, half, r, spread, 0.16f, drop);
-  a.p.FillRoundedRect({0, 0}, half, r, Shade::Vertical(Darker(a.color, 0.12f), Lighter(a.color, 0.08f), -half.y, half.y));
+  a.p.FillRoundedRect({0, 0}, half, r,
+                      Shade::Vertical(Darker(a.color, 0.12f), Lighter(a.color, 0.08f), -half.y, half.y));
   float inset = std::min(half.x, half.y) * 0.1f;
   a.p.StrokeRoundedRect({0, 0}, half - Vector2{inset, inset}, std::max(0.0f, r - inset), std::max(1.5f, inset * 0.3f),
                         Alpha(Color::white(), 0.35f * a.color.a));
@@ -343,7 +357,8 @@ void Timer(Art& a) {
   p.FillRoundedRect({0, u * 0.74f}, {u * 0.07f, u * 0.08f}, 0, ring);
   p.FillPolygon(TurnedRect(Polar(45, u * 0.74f), {u * 0.08f, u * 0.1f}, -45), ring);
   p.FillCircle({0, -u * 0.06f}, u * 0.7f, ring);
-  p.FillCircle({0, -u * 0.06f}, u * 0.55f, Mul(Color::white(), a.color.a < 1 ? Alpha(Color::white(), a.color.a) : Color::white()));
+  p.FillCircle({0, -u * 0.06f}, u * 0.55f,
+               Mul(Color::white(), a.color.a < 1 ? Alpha(Color::white(), a.color.a) : Color::white()));
   for (int k = 0; k < 12; ++k) {
     Vector2 d = Polar(90 - float(k) * 30, 1);
     float inner = k % 3 == 0 ? 0.4f : 0.46f;
@@ -362,10 +377,12 @@ void Lock(Art& a) {
   for (int k = 0; k <= 16; ++k) shackle.push_back(Vector2{0, 0.2f * u} + Polar(180 - float(k) * 180 / 16, 0.42f * u));
   shackle.push_back(Vector2{0.42f, -0.1f} * u);
   p.StrokePolyline(shackle, 0.17f * u, Mul(Rgb(0x9AA3B5), a.color), false, false);
-  p.FillRoundedRect(Vector2{0, -0.42f} * u, Vector2{0.64f, 0.5f} * u, 0.14f * u,
-                    Shade::Vertical(Mul(Darker(palette::gold, 0.1f), a.color), Mul(palette::gold, a.color), -0.9f * u, 0.1f * u));
+  p.FillRoundedRect(
+      Vector2{0, -0.42f} * u, Vector2{0.64f, 0.5f} * u, 0.14f * u,
+      Shade::Vertical(Mul(Darker(palette::gold, 0.1f), a.color), Mul(palette::gold, a.color), -0.9f * u, 0.1f * u));
   p.FillCircle(Vector2{0, -0.34f} * u, 0.12f * u, Mul(palette::ink, a.color));
-  p.FillTriangle(Vector2{-0.07f, -0.36f} * u, Vector2{0.07f, -0.36f} * u, Vector2{0, -0.62f} * u, Mul(palette::ink, a.color));
+  p.FillTriangle(Vector2{-0.07f, -0.36f} * u, Vector2{0.07f, -0.36f} * u, Vector2{0, -0.62f} * u,
+                 Mul(palette::ink, a.color));
 }
 
 // --- Stars, bursts, confetti, praise -------------------------------------------------------------
@@ -399,8 +416,8 @@ void Burst(Art& a) {
   a.p.SetFeather(f);
 }
 
-const Color kConfettiColours[] = {palette::primary, palette::accent, palette::success, palette::danger, palette::gold,
-                                  palette::sky};
+const Color kConfettiColours[] = {palette::primary, palette::accent, palette::success,
+                                  palette::danger,  palette::gold,   palette::sky};
 
 void Confetti(Art& a) {
   Scatter rng{12345u};
@@ -409,8 +426,10 @@ void Confetti(Art& a) {
     Vector2 at{rng.Range(-h.x, h.x) * 0.94f, rng.Range(-h.y, h.y) * 0.94f};
     Color c = Mul(kConfettiColours[size_t(rng.Range(0, 5.99f))], a.color);
     float deg = rng.Range(0, 180);
-    if (rng.Next() < 0.7f) a.p.FillPolygon(TurnedRect(at, Vector2{0.035f, 0.014f} * a.S(), deg), c);
-    else a.p.FillCircle(at, a.S() * 0.013f, c);
+    if (rng.Next() < 0.7f)
+      a.p.FillPolygon(TurnedRect(at, Vector2{0.035f, 0.014f} * a.S(), deg), c);
+    else
+      a.p.FillCircle(at, a.S() * 0.013f, c);
   }
 }
 
@@ -426,8 +445,10 @@ void Praise(Art& a, int style) {
       face = Mul(palette::primary, a.color);
       Color back = Mul(palette::primaryDark, a.color);
       for (float side : {-1.0f, 1.0f}) {
-        std::vector<Vector2> tail = {{side * h.x * 0.62f, hy * 0.35f},  {side * h.x * 0.98f, hy * 0.35f},
-                                     {side * h.x * 0.84f, -hy * 0.12f}, {side * h.x * 0.98f, -hy * 0.6f},
+        std::vector<Vector2> tail = {{side * h.x * 0.62f, hy * 0.35f},
+                                     {side * h.x * 0.98f, hy * 0.35f},
+                                     {side * h.x * 0.84f, -hy * 0.12f},
+                                     {side * h.x * 0.98f, -hy * 0.6f},
                                      {side * h.x * 0.62f, -hy * 0.6f}};
         p.FillPolygon(tail, Vector2{side * h.x * 0.75f, -hy * 0.12f}, Shade::Solid(back));
       }
@@ -449,7 +470,7 @@ void Praise(Art& a, int style) {
       face = Mul(palette::success, a.color);
       std::vector<Vector2> seal;
       for (int k = 0; k < 48; ++k) {
-        float t = float(k) / 48 * 2 * Mathf::PI;
+        float t = float(k) / 48 * 2 * math::PI;
         float r = k % 2 == 0 ? 1.0f : 0.9f;
         seal.push_back({std::cos(t) * h.x * 0.86f * r, std::sin(t) * hy * 0.8f * r});
       }
@@ -475,7 +496,7 @@ constexpr float kStickScale = 0.76f;
 struct Stick {
   Art& a;
   float S;
-  Vector2 axis{std::cos(45 * Mathf::Deg2Rad), std::sin(45 * Mathf::Deg2Rad)};
+  Vector2 axis{std::cos(45 * math::Deg2Rad), std::sin(45 * math::Deg2Rad)};
   Vector2 offset{};
   Vector2 At(float t, float w) const { return offset + (axis * t + Vector2{-axis.y, axis.x} * w) * S; }
   void Quad(float t0, float w0, float t1, float w1, Color c) const {
@@ -521,7 +542,7 @@ void Marker(Art& a) {
 void Quill(Art& a) {
   Stick s{a, a.S() * kStickScale};
   s.Tip(0.11f, 0.03f, palette::ink);
-  std::vector<Vector2> vane = {s.At(0.16f, 0),    s.At(0.3f, 0.1f),   s.At(0.5f, 0.14f), s.At(0.68f, 0.09f),
+  std::vector<Vector2> vane = {s.At(0.16f, 0),    s.At(0.3f, 0.1f),    s.At(0.5f, 0.14f),    s.At(0.68f, 0.09f),
                                s.At(0.76f, 0.0f), s.At(0.62f, -0.06f), s.At(0.42f, -0.085f), s.At(0.26f, -0.05f)};
   a.p.FillPolygon(vane, s.At(0.46f, 0.02f), Shade::Solid(Mul(Rgb(0xF4F1E8), a.color)));
   a.p.StrokePolyline(vane, 0.012f * s.S, Mul(Rgb(0xB9B2A0), a.color), true);
@@ -530,7 +551,8 @@ void Quill(Art& a) {
 
 void Brush(Art& a) {
   Stick s{a, a.S() * kStickScale};
-  std::vector<Vector2> bristles = {s.At(0, 0), s.At(0.06f, -0.04f), s.At(0.18f, -0.06f), s.At(0.18f, 0.06f), s.At(0.06f, 0.04f)};
+  std::vector<Vector2> bristles = {s.At(0, 0), s.At(0.06f, -0.04f), s.At(0.18f, -0.06f), s.At(0.18f, 0.06f),
+                                   s.At(0.06f, 0.04f)};
   a.p.FillPolygon(bristles, s.At(0.12f, 0), Shade::Solid(Mul(palette::primary, a.color)));
   s.Quad(0.18f, 0.062f, 0.29f, 0.062f, Rgb(0xC4CAD6));
   s.Quad(0.29f, 0.05f, 0.7f, 0.035f, Rgb(0xB5763C));
@@ -542,7 +564,8 @@ void PencilNone(Art& a) {
   Pencil(a, Rgb(0xC9CEDA), Rgb(0xADB3C2), s.axis * (-0.34f * s.S));
   float u = a.S() / 2;
   a.p.FillRing({0, 0}, u * 0.9f, u * 0.76f, Mul(palette::danger, a.color));
-  a.p.StrokePolyline({Polar(135, u * 0.83f), Polar(-45, u * 0.83f)}, u * 0.14f, Mul(palette::danger, a.color), false, false);
+  a.p.StrokePolyline({Polar(135, u * 0.83f), Polar(-45, u * 0.83f)}, u * 0.14f, Mul(palette::danger, a.color), false,
+                     false);
 }
 
 void Hand(Art& a) {
@@ -554,12 +577,11 @@ void Hand(Art& a) {
     float radius, angle;
   };
   const Part parts[] = {
-      {{0, -0.17f}, {0.068f, 0.17f}, 0.068f, 0},         // index finger, tip at the origin
-      {{0.1f, -0.31f}, {0.06f, 0.075f}, 0.06f, 0},      // knuckles
-      {{0.19f, -0.33f}, {0.055f, 0.07f}, 0.055f, 0},
-      {{0.265f, -0.36f}, {0.05f, 0.06f}, 0.05f, 0},
-      {{0.11f, -0.44f}, {0.17f, 0.13f}, 0.08f, 0},       // palm
-      {{-0.08f, -0.42f}, {0.05f, 0.11f}, 0.05f, 40},    // thumb
+      {{0, -0.17f}, {0.068f, 0.17f}, 0.068f, 0},    // index finger, tip at the origin
+      {{0.1f, -0.31f}, {0.06f, 0.075f}, 0.06f, 0},  // knuckles
+      {{0.19f, -0.33f}, {0.055f, 0.07f}, 0.055f, 0}, {{0.265f, -0.36f}, {0.05f, 0.06f}, 0.05f, 0},
+      {{0.11f, -0.44f}, {0.17f, 0.13f}, 0.08f, 0},    // palm
+      {{-0.08f, -0.42f}, {0.05f, 0.11f}, 0.05f, 40},  // thumb
   };
   float o = S * 0.022f;
   Color ink = Mul(palette::ink, a.color), glove = Mul(Color::white(), a.color);
@@ -692,7 +714,7 @@ void LineSkin(Art& a, size_t index) {
   std::vector<Vector2> pts;
   for (int k = 0; k <= 24; ++k) {
     float t = float(k) / 24;
-    pts.push_back(a.p.ToOutput({(t * 2 - 1) * h.x * 0.66f, std::sin(t * 2 * Mathf::PI) * h.y * 0.22f}));
+    pts.push_back(a.p.ToOutput({(t * 2 - 1) * h.x * 0.66f, std::sin(t * 2 * math::PI) * h.y * 0.22f}));
   }
   float w = a.S() * 0.12f;
   // A glowing skin's halo stays on the card.
@@ -727,13 +749,14 @@ void TabIcon(Art& a, int which) {
     std::vector<Vector2> wave;
     for (int k = 0; k <= 20; ++k) {
       float t = float(k) / 20;
-      wave.push_back(Vector2{t * 2 - 1, std::sin(t * 2 * Mathf::PI) * 0.4f} * g);
+      wave.push_back(Vector2{t * 2 - 1, std::sin(t * 2 * math::PI) * 0.4f} * g);
     }
     a.p.StrokePolyline(wave, 0.22f * g, c);
   } else if (which == 1) {
     Stick s{a, a.S() * 1.3f};
     s.offset = s.axis * (-0.34f * s.S);
-    std::vector<Vector2> body = {s.At(0, 0), s.At(0.12f, -0.075f), s.At(0.62f, -0.075f), s.At(0.62f, 0.075f), s.At(0.12f, 0.075f)};
+    std::vector<Vector2> body = {s.At(0, 0), s.At(0.12f, -0.075f), s.At(0.62f, -0.075f), s.At(0.62f, 0.075f),
+                                 s.At(0.12f, 0.075f)};
     a.p.FillPolygon(body, s.At(0.35f, 0), Shade::Solid(c));
   } else {
     a.p.StrokeRoundedRect({0, 0}, Vector2{0.9f, 0.7f} * g, 0.16f * g, 0.14f * g, c);
@@ -831,9 +854,7 @@ std::optional<size_t> LineSkinIndex(std::string_view name) {
 
 }  // namespace
 
-Color SpriteLibrary::SymbolColor(Color tile) {
-  return Luminance(tile) > 0.72f ? palette::primary : Color::white();
-}
+Color SpriteLibrary::SymbolColor(Color tile) { return Luminance(tile) > 0.72f ? palette::primary : Color::white(); }
 
 bool SpriteLibrary::Has(std::string_view name) { return Table().count(name) > 0 || LineSkinIndex(name).has_value(); }
 
@@ -852,8 +873,10 @@ bool SpriteLibrary::Paint(Painter& painter, std::string_view name, Vector2 size,
   float feather = painter.feather();
   painter.SetTint(Color::white());
   bool known = true;
-  if (auto it = Table().find(name); it != Table().end()) it->second(art);
-  else if (auto skin = LineSkinIndex(name)) LineSkin(art, *skin);
+  if (auto it = Table().find(name); it != Table().end())
+    it->second(art);
+  else if (auto skin = LineSkinIndex(name))
+    LineSkin(art, *skin);
   else {
     RoundedFallback(art);
     known = false;

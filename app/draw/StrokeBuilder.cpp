@@ -25,9 +25,9 @@ inline Vector2 Miter(Vector2 n1, Vector2 n2) {
 }  // namespace
 
 float StrokeBuilder::ArcStep(float radius) {
-  if (radius <= 0.5f) return engine::Mathf::PI / 3;
+  if (radius <= 0.5f) return engine::math::PI / 3;
   float step = 2.0f * std::acos(std::max(-1.0f, 1.0f - 0.25f / radius));
-  return std::clamp(step, 0.04f, engine::Mathf::PI / 3);
+  return std::clamp(step, 0.04f, engine::math::PI / 3);
 }
 
 void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input) const {
@@ -91,15 +91,19 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
     float reach = hw * std::tan(std::min(std::fabs(phi), 3.1f) / 2);
     std::vector<Vector2> inner;
     mitred[i] = reach <= 0.5f * std::min(length[in], length[out]);
-    if (mitred[i]) inner = {Miter(n1, n2) * s};
-    else inner = {n1 * s, n2 * s};
+    if (mitred[i])
+      inner = {Miter(n1, n2) * s};
+    else
+      inner = {n1 * s, n2 * s};
     std::vector<Vector2> outer;
     float step = ArcStep(hw);
     int steps = std::max(1, int(std::ceil(std::fabs(phi) / step)));
     for (int k = 0; k <= steps; ++k) outer.push_back(Rotate(n1 * -s, phi * float(k) / float(steps)));
     outside[i] = s > 0 ? -1 : 1;
-    if (s > 0) left[i] = std::move(inner), right[i] = std::move(outer);
-    else left[i] = std::move(outer), right[i] = std::move(inner);
+    if (s > 0)
+      left[i] = std::move(inner), right[i] = std::move(outer);
+    else
+      left[i] = std::move(outer), right[i] = std::move(inner);
   }
 
   // Each rim point becomes two vertices: on the solid edge and, faded out, `feather` further out.
@@ -123,8 +127,9 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
   auto capIds = [&](size_t i, Vector2 from) {
     std::vector<Ids> ids;
     if (!roundCaps) return ids;
-    int steps = std::max(2, int(std::ceil(engine::Mathf::PI / ArcStep(p[i].halfWidth))));
-    for (int k = 1; k < steps; ++k) ids.push_back(rimPoint(i, Rotate(from, -engine::Mathf::PI * float(k) / float(steps))));
+    int steps = std::max(2, int(std::ceil(engine::math::PI / ArcStep(p[i].halfWidth))));
+    for (int k = 1; k < steps; ++k)
+      ids.push_back(rimPoint(i, Rotate(from, -engine::math::PI * float(k) / float(steps))));
     return ids;
   };
   auto spine = [&](size_t i) { return ctx.AddVertex(p[i].position, p[i].color); };

@@ -17,7 +17,8 @@ std::filesystem::path TextCache::FontPath(bool bold) {
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) engine::Debug::LogError(std::string("text drawing is off: SDL_ttf failed to start: ") + TTF_GetError());
+  if (!ttfReady_)
+    engine::Debug::LogError(std::string("text drawing is off: SDL_ttf failed to start: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -118,4 +119,3 @@ void TextCache::EndFrame() {
 }
 
 }  // namespace oneline
-

@@ -11,7 +11,8 @@ struct WorldView {
   float pixelsPerUnit = 1;
 
   engine::Vector2 ToPixels(engine::Vector2 world) const {
-    return {screenCentre.x + (world.x - centre.x) * pixelsPerUnit, screenCentre.y - (world.y - centre.y) * pixelsPerUnit};
+    return {screenCentre.x + (world.x - centre.x) * pixelsPerUnit,
+            screenCentre.y - (world.y - centre.y) * pixelsPerUnit};
   }
 };
 

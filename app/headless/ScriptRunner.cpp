@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/EventSystem.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
 
@@ -192,8 +192,10 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
     case K::Touch: {
       Vector2 at = s.points[0];
       Frame({{0, ToScreen(at), {}, s.phase}});
-      if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Canceled) held_.reset();
-      else held_ = at;
+      if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Canceled)
+        held_.reset();
+      else
+        held_ = at;
       return true;
     }
     case K::Stroke: {
@@ -243,7 +245,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       return true;
     }
     case K::Prefs:
-      for (auto& [k, v] : s.prefs) engine::PlayerPrefs::SetInt(k, v);
+      for (auto& [k, v] : s.prefs) engine::Prefs::SetInt(k, v);
       return true;
     case K::Screenshot:
       if (!hooks_.screenshot) {

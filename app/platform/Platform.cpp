@@ -48,9 +48,7 @@ std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* rendere
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
 
-void Desktop::SetViewport(int x, int y, int w, int h) {
-  impl_->renderer->SetViewport(SDL_Rect{x, y, w, h});
-}
+void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetViewport(SDL_Rect{x, y, w, h}); }
 
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);

@@ -60,7 +60,7 @@ void RunNextFrame(std::function<void()> fn) {
   if (!d || d->app() != &engine::App::Current()) {
     auto& app = engine::App::Current();
     auto* go = app.CreateGameObject("ReviewService");
-    app.DontDestroyOnLoad(go);
+    app.KeepAcrossSceneLoads(go);
     d = go->AddComponent<NextFrameDispatcher>();
   }
   d->queue.push_back({engine::Time::frameCount(), std::move(fn)});

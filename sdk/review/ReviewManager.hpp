@@ -10,7 +10,7 @@ namespace sdk {
 // the engine's frame loop, never inside the call that started them. On the desktop the launched flow is
 // a dialog (ReviewDialog) that the player closes; the launch finishes when it is closed.
 
-enum class ReviewErrorCode { NoError, ErrorUnknown, PlayStoreNotFound, ReviewInfoInvalid };
+enum class ReviewErrorCode { NoError, ErrorUnknown, StoreNotFound, ReviewInfoInvalid };
 
 // What a successful request hands back; a launch needs it.
 struct ReviewInfo {

@@ -206,7 +206,8 @@ TEST_F(Frame, TextsAreAlignedInTheirRectangle) {
     engine::Text::Align align;
     float expectedLeft, expectedRight;  // ink extent, output pixels; negative: not checked
   };
-  const Case cases[] = {{engine::Text::Align::Left, 50, -1}, {engine::Text::Align::Right, -1, 350},
+  const Case cases[] = {{engine::Text::Align::Left, 50, -1},
+                        {engine::Text::Align::Right, -1, 350},
                         {engine::Text::Align::Center, -1, -1}};
   for (const Case& c : cases) {
     auto* go = UiRect({0, 0}, {300, 100});
@@ -219,7 +220,8 @@ TEST_F(Frame, TextsAreAlignedInTheirRectangle) {
     int minX = 400, maxX = -1, minY = 800, maxY = -1;
     for (int y = 0; y < 800; ++y)
       for (int x = 0; x < 400; ++x)
-        if (At(x, y).r < 100) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        if (At(x, y).r < 100)
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
     ASSERT_GE(maxX, 0);
     if (c.expectedLeft >= 0) {
       EXPECT_NEAR(minX, c.expectedLeft, 6);
@@ -321,8 +323,10 @@ TEST_F(Frame, PicturesAreWrittenAndReadBack) {
     std::vector<uint8_t> rgba = ReadWithLibpng(file, rw, rh);
     ASSERT_EQ(rw, w);
     ASSERT_EQ(rh, h);
-    auto px = [&](int x, int y) { return SDL_Color{rgba[(size_t(y) * w + x) * 4], rgba[(size_t(y) * w + x) * 4 + 1],
-                                                   rgba[(size_t(y) * w + x) * 4 + 2], rgba[(size_t(y) * w + x) * 4 + 3]}; };
+    auto px = [&](int x, int y) {
+      return SDL_Color{rgba[(size_t(y) * w + x) * 4], rgba[(size_t(y) * w + x) * 4 + 1],
+                       rgba[(size_t(y) * w + x) * 4 + 2], rgba[(size_t(y) * w + x) * 4 + 3]};
+    };
     EXPECT_EQ(Diff(px(w / 2, h / 2), Sdl(kRed)), 0);
     EXPECT_EQ(px(w / 2, h / 2).a, 255);
     EXPECT_EQ(Diff(px(5, 5), Sdl(kBackground)), 0);

@@ -14,6 +14,8 @@
 #include "engine/Json.hpp"
 #include "flow/CatalogueFile.hpp"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,7 +134,8 @@ TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
   auto danger = [&](SDL_Rect cell) {
     int n = 0;
     for (int y = cell.y; y < cell.y + cell.h; ++y)
-      for (int x = cell.x; x < cell.x + cell.w; ++x) n += Diff(PixelAt(sheet.surface(), x, y), Sdl(palette::danger)) <= 12;
+      for (int x = cell.x; x < cell.x + cell.w; ++x)
+        n += Diff(PixelAt(sheet.surface(), x, y), Sdl(palette::danger)) <= 12;
     return n;
   };
   EXPECT_EQ(danger(three.Cell(0)), 0);
@@ -230,10 +233,12 @@ TEST_F(RenderCommand, UnreadableLevelIsReportedAndTheRestDrawn) {
   std::ofstream(dir_ / "good.json") << R"({"corners": [{"position": [0, 0]}, {"position": [2, 0]}],
                                           "paths": [{"corners": [0, 1], "points": [[0, 0], [2, 0]]}]})";
   std::ofstream(dir_ / "bad.json") << "{ not json";
-  std::ofstream(dir_ / "cat.json") << R"({"levels": [{"level": "good.json"}, {"level": "bad.json", "isHardLevel": true}]})";
+  std::ofstream(dir_ / "cat.json")
+      << R"({"levels": [{"level": "good.json"}, {"level": "bad.json", "isHardLevel": true}]})";
   std::string err;
   EXPECT_EQ(Run((dir_ / "cat.json").string() + " --out " + (dir_ / "out").string() + " --sheet " +
-                    (dir_ / "sheet.png").string(), &err),
+                    (dir_ / "sheet.png").string(),
+                &err),
             1);
   EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
   EXPECT_TRUE(fs::exists(dir_ / "out" / "001.png"));

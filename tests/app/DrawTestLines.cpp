@@ -49,7 +49,7 @@ struct Picture {
 std::vector<StrokePoint> Arc(Vector2 c, float r, float from, float to, int n, float halfWidth, SDL_Color color) {
   std::vector<StrokePoint> pts;
   for (int i = 0; i < n; ++i) {
-    float a = (from + (to - from) * float(i) / float(n - 1)) * engine::Mathf::Deg2Rad;
+    float a = (from + (to - from) * float(i) / float(n - 1)) * engine::math::Deg2Rad;
     pts.push_back({c + Vector2{std::cos(a), std::sin(a)} * r, halfWidth, color});
   }
   return pts;
@@ -75,7 +75,8 @@ TEST(StrokeBuilder, TranslucentCurveBlendsEachPixelOnce) {
 
 TEST(StrokeBuilder, RoundCapsAndWidthMatchTheGeometry) {
   Picture p(120, 60);
-  StrokeBuilder().Append(*p.ctx, std::vector<StrokePoint>{{{30, 30}, 8, {255, 255, 255, 255}}, {{90, 30}, 8, {255, 255, 255, 255}}});
+  StrokeBuilder().Append(
+      *p.ctx, std::vector<StrokePoint>{{{30, 30}, 8, {255, 255, 255, 255}}, {{90, 30}, 8, {255, 255, 255, 255}}});
   // Solid across the width, soft only at the last pixel, round past the ends.
   for (int x : {30, 60, 89}) {
     EXPECT_EQ(p.At(x, 30).r, 255);
@@ -112,7 +113,8 @@ TEST(StrokeBuilder, SkipsDegenerateInput) {
   StrokeBuilder b;
   b.Append(*p.ctx, std::vector<StrokePoint>{});
   b.Append(*p.ctx, std::vector<StrokePoint>{{{10, 10}, 5, {255, 255, 255, 255}}});
-  b.Append(*p.ctx, std::vector<StrokePoint>{{{10, 10}, 5, {255, 255, 255, 255}}, {{10.01f, 10}, 5, {255, 255, 255, 255}}});
+  b.Append(*p.ctx,
+           std::vector<StrokePoint>{{{10, 10}, 5, {255, 255, 255, 255}}, {{10.01f, 10}, 5, {255, 255, 255, 255}}});
   b.Append(*p.ctx, std::vector<StrokePoint>{{{NAN, 10}, 5, {255, 255, 255, 255}}, {{20, 20}, 5, {255, 255, 255, 255}}});
   EXPECT_EQ(p.Count([](SDL_Color px, int, int) { return px.r > 0; }), 0);
   // A point repeated in the middle (a finger holding still) changes nothing.
@@ -133,7 +135,7 @@ TEST(StrokeBuilder, ClosedStrokeHasNoSeam) {
   EXPECT_EQ(p.Count([](SDL_Color px, int, int) { return px.r > 129; }), 0);
   // Lit all the way round, including where the ring closes.
   for (int deg = 0; deg < 360; deg += 10) {
-    float a = float(deg) * engine::Mathf::Deg2Rad;
+    float a = float(deg) * engine::math::Deg2Rad;
     EXPECT_EQ(p.At(int(100 + 60 * std::cos(a)), int(100 + 60 * std::sin(a))).r, 128) << deg;
   }
 }
@@ -165,7 +167,8 @@ TEST(LineDrawer, UnknownMaterialsDrawPlain) {
   EXPECT_EQ(plain.Differences(unknown), 0);
   EXPECT_EQ(plain.Differences(empty), 0);
   EXPECT_FALSE(LineDrawer::IsKnownMaterial("velvet"));
-  for (const char* m : {"plain", "dashed", "dotted", "glow", "rainbow"}) EXPECT_TRUE(LineDrawer::IsKnownMaterial(m)) << m;
+  for (const char* m : {"plain", "dashed", "dotted", "glow", "rainbow"})
+    EXPECT_TRUE(LineDrawer::IsKnownMaterial(m)) << m;
 }
 
 TEST(LineDrawer, MaterialsShapeTheLine) {
@@ -180,7 +183,8 @@ TEST(LineDrawer, MaterialsShapeTheLine) {
   // Gaps really are empty, and there are several of them.
   int gaps = 0;
   for (int x = 51; x < 350; ++x)
-    if (dashed.p.At(x, 50).r + dashed.p.At(x, 50).b <= 30 && dashed.p.At(x - 1, 50).r + dashed.p.At(x - 1, 50).b > 30) ++gaps;
+    if (dashed.p.At(x, 50).r + dashed.p.At(x, 50).b <= 30 && dashed.p.At(x - 1, 50).r + dashed.p.At(x - 1, 50).b > 30)
+      ++gaps;
   EXPECT_GE(gaps, 4);
   // The glow lights a halo beyond the line's edge, where the plain line leaves black.
   EXPECT_EQ(plain.Coverage(50 - 16), 0.0f);
@@ -279,8 +283,10 @@ TEST(DrawContext, FastFillMatchesSdlGeometry) {
       int d = Diff(a, b);
       total += d;
       if (d <= 24 || edge(x, y)) continue;
-      if (brightness(a) < brightness(b)) ++holesInOurs;
-      else ++holesInSdl;
+      if (brightness(a) < brightness(b))
+        ++holesInOurs;
+      else
+        ++holesInSdl;
     }
   EXPECT_LT(double(total) / (300 * 200), 3.0);
   EXPECT_EQ(holesInOurs, 0);

@@ -137,8 +137,8 @@ TEST(SpanRasterizer, IgnoresDegenerateAndOffTargetTriangles) {
 }
 
 TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
-  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888,
-                        SDL_PIXELFORMAT_BGRA8888}) {
+  for (Uint32 format :
+       {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGRA8888}) {
     Surface s(4, 4, format);
     SDL_Color c{200, 100, 50, 255};
     SDL_Vertex v[] = {V(0, 0, c), V(4, 0, c), V(4, 4, c), V(0, 4, c)};
@@ -180,7 +180,8 @@ TEST(SpanRasterizer, PolygonsTilingAPlaneBlendEachPixelOnce) {
   const int n = 6;
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i)
-      v.push_back(V(5.3f + 11.7f * float(i) + 1.9f * float(j), 4.1f + 10.9f * float(j) + 2.3f * std::sin(float(i)), half));
+      v.push_back(
+          V(5.3f + 11.7f * float(i) + 1.9f * float(j), 4.1f + 10.9f * float(j) + 2.3f * std::sin(float(i)), half));
   SpanRasterizer r;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
@@ -199,7 +200,7 @@ TEST(SpanRasterizer, ConcavePolygonFallsBackToItsFan) {
   SDL_Vertex v[] = {V(20, 2, c), V(38, 38, c), V(20, 26, c), V(2, 38, c)};
   int ids[4] = {0, 1, 2, 3};
   SpanRasterizer().FillPolygon(s.target, v, ids, 4);
-  EXPECT_EQ(s.At(20, 30).r, 0);   // the notch stays empty
+  EXPECT_EQ(s.At(20, 30).r, 0);  // the notch stays empty
   EXPECT_EQ(s.At(20, 15).r, 255);
   EXPECT_EQ(s.At(34, 32).r, 255);
 }

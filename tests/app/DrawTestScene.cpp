@@ -120,8 +120,10 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
       if (Diff(c, bg) <= 2) continue;
       if (Inside(imageRect, x, y, 1) || Inside(textRect, x, y, 1)) continue;
       float d = DistanceToSegment({float(x) + 0.5f, float(y) + 0.5f}, a, b);
-      if (d <= halfWidth + 1.5f) ++linePixels;
-      else ++strays;
+      if (d <= halfWidth + 1.5f)
+        ++linePixels;
+      else
+        ++strays;
     }
   EXPECT_EQ(strays, 0);
   // The band is filled: about its length times its width.
@@ -149,7 +151,8 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   // The image fills its rectangle and stops at its edges.
   const SDL_Color green = drawtest::Sdl(kImageColor);
   for (int y = imageRect.y + 2; y < imageRect.y + imageRect.h - 2; y += 3)
-    for (int x = imageRect.x + 2; x < imageRect.x + imageRect.w - 2; x += 3) ASSERT_LE(Diff(PixelAt(s, x, y), green), 1);
+    for (int x = imageRect.x + 2; x < imageRect.x + imageRect.w - 2; x += 3)
+      ASSERT_LE(Diff(PixelAt(s, x, y), green), 1);
   EXPECT_LE(Diff(PixelAt(s, imageRect.x - 2, imageRect.y + imageRect.h / 2), bg), 2);
   EXPECT_LE(Diff(PixelAt(s, imageRect.x + imageRect.w + 1, imageRect.y + imageRect.h / 2), bg), 2);
   EXPECT_LE(Diff(PixelAt(s, imageRect.x + imageRect.w / 2, imageRect.y - 2), bg), 2);
@@ -165,7 +168,8 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   EXPECT_GT(ink, textRect.w * textRect.h / 40);
   EXPECT_NEAR(float(minX + maxX) / 2, float(textRect.x) + float(textRect.w) / 2, float(w) * 0.01f + 2);
 
-  ASSERT_TRUE(shot.SavePng(drawtest::OutputDir() / ("small-scene-" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
+  ASSERT_TRUE(
+      shot.SavePng(drawtest::OutputDir() / ("small-scene-" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, SceneAtSize,

@@ -10,6 +10,8 @@
 #include "app/draw/SpriteLibrary.hpp"
 #include "presentation/ShopCatalogue.hpp"
 
+using namespace game;
+
 namespace {
 using drawtest::Diff;
 using drawtest::PixelAt;
@@ -53,19 +55,55 @@ TEST(SpriteLibrary, EveryPictureStaysInItsBoxAndShowsSomething) {
       SpriteShot s(name, size);
       EXPECT_TRUE(s.known) << name;
       EXPECT_EQ(s.Changed(false), 0) << name << " spills out of its " << size.x << "x" << size.y << " box";
-      if (name == "pencil_0") EXPECT_EQ(s.Changed(true), 0) << "no pencil paints nothing";
-      else EXPECT_GT(s.Changed(true), int(size.x * size.y) / 50) << name << " at " << size.x << "x" << size.y;
+      if (name == "pencil_0")
+        EXPECT_EQ(s.Changed(true), 0) << "no pencil paints nothing";
+      else
+        EXPECT_GT(s.Changed(true), int(size.x * size.y) / 50) << name << " at " << size.x << "x" << size.y;
     }
   }
 }
 
 TEST(SpriteLibrary, NamesTheGameUsesArePainted) {
-  const char* required[] = {"icon_hint", "icon_skip", "icon_replay", "icon_settings", "icon_shop", "icon_close",
-                            "icon_music", "icon_sound", "icon_vibrate", "icon_privacy", "switch_on", "switch_off",
-                            "tick", "cross", "pencil", "pencil_1", "pencil_2", "pencil_3", "pencil_4", "hand", "dot",
-                            "bg_0", "bg_1", "bg_2", "bg_3", "bg_4", "bg_5", "burst", "confetti", "praise_0",
-                            "praise_1", "praise_2", "star", "lock", "panel", "button", "hard_badge",
-                            "banner_placeholder", "mrec_placeholder", "timer"};
+  const char* required[] = {"icon_hint",
+                            "icon_skip",
+                            "icon_replay",
+                            "icon_settings",
+                            "icon_shop",
+                            "icon_close",
+                            "icon_music",
+                            "icon_sound",
+                            "icon_vibrate",
+                            "icon_privacy",
+                            "switch_on",
+                            "switch_off",
+                            "tick",
+                            "cross",
+                            "pencil",
+                            "pencil_1",
+                            "pencil_2",
+                            "pencil_3",
+                            "pencil_4",
+                            "hand",
+                            "dot",
+                            "bg_0",
+                            "bg_1",
+                            "bg_2",
+                            "bg_3",
+                            "bg_4",
+                            "bg_5",
+                            "burst",
+                            "confetti",
+                            "praise_0",
+                            "praise_1",
+                            "praise_2",
+                            "star",
+                            "lock",
+                            "panel",
+                            "button",
+                            "hard_badge",
+                            "banner_placeholder",
+                            "mrec_placeholder",
+                            "timer"};
   for (const char* name : required) EXPECT_TRUE(SpriteLibrary::Has(name)) << name;
   for (const std::string& name : DefaultShopCatalogue().SpriteNames()) EXPECT_TRUE(SpriteLibrary::Has(name)) << name;
   EXPECT_FALSE(SpriteLibrary::Has("line_skin_99"));
@@ -79,8 +117,8 @@ TEST(SpriteLibrary, UnknownNameIsARoundedRectangleInTheColour) {
   EXPECT_FALSE(s.known);
   SDL_Surface* px = s.shot.surface();
   EXPECT_LE(Diff(PixelAt(px, 120, 70), drawtest::Sdl(orange)), 1);
-  EXPECT_LE(Diff(PixelAt(px, 25, 70), drawtest::Sdl(orange)), 1);     // the straight left edge
-  EXPECT_LE(Diff(PixelAt(px, 22, 22), drawtest::Sdl(kGround)), 2);   // the rounded corner
+  EXPECT_LE(Diff(PixelAt(px, 25, 70), drawtest::Sdl(orange)), 1);   // the straight left edge
+  EXPECT_LE(Diff(PixelAt(px, 22, 22), drawtest::Sdl(kGround)), 2);  // the rounded corner
   EXPECT_EQ(s.Changed(false), 0);
 }
 
@@ -119,7 +157,9 @@ TEST(SpriteLibrary, ColourAndAlphaTintPictures) {
 TEST(SpriteLibrary, SwitchShowsItsState) {
   SpriteShot on("switch_on", {190, 100}), off("switch_off", {190, 100});
   // The knob is white: on the right when on, on the left when off.
-  auto white = [](const SpriteShot& s, int x) { return Diff(PixelAt(s.shot.surface(), x, 70), {255, 255, 255, 255}) <= 2; };
+  auto white = [](const SpriteShot& s, int x) {
+    return Diff(PixelAt(s.shot.surface(), x, 70), {255, 255, 255, 255}) <= 2;
+  };
   EXPECT_TRUE(white(on, 20 + 190 - 50));
   EXPECT_FALSE(white(on, 20 + 50));
   EXPECT_TRUE(white(off, 20 + 50));
@@ -141,12 +181,12 @@ TEST(SpriteLibrary, GalleryForReview) {
     bool wide = names[i].starts_with("praise") || names[i].starts_with("switch") || names[i].starts_with("banner") ||
                 names[i] == "button" || names[i].starts_with("shop_tab_o") || names[i].starts_with("shop_badge");
     Vector2 size = wide ? Vector2{130, 60} : Vector2{120, 120};
-    Color c = names[i] == "button" || names[i] == "tick" ? palette::success
-              : names[i].starts_with("icon") ? palette::primary
+    Color c = names[i] == "button" || names[i] == "tick"                               ? palette::success
+              : names[i].starts_with("icon")                                           ? palette::primary
               : names[i] == "hard_badge" || names[i] == "cross" || names[i] == "timer" ? palette::danger
-              : names[i] == "star" || names[i] == "stars_5" ? palette::accent
-              : names[i].find("placeholder") != std::string::npos ? palette::placeholder
-              : Color::white();
+              : names[i] == "star" || names[i] == "stars_5"                            ? palette::accent
+              : names[i].find("placeholder") != std::string::npos                      ? palette::placeholder
+                                                                                       : Color::white();
     SpriteLibrary::Paint(p, names[i], size, c, -1, &shot.scene().text());
   }
   shot.context().Flush();

@@ -25,9 +25,7 @@ inline int Diff(SDL_Color a, SDL_Color b) {
 
 inline SDL_Color Sdl(engine::Color c) { return oneline::ToSdl(c); }
 
-inline void Fill(SDL_Surface* s, SDL_Color c) {
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-}
+inline void Fill(SDL_Surface* s, SDL_Color c) { SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a)); }
 
 // Pictures a test writes for a person to look at land here.
 inline std::filesystem::path OutputDir() {

@@ -3,8 +3,8 @@
 #include "app/desktop/PointerMapper.hpp"
 
 namespace {
-using oneline::PointerMapper;
 using engine::TouchPhase;
+using oneline::PointerMapper;
 using Type = PointerMapper::Event::Type;
 
 std::vector<TouchPhase> Phases(const std::vector<engine::Touch>& t) {

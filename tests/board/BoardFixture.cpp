@@ -6,15 +6,17 @@
 #include <memory>
 #include <random>
 
+#include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
 #include "engine/PreferenceStore.hpp"
+#include "engine/Prefs.hpp"
 #include "flow/OneLineManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/vibration/Vibrator.hpp"
-#include "board/LevelTemplate.hpp"
+
+using namespace game;
 
 using engine::Vector2;
 using engine::Vector3;
@@ -50,7 +52,7 @@ LevelFile Figure(std::vector<Vector2> corners, std::vector<EdgeDef> edges) {
 
 void BoardTest::SetUp() {
   engine::Debug::SetQuiet(true);
-  engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+  engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   dataDir = std::filesystem::temp_directory_path() /
             ("oneline-board-" + std::to_string(std::random_device{}()) + "-" + info->name());
@@ -71,7 +73,7 @@ void BoardTest::TearDown() {
   engine::Application::SetDataPath({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  engine::PlayerPrefs::Use(nullptr);
+  engine::Prefs::Use(nullptr);
 }
 
 void BoardTest::Build(const LevelFile& file, bool hardLevel, int entries, int index) {
@@ -162,7 +164,8 @@ void BoardTest::TraceEdge(int index) {
   for (const auto& p : path.points) pts.push_back(p->position().xy());
   // Walk it from the corner the stroke stands on, whichever way its points stand now.
   const Vector2 start = level->setCorner->transform()->position().xy();
-  if (Vector2::Distance(pts.back(), start) < Vector2::Distance(pts.front(), start)) std::reverse(pts.begin(), pts.end());
+  if (Vector2::Distance(pts.back(), start) < Vector2::Distance(pts.front(), start))
+    std::reverse(pts.begin(), pts.end());
   for (size_t i = 1; i < pts.size(); ++i) MoveTo(pts[i - 1], pts[i]);
   for (int i = 0; i < 3; ++i) Moved(pts.back());
 }

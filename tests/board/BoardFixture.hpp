@@ -17,8 +17,11 @@
 #include "engine/Rendering.hpp"
 #include "flow/LevelInfo.hpp"
 
+namespace game {
 class OneLineManager;
 class OneLineAudio;
+}  // namespace game
+using namespace game;
 
 namespace boardtest {
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
 #include "presentation/Shop.hpp"
+
+using namespace game;
 
 using engine::TouchPhase;
 using engine::Vector2;
@@ -203,7 +205,7 @@ TEST_F(Completion, TheRestartUsesTheShopLineSkinWhenOneIsChosen) {
     manager->ShopeManager = shop;
   }
   BuildFigure();
-  engine::PlayerPrefs::SetInt("LineColorShop", 2);
+  engine::Prefs::SetInt("LineColorShop", 2);
 
   for (bool shopColour : {true, false}) {
     SCOPED_TRACE(shopColour ? "shop colour" : "level colour");

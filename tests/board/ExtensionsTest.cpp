@@ -10,6 +10,8 @@
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
 
+using namespace game;
+
 using engine::Debug;
 using engine::Vector2;
 using engine::Vector3;
@@ -120,7 +122,8 @@ TEST_F(ExtensionsTest, SmallestIndexAndValueForFloatsAndInts) {
   EXPECT_EQ(Extensions::SmallestIndexAndValueArray(std::vector<float>{2, 1, 1}), (std::pair<int, float>{1, 1}));
   EXPECT_EQ(Extensions::SmallestIndexAndValueList(std::vector<int32_t>{}), (std::pair<int, int32_t>{-1, 2147483647}));
   EXPECT_EQ(Extensions::SmallestIndexAndValueArray(std::vector<int32_t>{5, -2, -2}), (std::pair<int, int32_t>{1, -2}));
-  EXPECT_EQ(Extensions::SmallestIndexAndValueList(std::vector<int32_t>{2147483647}), (std::pair<int, int32_t>{-1, 2147483647}));
+  EXPECT_EQ(Extensions::SmallestIndexAndValueList(std::vector<int32_t>{2147483647}),
+            (std::pair<int, int32_t>{-1, 2147483647}));
 }
 
 TEST_F(ExtensionsTest, VectorHelpers) {

@@ -9,6 +9,8 @@
 #include "engine/Spline.hpp"
 #include "flow/OneLineManager.hpp"
 
+using namespace game;
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -21,8 +23,7 @@ class Hint : public ::testing::Test {
   void SetUp() override { engine::Debug::SetQuiet(true); }
 
   // An inactive hint object with its line; the route as point objects and, when given, a spline.
-  OneLineHint* Make(std::vector<Vector2> route, float speed, float waitTime = 0,
-                    std::vector<Vector2> spline = {}) {
+  OneLineHint* Make(std::vector<Vector2> route, float speed, float waitTime = 0, std::vector<Vector2> spline = {}) {
     go = app.CreateGameObject("Hint");
     go->SetActive(false);
     hint = go->AddComponent<OneLineHint>();
@@ -37,7 +38,7 @@ class Hint : public ::testing::Test {
     }
     if (!spline.empty()) {
       splineObject = app.CreateGameObject("Spline", go);
-      auto* s = splineObject->AddComponent<engine::SplineComputer>();
+      auto* s = splineObject->AddComponent<engine::SplineCurve>();
       s->SetPoints(std::vector<Vector3>(spline.begin(), spline.end()));
       hint->splineComp = s;
     }

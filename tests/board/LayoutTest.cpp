@@ -10,6 +10,8 @@
 #include "engine/Spline.hpp"
 #include "flow/OneLineManager.hpp"
 
+using namespace game;
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -218,24 +220,32 @@ TEST_P(TemplateProblem, IsReportedAndNothingIsBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateProblem,
-    ::testing::Values(
-        ProblemCase{"CornerOutOfRange", [](LevelFile& f) { f.paths[1].corners[1] = 5; },
-                    "edge 1: corner index 5 is out of range (the level has 3 corners)"},
-        ProblemCase{"SameCorners", [](LevelFile& f) { f.paths[0].corners = {0, 0}; },
-                    "edge 0: needs two distinct corners; both are 0"},
-        ProblemCase{"OnePoint", [](LevelFile& f) { f.paths[1].points.resize(1); },
-                    "edge 1: has 1 points; an edge needs at least 2"},
-        ProblemCase{"EndOffItsCorner", [](LevelFile& f) { f.paths[0].points.back() = {3, 0}; },
-                    "edge 0: last point (3, 0) is not on corner 1 (4, 0)"},
-        ProblemCase{"CornerWithoutEdges", [](LevelFile& f) { f.corners.push_back({{0, -4}, 0.5f, false}); },
-                    "corner 3: belongs to no edge"},
-        ProblemCase{"EmptyHintRoute",
-                    [](LevelFile& f) {
-                      LevelHint h;
-                      h.spline = {{-4, 0}, {4, 0}};
-                      f.hint = h;
-                    },
-                    "hint: plays its \"points\" route, which is empty"}),
+    ::testing::Values(ProblemCase{"CornerOutOfRange", [](LevelFile& f) { f.paths[1].corners[1] = 5; },
+                                  "edge 1: corner index 5 is out of range (the level has 3 corners)"},
+                      ProblemCase{"SameCorners",
+                                  [](LevelFile& f) {
+                                    f.paths[0].corners = {0, 0};
+                                  },
+                                  "edge 0: needs two distinct corners; both are 0"},
+                      ProblemCase{"OnePoint", [](LevelFile& f) { f.paths[1].points.resize(1); },
+                                  "edge 1: has 1 points; an edge needs at least 2"},
+                      ProblemCase{"EndOffItsCorner",
+                                  [](LevelFile& f) {
+                                    f.paths[0].points.back() = {3, 0};
+                                  },
+                                  "edge 0: last point (3, 0) is not on corner 1 (4, 0)"},
+                      ProblemCase{"CornerWithoutEdges",
+                                  [](LevelFile& f) {
+                                    f.corners.push_back({{0, -4}, 0.5f, false});
+                                  },
+                                  "corner 3: belongs to no edge"},
+                      ProblemCase{"EmptyHintRoute",
+                                  [](LevelFile& f) {
+                                    LevelHint h;
+                                    h.spline = {{-4, 0}, {4, 0}};
+                                    f.hint = h;
+                                  },
+                                  "hint: plays its \"points\" route, which is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelTemplate, LoadingAMalformedFileNamesTheFileAndBuildsNothing) {
@@ -289,7 +299,8 @@ TEST(LevelTemplate, AWellFormedFileLoads) {
 // ---- splines
 
 LevelFile SplineFigure() {
-  LevelFile file = Figure({{-4, 0}, {4, 0}, {4, 4}}, {{0, 1, {{-4, 0}, {-2, 1}, {0, 1.5f}, {2, 1}, {4, 0}}}, {1, 2, {}}});
+  LevelFile file =
+      Figure({{-4, 0}, {4, 0}, {4, 4}}, {{0, 1, {{-4, 0}, {-2, 1}, {0, 1.5f}, {2, 1}, {4, 0}}}, {1, 2, {}}});
   file.useSpline = true;
   return file;
 }

@@ -11,6 +11,8 @@
 #include "board/JsonFields.hpp"
 #include "board/LevelFile.hpp"
 
+using namespace game;
+
 using engine::Color;
 using engine::Gradient;
 using engine::Json;
@@ -84,9 +86,9 @@ TEST(LevelFileTest, SplineLevelsReadControlPointsUnderSpline) {
 
 struct BadLevelCase {
   const char* label;
-  const char* pointer;  // JSON pointer of the member to replace, "" to replace the whole document
-  const char* value;    // JSON text; "DELETE" removes the member
-  const char* expected; // substring of the message, field included
+  const char* pointer;   // JSON pointer of the member to replace, "" to replace the whole document
+  const char* value;     // JSON text; "DELETE" removes the member
+  const char* expected;  // substring of the message, field included
 };
 
 class LevelFileErrorTest : public testing::TestWithParam<BadLevelCase> {};
@@ -109,19 +111,25 @@ TEST_P(LevelFileErrorTest, NamesFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelFileErrorTest,
     testing::Values(
-        BadLevelCase{"point with one number", "/paths/1/points/1", "[1]", "paths[1].points[1]: expected a point [x, y]"},
+        BadLevelCase{"point with one number", "/paths/1/points/1", "[1]",
+                     "paths[1].points[1]: expected a point [x, y]"},
         BadLevelCase{"point not numbers", "/paths/1/points/0", R"(["a", 0])", "paths[1].points[0]: expected a point"},
         BadLevelCase{"one point", "/paths/0/points", "[[0, 0]]", "paths[0].points: expected at least 2 points"},
         BadLevelCase{"points missing", "/paths/1/points", "DELETE", "paths[1].points: missing"},
-        BadLevelCase{"corner out of range", "/paths/1/corners/0", "7", "paths[1].corners[0]: corner index 7 is out of range"},
+        BadLevelCase{"corner out of range", "/paths/1/corners/0", "7",
+                     "paths[1].corners[0]: corner index 7 is out of range"},
         BadLevelCase{"negative corner", "/paths/1/corners/1", "-1", "paths[1].corners[1]: corner index -1"},
-        BadLevelCase{"same corner twice", "/paths/1/corners", "[1, 1]", "paths[1].corners: an edge needs two distinct corners"},
+        BadLevelCase{"same corner twice", "/paths/1/corners", "[1, 1]",
+                     "paths[1].corners: an edge needs two distinct corners"},
         BadLevelCase{"three corners", "/paths/0/corners", "[0, 1, 0]", "paths[0].corners: expected two corner indices"},
-        BadLevelCase{"corner index not integer", "/paths/0/corners/0", "0.5", "paths[0].corners[0]: expected an integer"},
-        BadLevelCase{"spline in a straight level", "/paths/0/spline", "[[0, 0], [2, 0]]", "paths[0].spline: the level does not use splines"},
+        BadLevelCase{"corner index not integer", "/paths/0/corners/0", "0.5",
+                     "paths[0].corners[0]: expected an integer"},
+        BadLevelCase{"spline in a straight level", "/paths/0/spline", "[[0, 0], [2, 0]]",
+                     "paths[0].spline: the level does not use splines"},
         BadLevelCase{"corner position", "/corners/1/position", "[1, 2, 3]", "corners[1].position: expected a point"},
         BadLevelCase{"corner radius", "/corners/0/radius", "0", "corners[0].radius: expected more than 0"},
-        BadLevelCase{"override flag type", "/corners/0/overrideCollider", "1", "corners[0].overrideCollider: expected true or false"},
+        BadLevelCase{"override flag type", "/corners/0/overrideCollider", "1",
+                     "corners[0].overrideCollider: expected true or false"},
         BadLevelCase{"useSpline type", "/useSpline", R"("yes")", "useSpline: expected true or false"},
         BadLevelCase{"width", "/levelLineWidth", "-0.1", "levelLineWidth: expected more than 0"},
         BadLevelCase{"camera size type", "/cameraSize", R"("big")", "cameraSize: expected a number"},
@@ -129,10 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"paths not array", "/paths", "{}", "paths: expected an array"},
         BadLevelCase{"unknown field", "/edgeJumpDistnace", "1", "edgeJumpDistnace: unknown field"},
         BadLevelCase{"bad gradient colour", "/failLineGradient", R"("red")", "failLineGradient: expected a colour"},
-        BadLevelCase{"gradient key time", "/levelLineGradient",
-                     R"({"colorKeys": [{"color": "#FFFFFF", "time": 2}]})", "levelLineGradient.colorKeys[0].time: expected a value in [0, 1]"},
+        BadLevelCase{"gradient key time", "/levelLineGradient", R"({"colorKeys": [{"color": "#FFFFFF", "time": 2}]})",
+                     "levelLineGradient.colorKeys[0].time: expected a value in [0, 1]"},
         BadLevelCase{"hint without route", "/hint", R"({"speed": 3})", "hint: a hint needs its route"},
-        BadLevelCase{"hint negative speed", "/hint", R"({"points": [[0, 0], [2, 0]], "speed": -1})", "hint.speed: expected at least 0"},
+        BadLevelCase{"hint negative speed", "/hint", R"({"points": [[0, 0], [2, 0]], "speed": -1})",
+                     "hint.speed: expected at least 0"},
         BadLevelCase{"hint point", "/hint", R"({"points": [[0, 0], [2]]})", "hint.points[1]: expected a point"},
         BadLevelCase{"not an object", "", "[1, 2]", "(top level): expected a level object"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) {

@@ -7,6 +7,8 @@
 
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 using engine::Vector2;
 
 namespace {
@@ -57,7 +59,8 @@ void ExpectValidRoute(const LevelFile& level, const EulerRoute& route) {
 }
 
 bool Mentions(const std::vector<std::string>& problems, const std::string& text) {
-  return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  return std::any_of(problems.begin(), problems.end(),
+                     [&](const std::string& p) { return p.find(text) != std::string::npos; });
 }
 
 }  // namespace
@@ -126,8 +129,8 @@ TEST(LevelGraphTest, RoutePointsFollowCurvedEdgesInTravelDirection) {
 
 TEST(LevelGraphTest, HierholzerSplicesSubtours) {
   // Two triangles sharing corner 0; a greedy walk from 0 closes the first triangle before seeing the second.
-  LevelFile bowtie = Figure({{0, 0}, {-3, 2}, {-3, -2}, {3, 2}, {3, -2}},
-                            {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 4}, {4, 0}});
+  LevelFile bowtie =
+      Figure({{0, 0}, {-3, 2}, {-3, -2}, {3, 2}, {3, -2}}, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 4}, {4, 0}});
   auto route = LevelGraph::FindEulerRoute(bowtie);
   ASSERT_TRUE(route) << route.error();
   ExpectValidRoute(bowtie, *route);
@@ -141,8 +144,7 @@ TEST(LevelGraphTest, NoRouteExplainsWhy) {
   ASSERT_FALSE(route);
   EXPECT_NE(route.error().find("4 corners have an odd number of edges"), std::string::npos) << route.error();
 
-  LevelFile apart = Figure({{0, 0}, {2, 0}, {0, 3}, {2, 3}, {1, 5}, {1, 7}},
-                           {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}});
+  LevelFile apart = Figure({{0, 0}, {2, 0}, {0, 3}, {2, 3}, {1, 5}, {1, 7}}, {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}});
   auto r2 = LevelGraph::FindEulerRoute(apart);
   ASSERT_FALSE(r2);
   EXPECT_NE(r2.error().find("falls apart into 2 pieces"), std::string::npos) << r2.error();
@@ -198,8 +200,8 @@ class FairnessTest : public testing::TestWithParam<FairnessCase> {};
 TEST_P(FairnessTest, EachCheckFailsOnACraftedFigure) {
   const auto& c = GetParam();
   auto problems = LevelGraph::CheckLevel(c.level);
-  EXPECT_TRUE(Mentions(problems, c.expected)) << c.label << "; got " << problems.size() << " problems"
-                                              << (problems.empty() ? "" : ", first: " + problems[0]);
+  EXPECT_TRUE(Mentions(problems, c.expected))
+      << c.label << "; got " << problems.size() << " problems" << (problems.empty() ? "" : ", first: " + problems[0]);
 }
 
 namespace {
@@ -263,13 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "edge 3: last point (-3, -1) is not on corner 0 (-3, -2)"},
         FairnessCase{"first point off its corner", WithFirstPointOff(),
                      "edge 0: first point (-2.9, -2) is not on corner 0 (-3, -2)"},
-        FairnessCase{"corners too close",
-                     Figure({{0, 0}, {1, 0}, {0.5f, 3}}, {{0, 1}, {1, 2}, {2, 0}}), "corner 1: only 1 from corner 0"},
+        FairnessCase{"corners too close", Figure({{0, 0}, {1, 0}, {0.5f, 3}}, {{0, 1}, {1, 2}, {2, 0}}),
+                     "corner 1: only 1 from corner 0"},
         FairnessCase{"corner near a foreign edge",
                      Figure({{-3, 0}, {3, 0}, {0, 0.4f}, {0, 4}}, {{0, 1}, {1, 3}, {3, 2}, {2, 0}}),
                      "corner 2: only 0.4 from edge 0, which it does not belong to"},
-        FairnessCase{"edges leaving too close in angle",
-                     Figure({{0, 0}, {4, 0}, {4, 1}}, {{0, 1}, {1, 2}, {2, 0}}),
+        FairnessCase{"edges leaving too close in angle", Figure({{0, 0}, {4, 0}, {4, 1}}, {{0, 1}, {1, 2}, {2, 0}}),
                      "corner 0: edges 0 and 2 leave only 14.036 degrees apart"},
         FairnessCase{"crossing without permission", WithCrossing(false), "edge 6: crosses edge 7 at (0, -0.5)"},
         FairnessCase{"edges running along each other",

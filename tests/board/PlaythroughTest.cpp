@@ -4,6 +4,8 @@
 #include "BoardFixture.hpp"
 #include "flow/CatalogueFile.hpp"
 
+using namespace game;
+
 namespace boardtest {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "flow/OneLineManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 
+using namespace game;
+
 using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
@@ -15,9 +17,7 @@ namespace {
 
 // c0 (-4, 0) to c1 (4, 0) through five points, and a spur c1 to c2 (4, 2) so that reaching c1
 // does not complete the figure.
-LevelFile LineWithSpur() {
-  return Figure({{-4, 0}, {4, 0}, {4, 2}}, {{0, 1, Line({-4, 0}, {4, 0}, 5)}, {1, 2, {}}});
-}
+LevelFile LineWithSpur() { return Figure({{-4, 0}, {4, 0}, {4, 2}}, {{0, 1, Line({-4, 0}, {4, 0}, 5)}, {1, 2, {}}}); }
 
 class Tracing : public BoardTest {};
 

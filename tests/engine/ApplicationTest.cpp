@@ -94,26 +94,18 @@ TEST_P(OpenUrlTest, OnlyHttpAndHttpsReachTheOpener) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Urls, OpenUrlTest,
-                         ::testing::Values(UrlCase{"http://example.com", true},
-                                           UrlCase{"https://example.com/privacy-policy?lang=en#top", true},
-                                           UrlCase{"HTTPS://Example.COM/", true},
-                                           UrlCase{"https://user@example.com:8443/a", true},
-                                           UrlCase{"http://[::1]:8080/", true},
-                                           UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false},
-                                           UrlCase{"; rm -rf ~", false},
-                                           UrlCase{"https://example.com/; rm -rf ~", false},
-                                           UrlCase{"ftp://example.com/", false},
-                                           UrlCase{"httpx://example.com", false},
-                                           UrlCase{"http:example.com", false},
-                                           UrlCase{"http://", false},
-                                           UrlCase{"https:///path", false},
-                                           UrlCase{"http://user@/", false},
-                                           UrlCase{" https://example.com", false},
-                                           UrlCase{"https://example.com/\nsecond", false},
-                                           UrlCase{"https://example.com/\xc3\xa9", false},
-                                           UrlCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Urls, OpenUrlTest,
+    ::testing::Values(UrlCase{"http://example.com", true},
+                      UrlCase{"https://example.com/privacy-policy?lang=en#top", true},
+                      UrlCase{"HTTPS://Example.COM/", true}, UrlCase{"https://user@example.com:8443/a", true},
+                      UrlCase{"http://[::1]:8080/", true}, UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript:alert(1)", false}, UrlCase{"; rm -rf ~", false},
+                      UrlCase{"https://example.com/; rm -rf ~", false}, UrlCase{"ftp://example.com/", false},
+                      UrlCase{"httpx://example.com", false}, UrlCase{"http:example.com", false},
+                      UrlCase{"http://", false}, UrlCase{"https:///path", false}, UrlCase{"http://user@/", false},
+                      UrlCase{" https://example.com", false}, UrlCase{"https://example.com/\nsecond", false},
+                      UrlCase{"https://example.com/\xc3\xa9", false}, UrlCase{"", false}));
 
 TEST_F(ApplicationTest, OverlongAddressIsRefused) {
   std::string url = "https://example.com/" + std::string(9000, 'a');
@@ -158,8 +150,8 @@ TEST_F(LauncherTest, AddressReachesXdgOpenAsOneArgumentWithoutAShell) {
   std::string path = bin.path.string() + ":/usr/bin:/bin";
   ScopedEnv env("PATH", path.c_str());
   fs::path marker = bin.path / "shell-ran";
-  std::string url = "https://example.com/a?b=1&c=$(touch${IFS}" + marker.string() + ")`touch${IFS}" +
-                    marker.string() + "`";
+  std::string url =
+      "https://example.com/a?b=1&c=$(touch${IFS}" + marker.string() + ")`touch${IFS}" + marker.string() + "`";
   ASSERT_TRUE(Application::IsOpenableUrl(url));
 
   EXPECT_TRUE(Application::OpenURL(url));
@@ -272,18 +264,17 @@ TEST_P(MemInfoTest, MemTotalIsReadInMegabytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MemInfoTest,
-    ::testing::Values(
-        MemInfoCase{"FirstLine", "MemTotal:       16318844 kB\nMemFree:         1000 kB\n", 15936},
-        MemInfoCase{"LaterLine", "MemFree:         1000 kB\nMemTotal:        1048576 kB\n", 1024},
-        MemInfoCase{"RoundsDown", "MemTotal: 2110463 kB", 2060},
-        MemInfoCase{"NoTrailingNewline", "MemTotal:\t4096 kB", 4},
-        MemInfoCase{"Missing", "MemFree: 1000 kB\nSwapTotal: 0 kB\n", std::nullopt},
-        MemInfoCase{"OnlyAsSuffixOfAnotherName", "HugeMemTotal: 1048576 kB\n", std::nullopt},
-        MemInfoCase{"NotANumber", "MemTotal: lots kB\n", std::nullopt},
-        MemInfoCase{"Negative", "MemTotal: -5 kB\n", std::nullopt},
-        MemInfoCase{"WrongUnit", "MemTotal: 1048576 MB\n", std::nullopt},
-        MemInfoCase{"Huge", "MemTotal: 99999999999999 kB\n", INT_MAX},
-        MemInfoCase{"Empty", "", std::nullopt}),
+    ::testing::Values(MemInfoCase{"FirstLine", "MemTotal:       16318844 kB\nMemFree:         1000 kB\n", 15936},
+                      MemInfoCase{"LaterLine", "MemFree:         1000 kB\nMemTotal:        1048576 kB\n", 1024},
+                      MemInfoCase{"RoundsDown", "MemTotal: 2110463 kB", 2060},
+                      MemInfoCase{"NoTrailingNewline", "MemTotal:\t4096 kB", 4},
+                      MemInfoCase{"Missing", "MemFree: 1000 kB\nSwapTotal: 0 kB\n", std::nullopt},
+                      MemInfoCase{"OnlyAsSuffixOfAnotherName", "HugeMemTotal: 1048576 kB\n", std::nullopt},
+                      MemInfoCase{"NotANumber", "MemTotal: lots kB\n", std::nullopt},
+                      MemInfoCase{"Negative", "MemTotal: -5 kB\n", std::nullopt},
+                      MemInfoCase{"WrongUnit", "MemTotal: 1048576 MB\n", std::nullopt},
+                      MemInfoCase{"Huge", "MemTotal: 99999999999999 kB\n", INT_MAX},
+                      MemInfoCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, QualityLevelIsClampedToThePresets) {

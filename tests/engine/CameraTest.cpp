@@ -47,16 +47,15 @@ TEST_P(CameraMappingTest, ScreenToWorldAndBack) {
   EXPECT_NEAR(s.y, m.screen.y, kTol);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CameraMappingTest,
-    ::testing::Values(Mapping{"Centre", {1080, 1920}, {}, 5, {540, 960}, {0, 0}},
-                      Mapping{"LowerLeft", {1080, 1920}, {}, 5, {0, 0}, {-2.8125f, -5}},
-                      Mapping{"UpperRight", {1080, 1920}, {}, 5, {1080, 1920}, {2.8125f, 5}},
-                      Mapping{"QuarterPoint", {1080, 1920}, {}, 5, {270, 1440}, {-1.40625f, 2.5f}},
-                      Mapping{"MovedCamera", {1080, 1920}, {3, -4, -10}, 5, {540, 960}, {3, -4}},
-                      Mapping{"LargerSize", {1080, 1920}, {}, 10, {1080, 0}, {5.625f, -10}},
-                      Mapping{"Landscape", {1920, 1080}, {}, 5, {1920, 540}, {80.0f / 9, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CameraMappingTest,
+                         ::testing::Values(Mapping{"Centre", {1080, 1920}, {}, 5, {540, 960}, {0, 0}},
+                                           Mapping{"LowerLeft", {1080, 1920}, {}, 5, {0, 0}, {-2.8125f, -5}},
+                                           Mapping{"UpperRight", {1080, 1920}, {}, 5, {1080, 1920}, {2.8125f, 5}},
+                                           Mapping{"QuarterPoint", {1080, 1920}, {}, 5, {270, 1440}, {-1.40625f, 2.5f}},
+                                           Mapping{"MovedCamera", {1080, 1920}, {3, -4, -10}, 5, {540, 960}, {3, -4}},
+                                           Mapping{"LargerSize", {1080, 1920}, {}, 10, {1080, 0}, {5.625f, -10}},
+                                           Mapping{"Landscape", {1920, 1080}, {}, 5, {1920, 540}, {80.0f / 9, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, AspectFollowsTheScreen) {
   EXPECT_NEAR(camera->aspect(), 1080.0f / 1920.0f, 1e-6f);

@@ -9,11 +9,11 @@ namespace {
 
 constexpr float kTol = 1e-4f;
 
-#define EXPECT_NEAR_V2(actual, expected)          \
-  do {                                            \
-    Vector2 a_ = (actual), e_ = (expected);       \
-    EXPECT_NEAR(a_.x, e_.x, kTol) << "x";         \
-    EXPECT_NEAR(a_.y, e_.y, kTol) << "y";         \
+#define EXPECT_NEAR_V2(actual, expected)    \
+  do {                                      \
+    Vector2 a_ = (actual), e_ = (expected); \
+    EXPECT_NEAR(a_.x, e_.x, kTol) << "x";   \
+    EXPECT_NEAR(a_.y, e_.y, kTol) << "y";   \
   } while (0)
 
 class ColliderTest : public ::testing::Test {
@@ -47,23 +47,22 @@ TEST_P(EdgeClosestTest, ClosestPointIncludesTheRadius) {
   EXPECT_NEAR_V2(e->ClosestPoint(GetParam().point), GetParam().closest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EdgeClosestTest,
-    ::testing::Values(Probe{"AboveFirstSegmentOnTheRadiusSurface", 0.5f, {1, 2}, {1, 0.5f}},
-                      Probe{"BelowFirstSegment", 0.5f, {2, -3}, {2, -0.5f}},
-                      Probe{"RightOfSecondSegment", 0.5f, {6, 1.5f}, {4.5f, 1.5f}},
-                      Probe{"InsideTheRadiusIsItself", 0.5f, {1, 0.3f}, {1, 0.3f}},
-                      Probe{"OnTheRadiusBoundaryIsItself", 0.5f, {1, 0.5f}, {1, 0.5f}},
-                      Probe{"OnTheLineIsItself", 0.5f, {3, 0}, {3, 0}},
-                      Probe{"StartCapStraightOn", 0.5f, {-2, 0}, {-0.5f, 0}},
-                      Probe{"StartCapDiagonal", 0.5f, {-3, -4}, {-0.3f, -0.4f}},
-                      Probe{"EndCap", 0.5f, {4, 5}, {4, 3.5f}},
-                      Probe{"InsideTheStartCap", 0.5f, {-0.3f, 0.3f}, {-0.3f, 0.3f}},
-                      Probe{"OutsideTheCorner", 0.5f, {7, -4}, {4.3f, -0.4f}},
-                      Probe{"NoRadiusSnapsToTheLine", 0, {1, 2}, {1, 0}},
-                      Probe{"NoRadiusEndCap", 0, {4, 5}, {4, 3}},
-                      Probe{"InsideTheBendPicksTheNearerSegment", 0.2f, {3.5f, 1}, {3.8f, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeClosestTest,
+                         ::testing::Values(Probe{"AboveFirstSegmentOnTheRadiusSurface", 0.5f, {1, 2}, {1, 0.5f}},
+                                           Probe{"BelowFirstSegment", 0.5f, {2, -3}, {2, -0.5f}},
+                                           Probe{"RightOfSecondSegment", 0.5f, {6, 1.5f}, {4.5f, 1.5f}},
+                                           Probe{"InsideTheRadiusIsItself", 0.5f, {1, 0.3f}, {1, 0.3f}},
+                                           Probe{"OnTheRadiusBoundaryIsItself", 0.5f, {1, 0.5f}, {1, 0.5f}},
+                                           Probe{"OnTheLineIsItself", 0.5f, {3, 0}, {3, 0}},
+                                           Probe{"StartCapStraightOn", 0.5f, {-2, 0}, {-0.5f, 0}},
+                                           Probe{"StartCapDiagonal", 0.5f, {-3, -4}, {-0.3f, -0.4f}},
+                                           Probe{"EndCap", 0.5f, {4, 5}, {4, 3.5f}},
+                                           Probe{"InsideTheStartCap", 0.5f, {-0.3f, 0.3f}, {-0.3f, 0.3f}},
+                                           Probe{"OutsideTheCorner", 0.5f, {7, -4}, {4.3f, -0.4f}},
+                                           Probe{"NoRadiusSnapsToTheLine", 0, {1, 2}, {1, 0}},
+                                           Probe{"NoRadiusEndCap", 0, {4, 5}, {4, 3}},
+                                           Probe{"InsideTheBendPicksTheNearerSegment", 0.2f, {3.5f, 1}, {3.8f, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, EdgePointsFollowTheObjectTransform) {
   auto* e = MakeEdge({{0, 0}, {4, 0}}, 0.5f, {10, 0, 0});
@@ -136,15 +135,14 @@ TEST_P(CircleTest, ClosestPointIsOnTheCircleOrThePointItself) {
   EXPECT_NEAR_V2(c->ClosestPoint(GetParam().point), GetParam().closest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CircleTest,
-    ::testing::Values(CircleCase{"Outside", {2, 0, 0}, 1, {}, {5, 4}, {2.6f, 0.8f}},
-                      CircleCase{"Inside", {2, 0, 0}, 1, {}, {2.5f, 0}, {2.5f, 0}},
-                      CircleCase{"OnTheEdge", {2, 0, 0}, 1, {}, {3, 0}, {3, 0}},
-                      CircleCase{"Scaled", {2, 0, 0}, 2, {}, {5, 4}, {3.2f, 1.6f}},
-                      CircleCase{"Offset", {0, 0, 0}, 1, {0, 3}, {0, 10}, {0, 4}},
-                      CircleCase{"OffsetScaled", {1, 0, 0}, 2, {1, 0}, {10, 0}, {5, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CircleTest,
+                         ::testing::Values(CircleCase{"Outside", {2, 0, 0}, 1, {}, {5, 4}, {2.6f, 0.8f}},
+                                           CircleCase{"Inside", {2, 0, 0}, 1, {}, {2.5f, 0}, {2.5f, 0}},
+                                           CircleCase{"OnTheEdge", {2, 0, 0}, 1, {}, {3, 0}, {3, 0}},
+                                           CircleCase{"Scaled", {2, 0, 0}, 2, {}, {5, 4}, {3.2f, 1.6f}},
+                                           CircleCase{"Offset", {0, 0, 0}, 1, {0, 3}, {0, 10}, {0, 4}},
+                                           CircleCase{"OffsetScaled", {1, 0, 0}, 2, {1, 0}, {10, 0}, {5, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

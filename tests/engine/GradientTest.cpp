@@ -19,9 +19,7 @@ const Color kGreen{0, 1, 0, 1};
 const Color kBlue{0, 0, 1, 1};
 
 // Red → green → blue at 0, 0.5, 1; alpha 1 → 0.2 at 0 and 0.8, keyed apart from the colours.
-Gradient ThreeColours() {
-  return Gradient({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.8f}});
-}
+Gradient ThreeColours() { return Gradient({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.8f}}); }
 
 struct Sample {
   float time;
@@ -37,15 +35,14 @@ TEST_P(GradientSampleTest, EvaluatesKeysAndBlendsLinearlyBetweenThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, GradientSampleTest,
-                         ::testing::Values(Sample{0, {1, 0, 0, 1}},            // first key
-                                           Sample{0.5f, {0, 1, 0, 0.5f}},      // middle colour key
-                                           Sample{1, {0, 0, 1, 0.2f}},         // last key
-                                           Sample{0.25f, {0.5f, 0.5f, 0, 0.75f}},
-                                           Sample{0.75f, {0, 0.5f, 0.5f, 0.25f}},
+                         ::testing::Values(Sample{0, {1, 0, 0, 1}},        // first key
+                                           Sample{0.5f, {0, 1, 0, 0.5f}},  // middle colour key
+                                           Sample{1, {0, 0, 1, 0.2f}},     // last key
+                                           Sample{0.25f, {0.5f, 0.5f, 0, 0.75f}}, Sample{0.75f, {0, 0.5f, 0.5f, 0.25f}},
                                            Sample{0.8f, {0, 0.4f, 0.6f, 0.2f}},  // last alpha key
                                            Sample{0.9f, {0, 0.2f, 0.8f, 0.2f}},  // alpha holds after it
-                                           Sample{-1, {1, 0, 0, 1}},           // clamps before
-                                           Sample{2, {0, 0, 1, 0.2f}}));       // and after
+                                           Sample{-1, {1, 0, 0, 1}},             // clamps before
+                                           Sample{2, {0, 0, 1, 0.2f}}));         // and after
 
 TEST(GradientTest, ColourKeyAlphaIsIgnoredInFavourOfAlphaKeys) {
   Gradient g({{Color{1, 0, 0, 0}, 0}, {Color{1, 0, 0, 0}, 1}}, {{0.5f, 0}});

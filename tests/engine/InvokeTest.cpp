@@ -168,7 +168,8 @@ TEST_F(InvokeTest, AnUnknownNameLogsAnErrorAndSchedulesNothing) {
   int errors = 0;
   for (const auto& line : Debug::Record())
     if (line.level == LogLevel::Error &&
-        (line.text.find("\"Missing\"") != std::string::npos || line.text.find("\"AlsoMissing\"") != std::string::npos) &&
+        (line.text.find("\"Missing\"") != std::string::npos ||
+         line.text.find("\"AlsoMissing\"") != std::string::npos) &&
         line.text.find("manager") != std::string::npos)
       ++errors;
   EXPECT_EQ(errors, 2);

@@ -132,20 +132,21 @@ TEST_P(ToggleTest, OnDisableWhenSwitchedOffAndOnEnableWhenSwitchedOnAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ToggleTest,
-    ::testing::Values(Toggle{"SetActiveSelf", [](GameObject&, GameObject& child, Component&, bool on) { child.SetActive(on); }},
-                      Toggle{"SetActiveParent", [](GameObject& parent, GameObject&, Component&, bool on) { parent.SetActive(on); }},
-                      Toggle{"SetEnabled", [](GameObject&, GameObject&, Component& c, bool on) { c.SetEnabled(on); }},
-                      Toggle{"ReparentUnderInactive",
-                             [](GameObject& parent, GameObject& child, Component&, bool on) {
-                               static GameObject* holder = nullptr;
-                               if (!on) {
-                                 holder = parent.app()->CreateGameObject("holder");
-                                 holder->SetActive(false);
-                                 child.transform()->SetParent(holder->transform());
-                               } else {
-                                 child.transform()->SetParent(parent.transform());
-                               }
-                             }}),
+    ::testing::Values(
+        Toggle{"SetActiveSelf", [](GameObject&, GameObject& child, Component&, bool on) { child.SetActive(on); }},
+        Toggle{"SetActiveParent", [](GameObject& parent, GameObject&, Component&, bool on) { parent.SetActive(on); }},
+        Toggle{"SetEnabled", [](GameObject&, GameObject&, Component& c, bool on) { c.SetEnabled(on); }},
+        Toggle{"ReparentUnderInactive",
+               [](GameObject& parent, GameObject& child, Component&, bool on) {
+                 static GameObject* holder = nullptr;
+                 if (!on) {
+                   holder = parent.app()->CreateGameObject("holder");
+                   holder->SetActive(false);
+                   child.transform()->SetParent(holder->transform());
+                 } else {
+                   child.transform()->SetParent(parent.transform());
+                 }
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, SwitchingTwiceTheSameWayNotifiesOnce) {
@@ -366,7 +367,7 @@ TEST_F(LifecycleTest, AFrameRunsUpdateClicksDelayedCallsRoutinesDestroysThenTheS
   calls.clear();
   app.input().touches = {Touch{0, {540, 960}, {}, TouchPhase::Ended}};
   r->Invoke("Delayed", 0);
-  r->StartCoroutine(r->Waiting());
+  r->StartRoutine(r->Waiting());
   app.Destroy(go);
   app.LoadScene(3);
   app.Step(kFrame);

@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "engine/Log.hpp"
+#include "engine/Prefs.hpp"
 #include "tests/support/TempDir.hpp"
-#include "engine/PlayerPrefs.hpp"
 
 namespace engine {
 namespace {
@@ -164,12 +164,11 @@ TEST_P(PreferenceStoreContract, AwkwardKeysAreKeptApartAndExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreContract,
-    ::testing::Values(
-        StoreKind{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }},
-        StoreKind{"Sqlite",
-                  [](const fs::path& dir) -> std::unique_ptr<PreferenceStore> {
-                    return OpenOrFail(dir / "prefs.sqlite3");
-                  }}),
+    ::testing::Values(StoreKind{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }},
+                      StoreKind{"Sqlite",
+                                [](const fs::path& dir) -> std::unique_ptr<PreferenceStore> {
+                                  return OpenOrFail(dir / "prefs.sqlite3");
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the SQLite file ----
@@ -307,18 +306,17 @@ TEST_P(DamagedFileTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
-    ::testing::Values(
-        DamageCase{"GarbageBytes",
-                   [](const fs::path&) {
-                     std::string bytes(8192, '\0');
-                     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
-                     return bytes;
-                   }},
-        DamageCase{"PlainText", [](const fs::path&) { return std::string("Music=1\nSound=0\n"); }},
-        DamageCase{"TruncatedHeader",
-                   [](const fs::path&) { return std::string("SQLite format 3\0\x10\x00\x02", 19); }},
-        DamageCase{"DamagedPages", DatabaseWithDamagedPages},
-        DamageCase{"ForeignPrefsTable", ForeignDatabase}),
+    ::testing::Values(DamageCase{"GarbageBytes",
+                                 [](const fs::path&) {
+                                   std::string bytes(8192, '\0');
+                                   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
+                                   return bytes;
+                                 }},
+                      DamageCase{"PlainText", [](const fs::path&) { return std::string("Music=1\nSound=0\n"); }},
+                      DamageCase{"TruncatedHeader",
+                                 [](const fs::path&) { return std::string("SQLite format 3\0\x10\x00\x02", 19); }},
+                      DamageCase{"DamagedPages", DatabaseWithDamagedPages},
+                      DamageCase{"ForeignPrefsTable", ForeignDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryDamagedCopy) {
@@ -330,8 +328,8 @@ TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryDamagedCopy) {
   ASSERT_TRUE(second->movedAside().has_value());
   fs::path firstAside;
   for (const auto& entry : fs::directory_iterator(dir.path)) {
-    if (entry.path() != *second->movedAside() && entry.path().filename().string().find(".damaged-") !=
-                                                     std::string::npos) {
+    if (entry.path() != *second->movedAside() &&
+        entry.path().filename().string().find(".damaged-") != std::string::npos) {
       firstAside = entry.path();
     }
   }
@@ -351,10 +349,10 @@ TEST_F(SqlitePreferenceStoreTest, NonIntegerValueReadsAsDefaultWithAWarning) {
   OpenOrFail(file)->SetInt("Pencil", 2);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "INSERT INTO prefs VALUES('IsHand', 'yes'); INSERT INTO prefs VALUES('IsFirst', 9999999999);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO prefs VALUES('IsHand', 'yes'); INSERT INTO prefs VALUES('IsFirst', 9999999999);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
 
   auto store = OpenOrFail(file);
@@ -370,72 +368,72 @@ TEST_F(SqlitePreferenceStoreTest, NonIntegerValueReadsAsDefaultWithAWarning) {
 
 // ---- the facade ----
 
-class PlayerPrefsTest : public ::testing::Test {
+class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Debug::SetQuiet(true);
     Debug::ClearRecord();
   }
   void TearDown() override {
-    PlayerPrefs::Use(nullptr);
+    Prefs::Use(nullptr);
     Debug::SetQuiet(false);
   }
   TempDir dir;
 };
 
-TEST_F(PlayerPrefsTest, ReadsAndWritesThroughTheInstalledStore) {
-  PlayerPrefs::Use(std::make_unique<MemoryPreferenceStore>());
-  EXPECT_EQ(PlayerPrefs::GetInt("OneLineLevel"), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("OneLineLevelNumber", 1), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("OneLineLevelNumber"));
-  PlayerPrefs::SetInt("OneLineLevelNumber", 4);
-  EXPECT_EQ(PlayerPrefs::GetInt("OneLineLevelNumber", 1), 4);
-  EXPECT_TRUE(PlayerPrefs::HasKey("OneLineLevelNumber"));
-  EXPECT_EQ(PlayerPrefs::Store().GetInt("OneLineLevelNumber"), 4);
-  PlayerPrefs::DeleteKey("OneLineLevelNumber");
-  EXPECT_FALSE(PlayerPrefs::HasKey("OneLineLevelNumber"));
-  PlayerPrefs::SetInt("Music", 0);
-  PlayerPrefs::SetInt("Sound", 0);
-  PlayerPrefs::DeleteAll();
-  EXPECT_EQ(PlayerPrefs::GetInt("Music", 1), 1);
-  EXPECT_TRUE(PlayerPrefs::Store().Entries().empty());
+TEST_F(PrefsTest, ReadsAndWritesThroughTheInstalledStore) {
+  Prefs::Use(std::make_unique<MemoryPreferenceStore>());
+  EXPECT_EQ(Prefs::GetInt("OneLineLevel"), 0);
+  EXPECT_EQ(Prefs::GetInt("OneLineLevelNumber", 1), 1);
+  EXPECT_FALSE(Prefs::HasKey("OneLineLevelNumber"));
+  Prefs::SetInt("OneLineLevelNumber", 4);
+  EXPECT_EQ(Prefs::GetInt("OneLineLevelNumber", 1), 4);
+  EXPECT_TRUE(Prefs::HasKey("OneLineLevelNumber"));
+  EXPECT_EQ(Prefs::Store().GetInt("OneLineLevelNumber"), 4);
+  Prefs::DeleteKey("OneLineLevelNumber");
+  EXPECT_FALSE(Prefs::HasKey("OneLineLevelNumber"));
+  Prefs::SetInt("Music", 0);
+  Prefs::SetInt("Sound", 0);
+  Prefs::DeleteAll();
+  EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
+  EXPECT_TRUE(Prefs::Store().Entries().empty());
 }
 
-TEST_F(PlayerPrefsTest, OpenInDirectoryCreatesTheFolderAndPersistsWithoutSave) {
+TEST_F(PrefsTest, OpenInDirectoryCreatesTheFolderAndPersistsWithoutSave) {
   fs::path data = dir.path / "share" / "oneline";
-  ASSERT_TRUE(PlayerPrefs::OpenInDirectory(data));
+  ASSERT_TRUE(Prefs::OpenInDirectory(data));
   EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
-  PlayerPrefs::Use(nullptr);
+  Prefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::Use(nullptr);
   Debug::ClearRecord();
 
-  ASSERT_TRUE(PlayerPrefs::OpenInDirectory(data));
-  EXPECT_EQ(PlayerPrefs::GetInt("FirstTimeTutorial"), 1);
+  ASSERT_TRUE(Prefs::OpenInDirectory(data));
+  EXPECT_EQ(Prefs::GetInt("FirstTimeTutorial"), 1);
   EXPECT_TRUE(Debug::Record().empty());
 }
 
-TEST_F(PlayerPrefsTest, UnusableFolderFallsBackToMemoryWithAnError) {
+TEST_F(PrefsTest, UnusableFolderFallsBackToMemoryWithAnError) {
   fs::path blocker = dir.path / "not-a-folder";
   WriteBytes(blocker, "x");
   fs::path data = blocker / "oneline";
-  EXPECT_FALSE(PlayerPrefs::OpenInDirectory(data));
+  EXPECT_FALSE(Prefs::OpenInDirectory(data));
   EXPECT_TRUE(LogMentions(LogLevel::Error, {data.string()}));
-  PlayerPrefs::SetInt("Music", 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("Music", 1), 0);
+  Prefs::SetInt("Music", 0);
+  EXPECT_EQ(Prefs::GetInt("Music", 1), 0);
 }
 
-TEST_F(PlayerPrefsTest, UnopenableFileFallsBackToMemoryWithAnError) {
+TEST_F(PrefsTest, UnopenableFileFallsBackToMemoryWithAnError) {
   fs::create_directories(dir.path / "prefs.sqlite3");
-  EXPECT_FALSE(PlayerPrefs::OpenInDirectory(dir.path));
+  EXPECT_FALSE(Prefs::OpenInDirectory(dir.path));
   EXPECT_TRUE(LogMentions(LogLevel::Error, {(dir.path / "prefs.sqlite3").string()}));
-  PlayerPrefs::SetInt("Sound", 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 1), 0);
+  Prefs::SetInt("Sound", 0);
+  EXPECT_EQ(Prefs::GetInt("Sound", 1), 0);
 }
 
-TEST_F(PlayerPrefsTest, WithoutAStoreValuesLiveInMemoryAndAWarningIsLogged) {
-  PlayerPrefs::Use(nullptr);
-  PlayerPrefs::SetInt("RateGame", 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 1);
+TEST_F(PrefsTest, WithoutAStoreValuesLiveInMemoryAndAWarningIsLogged) {
+  Prefs::Use(nullptr);
+  Prefs::SetInt("RateGame", 1);
+  EXPECT_EQ(Prefs::GetInt("RateGame"), 1);
   EXPECT_EQ(Debug::Record().size(), 1u);
   EXPECT_TRUE(LogMentions(LogLevel::Warning, {"no preference store"}));
 }

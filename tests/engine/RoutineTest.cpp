@@ -59,13 +59,13 @@ class Runner : public Component {
   }
   Routine StopAllInside() {
     Note("before");
-    StopAllCoroutines();
+    StopAllRoutines();
     co_await NextFrame();
     Note("resumed");
   }
   Routine Nested() {
     Note("outer");
-    StartCoroutine(EachFrame(1));
+    StartRoutine(EachFrame(1));
     co_await NextFrame();
     Note("outer resumed");
   }
@@ -94,8 +94,8 @@ class RoutineTest : public ::testing::Test {
   Runner* runner;
 };
 
-TEST_F(RoutineTest, StartCoroutineRunsToTheFirstWaitAtOnce) {
-  runner->StartCoroutine(runner->AfterSeconds(1));
+TEST_F(RoutineTest, StartRoutineRunsToTheFirstWaitAtOnce) {
+  runner->StartRoutine(runner->AfterSeconds(1));
   EXPECT_EQ(runner->steps, (Steps{{"begin", 0}}));
   EXPECT_EQ(app.runningRoutineCount(), 1u);
 }
@@ -114,8 +114,8 @@ class ScaledWaitTest : public RoutineTest, public ::testing::WithParamInterface<
 TEST_P(ScaledWaitTest, SecondsCountScaledTimeAndRealSecondsDoNot) {
   app.SetTimeScale(GetParam().scale);
   auto* real = app.CreateGameObject("real")->AddComponent<Runner>();
-  runner->StartCoroutine(runner->AfterSeconds(GetParam().seconds));
-  real->StartCoroutine(real->AfterRealSeconds(GetParam().seconds));
+  runner->StartRoutine(runner->AfterSeconds(GetParam().seconds));
+  real->StartRoutine(real->AfterRealSeconds(GetParam().seconds));
   Frames(int(std::max(GetParam().scaledFrame, GetParam().realFrame)) + 10);
   EXPECT_EQ(runner->steps, (Steps{{"begin", 0}, {"end", GetParam().scaledFrame}}));
   EXPECT_EQ(real->steps, (Steps{{"begin", 0}, {"end", GetParam().realFrame}}));
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, ScaledWaitTest,
 
 TEST_F(RoutineTest, ATimeScaleOfZeroHoldsScaledWaits) {
   app.SetTimeScale(0);
-  runner->StartCoroutine(runner->AfterSeconds(0.1f));
+  runner->StartRoutine(runner->AfterSeconds(0.1f));
   Frames(120);
   EXPECT_EQ(runner->steps.size(), 1u);
   app.SetTimeScale(1);
@@ -138,20 +138,20 @@ TEST_F(RoutineTest, ATimeScaleOfZeroHoldsScaledWaits) {
 }
 
 TEST_F(RoutineTest, NextFrameResumesInTheFollowingFrame) {
-  runner->StartCoroutine(runner->EachFrame(3));
+  runner->StartRoutine(runner->EachFrame(3));
   Frames(5);
   EXPECT_EQ(runner->steps, (Steps{{"tick", 0}, {"tick", 1}, {"tick", 2}, {"done", 3}}));
 }
 
 TEST_F(RoutineTest, ARoutineStartedInsideAFrameWithNextFrameResumesInTheNextOne) {
   Frames(4);
-  runner->StartCoroutine(runner->Nested());
+  runner->StartRoutine(runner->Nested());
   Frames(2);
   EXPECT_EQ(runner->steps, (Steps{{"outer", 4}, {"tick", 4}, {"outer resumed", 5}, {"done", 5}}));
 }
 
 TEST_F(RoutineTest, WaitUntilResumesInTheFrameTheConditionHolds) {
-  runner->StartCoroutine(runner->UntilReady());
+  runner->StartRoutine(runner->UntilReady());
   Frames(3);
   EXPECT_TRUE(runner->steps.empty());
   runner->ready = true;
@@ -160,15 +160,15 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFrameTheConditionHolds) {
 }
 
 TEST_F(RoutineTest, WaitUntilAlreadyTrueDoesNotSuspend) {
-  runner->StartCoroutine(runner->AlreadyReady());
+  runner->StartRoutine(runner->AlreadyReady());
   EXPECT_EQ(runner->steps, (Steps{{"went on", 0}}));
 }
 
 TEST_F(RoutineTest, ARoutineStoppedWhileWaitingUntilReleasesItsCondition) {
-  runner->StartCoroutine(runner->UntilReady());
-  runner->StartCoroutine(runner->UntilReady());
+  runner->StartRoutine(runner->UntilReady());
+  runner->StartRoutine(runner->UntilReady());
   Frames(1);
-  runner->StopAllCoroutines();
+  runner->StopAllRoutines();
   app.Destroy(go);
   Frames(1);
   EXPECT_EQ(app.runningRoutineCount(), 0u);  // LeakSanitizer reports a condition left behind
@@ -186,8 +186,8 @@ class RoutineStopTest : public RoutineTest, public ::testing::WithParamInterface
 TEST_P(RoutineStopTest, RoutinesStopAndDoNotComeBack) {
   GameObject* parent = app.CreateGameObject("parent");
   go->transform()->SetParent(parent->transform());
-  runner->StartCoroutine(runner->EachFrame(10));
-  runner->StartCoroutine(runner->AfterSeconds(0.05f));
+  runner->StartRoutine(runner->EachFrame(10));
+  runner->StartRoutine(runner->AfterSeconds(0.05f));
   Frames(1);
   GetParam().off(app, *parent, *go, *runner);
   EXPECT_EQ(app.runningRoutineCount(), 0u);
@@ -202,18 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, RoutineStopTest,
     ::testing::Values(Switch{"DeactivateSelf", [](App&, GameObject&, GameObject& go, Runner&) { go.SetActive(false); }},
                       Switch{"DeactivateParent", [](App&, GameObject& p, GameObject&, Runner&) { p.SetActive(false); }},
-                      Switch{"StopAllCoroutines", [](App&, GameObject&, GameObject&, Runner& r) { r.StopAllCoroutines(); }}),
+                      Switch{"StopAllRoutines",
+                             [](App&, GameObject&, GameObject&, Runner& r) { r.StopAllRoutines(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, DisablingTheComponentDoesNotStopItsRoutines) {
-  runner->StartCoroutine(runner->EachFrame(2));
+  runner->StartRoutine(runner->EachFrame(2));
   runner->SetEnabled(false);
   Frames(3);
   EXPECT_EQ(runner->steps.back(), (Runner::Step{"done", 2}));
 }
 
 TEST_F(RoutineTest, DestroyStopsRoutines) {
-  runner->StartCoroutine(runner->EachFrame(100));
+  runner->StartRoutine(runner->EachFrame(100));
   Frames(2);
   app.Destroy(go);
   Frames(1);
@@ -221,26 +222,26 @@ TEST_F(RoutineTest, DestroyStopsRoutines) {
   Frames(5);  // ASan catches any resume of the destroyed component
 }
 
-TEST_F(RoutineTest, StopCoroutineStopsOnlyThatRoutine) {
-  RoutineId ticking = runner->StartCoroutine(runner->EachFrame(100));
-  runner->StartCoroutine(runner->AfterSeconds(0.1f));
-  runner->StopCoroutine(ticking);
+TEST_F(RoutineTest, StopRoutineStopsOnlyThatRoutine) {
+  RoutineId ticking = runner->StartRoutine(runner->EachFrame(100));
+  runner->StartRoutine(runner->AfterSeconds(0.1f));
+  runner->StopRoutine(ticking);
   Frames(10);
   EXPECT_EQ(runner->steps, (Steps{{"tick", 0}, {"begin", 0}, {"end", 6}}));
 }
 
-TEST_F(RoutineTest, StopAllCoroutinesLeavesOtherComponentsRunning) {
+TEST_F(RoutineTest, StopAllRoutinesLeavesOtherComponentsRunning) {
   auto* other = app.CreateGameObject("other")->AddComponent<Runner>();
-  runner->StartCoroutine(runner->EachFrame(5));
-  other->StartCoroutine(other->EachFrame(2));
-  runner->StopAllCoroutines();
+  runner->StartRoutine(runner->EachFrame(5));
+  other->StartRoutine(other->EachFrame(2));
+  runner->StopAllRoutines();
   Frames(3);
   EXPECT_EQ(other->steps.back(), (Runner::Step{"done", 2}));
   EXPECT_EQ(runner->steps.size(), 1u);
 }
 
 TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
-  runner->StartCoroutine(runner->HideSelfThenWait());
+  runner->StartRoutine(runner->HideSelfThenWait());
   EXPECT_EQ(app.runningRoutineCount(), 0u);
   go->SetActive(true);
   Frames(3);
@@ -258,8 +259,8 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectWhenResumedIsSafe) {
     int resumedAfterHide = 0;
   };
   auto* later = go->AddComponent<Later>();
-  later->StartCoroutine(later->Body());
-  runner->StartCoroutine(runner->EachFrame(10));
+  later->StartRoutine(later->Body());
+  runner->StartRoutine(runner->EachFrame(10));
   Frames(5);
   EXPECT_FALSE(go->activeSelf());
   EXPECT_EQ(later->resumedAfterHide, 0);
@@ -267,7 +268,7 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectWhenResumedIsSafe) {
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsAllRoutinesOfItsComponentEndsAtItsNextWait) {
-  runner->StartCoroutine(runner->StopAllInside());
+  runner->StartRoutine(runner->StopAllInside());
   Frames(3);
   EXPECT_EQ(runner->steps, (Steps{{"before", 0}}));
   EXPECT_EQ(app.runningRoutineCount(), 0u);
@@ -275,13 +276,13 @@ TEST_F(RoutineTest, ARoutineThatStopsAllRoutinesOfItsComponentEndsAtItsNextWait)
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectRunsNothing) {
   go->SetActive(false);
-  EXPECT_EQ(runner->StartCoroutine(runner->EachFrame(3)), 0u);
+  EXPECT_EQ(runner->StartRoutine(runner->EachFrame(3)), 0u);
   EXPECT_TRUE(runner->steps.empty());
   EXPECT_EQ(app.runningRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, AnExceptionInARoutineIsLoggedAndEndsIt) {
-  runner->StartCoroutine(runner->Throws());
+  runner->StartRoutine(runner->Throws());
   Frames(2);
   EXPECT_TRUE(Debug::Contains("routine failed: boom"));
   EXPECT_EQ(app.runningRoutineCount(), 0u);

@@ -60,7 +60,7 @@ TEST_F(SceneTest, LoadingDestroysEverythingButPersistentObjectsAndBuildsTheNewSc
   GameObject* keeper = app.CreateGameObject("keeper");
   GameObject* keeperChild = app.CreateGameObject("keeperChild", keeper);
   keeper->AddComponent<Probe>(&calls, "keeper");
-  app.DontDestroyOnLoad(keeperChild);  // marks the whole hierarchy from its root
+  app.KeepAcrossSceneLoads(keeperChild);  // marks the whole hierarchy from its root
   Ref<GameObject> splash(app.Find("splash")), keeperRef(keeper), childRef(keeperChild);
   app.Step(kFrame);
   calls.clear();
@@ -135,8 +135,8 @@ TEST_F(SceneTest, AnImmediateLoadFromAnUpdateLetsLaterSurvivorsUpdateThatFrame) 
   auto* lp = loader->AddComponent<Probe>(&calls, "loader");
   GameObject* survivor = app.CreateGameObject("survivor");
   survivor->AddComponent<Probe>(&calls, "survivor");
-  app.DontDestroyOnLoad(loader);
-  app.DontDestroyOnLoad(survivor);
+  app.KeepAcrossSceneLoads(loader);
+  app.KeepAcrossSceneLoads(survivor);
   app.Step(kFrame);
   lp->onUpdate = [&] {
     lp->onUpdate = nullptr;

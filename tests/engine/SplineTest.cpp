@@ -31,8 +31,8 @@ std::string ThrownMessage(const std::function<void()>& f) {
 class SplineTest : public ::testing::Test {
  protected:
   void SetUp() override { Debug::SetQuiet(true); }
-  SplineComputer* MakeSpline(std::vector<Vector3> localPoints, SplineType type = SplineType::CatmullRom) {
-    auto* s = app.CreateGameObject("Spline")->AddComponent<SplineComputer>();
+  SplineCurve* MakeSpline(std::vector<Vector3> localPoints, SplineType type = SplineType::CatmullRom) {
+    auto* s = app.CreateGameObject("Spline")->AddComponent<SplineCurve>();
     s->type = type;
     s->SetPoints(std::move(localPoints), SplineSpace::Local);
     return s;
@@ -46,10 +46,10 @@ struct EvalCase {
 };
 
 TEST_F(SplineTest, LinearSplineEvaluatesByArcLength) {
-  SplineComputer* s = MakeSpline({{0, 0}, {2, 0}, {2, 2}}, SplineType::Linear);
+  SplineCurve* s = MakeSpline({{0, 0}, {2, 0}, {2, 2}}, SplineType::Linear);
   EXPECT_NEAR(s->CalculateLength(), 4, 1e-6);
-  const EvalCase cases[] = {{0, {0, 0}},      {0.25, {1, 0}}, {0.5, {2, 0}}, {0.75, {2, 1}},
-                            {1, {2, 2}},      {-1, {0, 0}},   {3, {2, 2}}};
+  const EvalCase cases[] = {{0, {0, 0}}, {0.25, {1, 0}}, {0.5, {2, 0}}, {0.75, {2, 1}},
+                            {1, {2, 2}}, {-1, {0, 0}},   {3, {2, 2}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.percent);
     ExpectNear(s->EvaluatePosition(c.percent), c.expected);
@@ -60,7 +60,7 @@ TEST_F(SplineTest, LinearSplineEvaluatesByArcLength) {
 }
 
 TEST_F(SplineTest, CatmullRomPassesThroughItsPointsSmoothly) {
-  SplineComputer* s = MakeSpline({{0, 0}, {1, 1}, {2, 0}});
+  SplineCurve* s = MakeSpline({{0, 0}, {1, 1}, {2, 0}});
   ExpectNear(s->EvaluatePosition(0), {0, 0, 0});
   ExpectNear(s->EvaluatePosition(1), {2, 0, 0});
   // Symmetric about x = 1, so half the length is the middle point, where the curve runs level.
@@ -79,13 +79,13 @@ TEST_F(SplineTest, CatmullRomPassesThroughItsPointsSmoothly) {
 }
 
 TEST_F(SplineTest, CatmullRomOnEvenlySpacedCollinearPointsIsTheStraightLine) {
-  SplineComputer* s = MakeSpline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  SplineCurve* s = MakeSpline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
   EXPECT_NEAR(s->CalculateLength(), 3, 1e-4);
   for (double p : {0.1, 0.5, 0.9}) ExpectNear(s->EvaluatePosition(p), {float(3 * p), 0, 0}, 1e-3f);
 }
 
 TEST_F(SplineTest, PointsAreLocalToTheObjectAndReadInWorldSpace) {
-  SplineComputer* s = MakeSpline({{0, 0}, {1, 0}}, SplineType::Linear);
+  SplineCurve* s = MakeSpline({{0, 0}, {1, 0}}, SplineType::Linear);
   Transform* t = s->transform();
   t->localPosition = {10, 0, 0};
   t->localEulerAngles.z = 90;
@@ -109,7 +109,7 @@ TEST_F(SplineTest, PointsAreLocalToTheObjectAndReadInWorldSpace) {
 }
 
 TEST_F(SplineTest, FewPointsAndBadIndices) {
-  SplineComputer* s = MakeSpline({});
+  SplineCurve* s = MakeSpline({});
   s->transform()->localPosition = {4, 4, 0};
   ExpectNear(s->EvaluatePosition(0.5), {4, 4, 0});
   EXPECT_EQ(s->CalculateLength(), 0);
@@ -117,9 +117,9 @@ TEST_F(SplineTest, FewPointsAndBadIndices) {
   s->SetPoints({{1, 2}}, SplineSpace::Local);
   ExpectNear(s->EvaluatePosition(0.7), {5, 6, 0});
   EXPECT_EQ(ThrownMessage([&] { s->GetPointPosition(1); }),
-            "SplineComputer.GetPointPosition: point index 1 is outside 0..0");
+            "SplineCurve.GetPointPosition: point index 1 is outside 0..0");
   EXPECT_EQ(ThrownMessage([&] { s->SetPointPosition(-1, {}); }),
-            "SplineComputer.SetPointPosition: point index -1 is outside 0..0");
+            "SplineCurve.SetPointPosition: point index -1 is outside 0..0");
   // Coincident points: no length, no division by zero.
   s->SetPoints({{0, 0}, {0, 0}}, SplineSpace::Local);
   ExpectNear(s->EvaluatePosition(0.5), {4, 4, 0});
@@ -127,8 +127,8 @@ TEST_F(SplineTest, FewPointsAndBadIndices) {
 }
 
 TEST_F(SplineTest, PositionerPlacesItsObjectAtAFractionAndFollowsTheSpline) {
-  SplineComputer* s = MakeSpline({{0, 0}, {4, 0}}, SplineType::Linear);
-  auto* p = app.CreateGameObject("Rider")->AddComponent<SplinePositioner>();
+  SplineCurve* s = MakeSpline({{0, 0}, {4, 0}}, SplineType::Linear);
+  auto* p = app.CreateGameObject("Rider")->AddComponent<SplineAnchor>();
   p->SetPercent(0.5);  // no spline yet: nothing moves
   EXPECT_EQ(p->transform()->position(), Vector3{});
   p->spline = s;
@@ -209,15 +209,15 @@ TEST_F(SplineTest, TangentModesShapeTheTangents) {
   EXPECT_EQ(spline.GetRightTangent(1), (Vector3{0, 1, 0}));
 }
 
-TEST_F(SplineTest, SpriteShapeRebuildsItsPolylineFromTheSpline) {
-  auto* shape = app.CreateGameObject("Shape")->AddComponent<SpriteShapeController>();
+TEST_F(SplineTest, ShapeOutlineRebuildsItsPolylineFromTheSpline) {
+  auto* shape = app.CreateGameObject("Shape")->AddComponent<ShapeOutline>();
   ShapeSpline& spline = shape->spline();
   spline.InsertPointAt(0, {0, 0});
   spline.InsertPointAt(1, {2, 0});
   spline.InsertPointAt(2, {2, 2});
   EXPECT_TRUE(shape->NeedsRefresh());
   EXPECT_TRUE(shape->builtPoints().empty());
-  shape->RefreshSpriteShape();
+  shape->Rebuild();
   EXPECT_FALSE(shape->NeedsRefresh());
   EXPECT_EQ(shape->builtPoints(), (std::vector<Vector3>{{0, 0}, {2, 0}, {2, 2}}));
 
@@ -225,7 +225,7 @@ TEST_F(SplineTest, SpriteShapeRebuildsItsPolylineFromTheSpline) {
   EXPECT_EQ(shape->BuiltWorldPoints(), (std::vector<Vector3>{{1, 1}, {3, 1}, {3, 3}}));
 
   spline.isOpenEnded = false;
-  shape->BakeMesh();
+  shape->Rebuild();
   EXPECT_EQ(shape->builtPoints().back(), (Vector3{0, 0, 0}));
   EXPECT_EQ(shape->builtPoints().size(), 4u);
 
@@ -233,7 +233,7 @@ TEST_F(SplineTest, SpriteShapeRebuildsItsPolylineFromTheSpline) {
   spline.SetTangentMode(1, ShapeTangentMode::Continuous);
   EXPECT_TRUE(shape->NeedsRefresh());
   shape->splineDetail = 8;
-  shape->RefreshSpriteShape();
+  shape->Rebuild();
   const auto& built = shape->builtPoints();
   ASSERT_EQ(built.size(), 17u);  // the start, then 8 steps per curved segment
   EXPECT_EQ(built[0], (Vector3{0, 0, 0}));
@@ -248,17 +248,17 @@ TEST_F(SplineTest, SpriteShapeRebuildsItsPolylineFromTheSpline) {
 TEST_F(SplineTest, FreehandDrawingKeepsOriginAndFirstDrawnPoint) {
   // What a freehand drawer does: two authored points, a point added at the end, linear, then the
   // first drawn point replaces the second authored one.
-  auto* shape = app.CreateGameObject("Drawn")->AddComponent<SpriteShapeController>();
+  auto* shape = app.CreateGameObject("Drawn")->AddComponent<ShapeOutline>();
   ShapeSpline& spline = shape->spline();
   spline.InsertPointAt(0, {0, 0});
   spline.InsertPointAt(1, {1, 0});
   shape->transform()->localPosition = {5, 5, 0};
   spline.SetPosition(0, {0, 0, 0});
-  shape->RefreshSpriteShape();
+  shape->Rebuild();
   Vector3 drawn = Vector3{6, 7, 0} - shape->transform()->position();
   spline.InsertPointAt(spline.GetPointCount(), drawn);
   spline.SetTangentMode(spline.GetPointCount() - 1, ShapeTangentMode::Linear);
-  shape->RefreshSpriteShape();
+  shape->Rebuild();
   ASSERT_EQ(spline.GetPointCount(), 3);
   Vector3 removed = spline.GetPosition(2);
   spline.RemovePointAt(2);

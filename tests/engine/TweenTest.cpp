@@ -36,7 +36,7 @@ TEST_F(TweenTest, OrthoSizeWithOutBackOvershootsAndLandsExactlyOnTargetAtTheEnd)
   auto* cam = app.CreateGameObject("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize = 5;
   int completions = 0;
-  Tween t = DOOrthoSize(cam, 7, 0.3f).SetEase(Ease::OutBack).OnComplete([&] { ++completions; });
+  Tween t = OrthoSizeTo(cam, 7, 0.3f).SetEase(Ease::OutBack).OnComplete([&] { ++completions; });
   float peak = 0;
   for (int frame = 1; frame <= 17; ++frame) {
     app.Step(kFrame);
@@ -53,7 +53,7 @@ TEST_F(TweenTest, OrthoSizeWithOutBackOvershootsAndLandsExactlyOnTargetAtTheEnd)
   Run(0.5f);
   EXPECT_EQ(cam->orthographicSize, 7.0f);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, EndsOnTheFrameThatReachesItsDurationAtAnyFrameRate) {
@@ -66,7 +66,7 @@ TEST_F(TweenTest, EndsOnTheFrameThatReachesItsDurationAtAnyFrameRate) {
     SCOPED_TRACE(r.frame);
     App local;
     auto* cam = local.CreateGameObject("Main Camera")->AddComponent<Camera>();
-    Tween t = DOOrthoSize(cam, 7, 0.3f).SetEase(Ease::OutBack);
+    Tween t = OrthoSizeTo(cam, 7, 0.3f).SetEase(Ease::OutBack);
     for (int f = 1; f < r.frames; ++f) local.Step(r.frame);
     EXPECT_TRUE(t.IsActive());
     local.Step(r.frame);
@@ -77,7 +77,7 @@ TEST_F(TweenTest, EndsOnTheFrameThatReachesItsDurationAtAnyFrameRate) {
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   Transform* t = MakeTransform();
-  DOLocalMoveX(t, 10, 1);
+  LocalMoveXTo(t, 10, 1);
   Run(0.5f);
   EXPECT_NEAR(t->localPosition.x, 7.5f, 1e-4f);
   Run(0.5f);
@@ -87,7 +87,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds) {
   Transform* t = MakeTransform();
   bool started = false;
-  Tween tw = DOLocalMoveX(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
+  Tween tw = LocalMoveXTo(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
   Run(0.25f);
   EXPECT_EQ(t->localPosition.x, 0.0f);
   EXPECT_FALSE(started);
@@ -127,7 +127,7 @@ TEST_F(TweenTest, LoopsRepeatByKindAndCompleteOnceAfterTheLast) {
     Transform* t = local.CreateGameObject("Looper")->transform();
     int completions = 0, steps = 0;
     float valueAtCompletion = -1;
-    Tween tw = DOLocalMoveY(t, 1, 0.5f)
+    Tween tw = LocalMoveYTo(t, 1, 0.5f)
                    .SetEase(Ease::Linear)
                    .SetLoops(c.count, c.type)
                    .OnStepComplete([&] { ++steps; })
@@ -161,7 +161,7 @@ TEST_F(TweenTest, LoopsRepeatByKindAndCompleteOnceAfterTheLast) {
 TEST_F(TweenTest, EndlessLoopsNeverCompleteAndCompleteDoesNothingToThem) {
   Transform* t = MakeTransform();
   int completions = 0;
-  Tween tw = DOScale(t, 2, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  Tween tw = ScaleTo(t, 2, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
   Run(10.25f);
   EXPECT_TRUE(tw.IsPlaying());
   EXPECT_EQ(tw.CompletedLoops(), 20);
@@ -177,7 +177,7 @@ TEST_F(TweenTest, EndlessLoopsNeverCompleteAndCompleteDoesNothingToThem) {
 TEST_F(TweenTest, AKilledTweenNeverCompletesAndStaysWhereItWas) {
   Transform* t = MakeTransform();
   int completions = 0;
-  Tween tw = DOLocalMove(t, {4, 4, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+  Tween tw = LocalMoveTo(t, {4, 4, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   Run(0.5f);
   tw.Kill();
   Vector3 where = t->localPosition;
@@ -188,13 +188,13 @@ TEST_F(TweenTest, AKilledTweenNeverCompletesAndStaysWhereItWas) {
   EXPECT_FALSE(tw.IsActive());
   tw.Complete();  // a killed tween cannot be completed later
   EXPECT_EQ(completions, 0);
-  EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
+  EXPECT_EQ(Tweens::TotalPlayingTweens(), 0);
 }
 
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletesOnce) {
   Transform* t = MakeTransform();
   int completions = 0;
-  Tween tw = DOLocalMoveX(t, 3, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  Tween tw = LocalMoveXTo(t, 3, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
   Run(0.25f);
   tw.Kill(true);
   EXPECT_EQ(t->localPosition.x, 0.0f);  // a yoyo of two ends back at its start
@@ -207,7 +207,7 @@ TEST_F(TweenTest, CompleteDuringTheDelayTakesTheStartThenJumpsToTheEnd) {
   Transform* t = MakeTransform();
   t->localPosition.x = 1;
   int completions = 0;
-  Tween tw = DOLocalMoveX(t, 2, 1).SetDelay(5).SetRelative().OnComplete([&] { ++completions; });
+  Tween tw = LocalMoveXTo(t, 2, 1).SetDelay(5).SetRelative().OnComplete([&] { ++completions; });
   app.Step(kFrame);
   tw.Complete();
   EXPECT_EQ(t->localPosition.x, 3.0f);
@@ -219,40 +219,40 @@ TEST_F(TweenTest, KillPauseAndPlayByTargetReachOnlyThatTargetsTweens) {
   Transform* a = MakeTransform("A");
   Transform* b = MakeTransform("B");
   int completionsA = 0, completionsB = 0;
-  DOLocalMoveX(a, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
-  DOScale(a, 3, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
-  DOLocalMoveX(b, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsB; });
+  LocalMoveXTo(a, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
+  ScaleTo(a, 3, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsA; });
+  LocalMoveXTo(b, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completionsB; });
   Run(0.25f);
 
-  EXPECT_EQ(DOTween::Pause(a), 2);
+  EXPECT_EQ(Tweens::Pause(a), 2);
   float frozen = a->localPosition.x;
   Run(0.5f);
   EXPECT_EQ(a->localPosition.x, frozen);
-  EXPECT_TRUE(DOTween::IsTweening(a));
-  EXPECT_FALSE(DOTween::IsTweening(a, true));
-  EXPECT_EQ(DOTween::TotalPlayingTweens(), 1);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 3);
+  EXPECT_TRUE(Tweens::IsTweening(a));
+  EXPECT_FALSE(Tweens::IsTweening(a, true));
+  EXPECT_EQ(Tweens::TotalPlayingTweens(), 1);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 3);
   EXPECT_NEAR(b->localPosition.x, 0.75f, 1e-4f);
 
-  EXPECT_EQ(DOTween::Play(a), 2);
+  EXPECT_EQ(Tweens::Play(a), 2);
   Run(0.5f);  // paused time does not count
   EXPECT_NEAR(a->localPosition.x, 0.75f, 1e-4f);
   EXPECT_EQ(completionsB, 1);
 
-  EXPECT_EQ(DOTween::Kill(a), 2);
-  EXPECT_FALSE(DOTween::IsTweening(a));
+  EXPECT_EQ(Tweens::Kill(a), 2);
+  EXPECT_FALSE(Tweens::IsTweening(a));
   Run(1);
   EXPECT_EQ(completionsA, 0);
-  EXPECT_EQ(DOTween::Kill(a), 0);
+  EXPECT_EQ(Tweens::Kill(a), 0);
 }
 
 TEST_F(TweenTest, KillByTargetWithCompleteRunsTheirCompletions) {
   Transform* t = MakeTransform();
   std::vector<std::string> order;
-  DOLocalMoveX(t, 5, 1).OnComplete([&] { order.push_back("move"); });
-  DOScale(t, 2, 1).OnComplete([&] { order.push_back("scale"); });
+  LocalMoveXTo(t, 5, 1).OnComplete([&] { order.push_back("move"); });
+  ScaleTo(t, 2, 1).OnComplete([&] { order.push_back("scale"); });
   app.Step(kFrame);
-  EXPECT_EQ(DOTween::Kill(t, true), 2);
+  EXPECT_EQ(Tweens::Kill(t, true), 2);
   EXPECT_EQ(order, (std::vector<std::string>{"move", "scale"}));
   EXPECT_EQ(t->localPosition.x, 5.0f);
   EXPECT_EQ(t->localScale, (Vector3{2, 2, 2}));
@@ -262,10 +262,10 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
   GameObject* go = app.CreateGameObject("Doomed");
   auto* sprite = go->AddComponent<SpriteRenderer>();
   int completions = 0, updates = 0;
-  Tween move = DOLocalMoveX(go->transform(), 1, 1).OnComplete([&] { ++completions; });
-  Tween fade = DOFade(sprite, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
+  Tween move = LocalMoveXTo(go->transform(), 1, 1).OnComplete([&] { ++completions; });
+  Tween fade = FadeTo(sprite, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
   float value = 0;
-  Tween free = DOTween::To([&] { return value; }, [&](float v) { value = v; }, 1, 1).SetTarget(go);
+  Tween free = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1, 1).SetTarget(go);
   Run(0.25f);
   int updatesBefore = updates;
   app.Destroy(go);
@@ -277,7 +277,7 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
   EXPECT_FALSE(fade.IsActive());
   EXPECT_FALSE(free.IsActive());
   EXPECT_LT(value, 1.0f);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
   move.Complete();
   move.Kill(true);
   EXPECT_EQ(completions, 0);
@@ -286,10 +286,10 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
 TEST_F(TweenTest, FastRotationTakesTheShortWayAndEndsOnTheGivenAngle) {
   Transform* t = MakeTransform();
   t->localEulerAngles.z = 350;
-  DOLocalRotate(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
+  LocalRotateTo(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
   for (int f = 1; f <= 60; ++f) {
     app.Step(kFrame);
-    float fromZero = Mathf::DeltaAngle(0, t->localEulerAngles.z);
+    float fromZero = math::DeltaAngle(0, t->localEulerAngles.z);
     EXPECT_LE(std::abs(fromZero), 10.001f) << "frame " << f << ": " << t->localEulerAngles.z;
     if (f == 30) {
       EXPECT_NEAR(fromZero, 0, 1e-3f);
@@ -317,9 +317,9 @@ TEST_F(TweenTest, RotateModes) {
     SCOPED_TRACE(c.name);
     Transform* t = MakeTransform();
     t->localEulerAngles.z = c.from;
-    DOLocalRotate(t, {0, 0, c.to}, 1, c.mode).SetEase(Ease::Linear);
+    LocalRotateTo(t, {0, 0, c.to}, 1, c.mode).SetEase(Ease::Linear);
     Run(0.5f);
-    EXPECT_NEAR(Mathf::DeltaAngle(c.atHalf, t->localEulerAngles.z), 0, 1e-3f) << t->localEulerAngles.z;
+    EXPECT_NEAR(math::DeltaAngle(c.atHalf, t->localEulerAngles.z), 0, 1e-3f) << t->localEulerAngles.z;
     Run(0.5f);
     EXPECT_EQ(t->localEulerAngles.z, c.atEnd);
   }
@@ -331,8 +331,8 @@ TEST_F(TweenTest, WorldMoveAndRotateAccountForTheParent) {
   parent->localEulerAngles.z = 90;
   Transform* child = MakeTransform("Child");
   child->SetParent(parent);
-  DOMove(child, {10, 5, 0}, 0.5f);
-  DORotate(child, {0, 0, 180}, 0.5f);
+  MoveTo(child, {10, 5, 0}, 0.5f);
+  RotateTo(child, {0, 0, 180}, 0.5f);
   Run(0.5f);
   EXPECT_NEAR(child->position().x, 10, 1e-4f);
   EXPECT_NEAR(child->position().y, 5, 1e-4f);
@@ -344,7 +344,7 @@ TEST_F(TweenTest, WorldMoveAndRotateAccountForTheParent) {
 TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsToTheStart) {
   Transform* cam = MakeTransform("Main Camera");
   cam->localPosition = {1, 2, -10};
-  Tween shake = DOShakePosition(cam, 0.5f, 0.2f, 10, 15, false, true);
+  Tween shake = ShakePosition(cam, 0.5f, 0.2f, 10, 15, false, true);
   bool moved = false;
   for (int f = 1; f < 30; ++f) {
     app.Step(kFrame);
@@ -363,7 +363,7 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsToTheStart) {
 TEST_F(TweenTest, ShakeJoltsFadeOutAndRepeatForTheSameSeed) {
   auto offsetsOf = [](App& a) {
     Transform* t = a.CreateGameObject("Shaken")->transform();
-    Tween s = DOShakePosition(t, 1, Vector3{1, 2, 0}, 10, 90);
+    Tween s = ShakePosition(t, 1, Vector3{1, 2, 0}, 10, 90);
     return static_cast<const ShakeTween&>(*s.core()).offsets();
   };
   std::vector<Vector3> first = offsetsOf(app);
@@ -387,8 +387,8 @@ TEST_F(TweenTest, ShakeJoltsFadeOutAndRepeatForTheSameSeed) {
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   Transform* scaled = MakeTransform("Scaled");
   Transform* unscaled = MakeTransform("Unscaled");
-  DOLocalMoveX(scaled, 1, 1).SetEase(Ease::Linear);
-  DOLocalMoveX(unscaled, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+  LocalMoveXTo(scaled, 1, 1).SetEase(Ease::Linear);
+  LocalMoveXTo(unscaled, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
   app.SetTimeScale(0);
   Run(0.5f);
   EXPECT_EQ(scaled->localPosition.x, 0.0f);
@@ -402,7 +402,7 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
 TEST_F(TweenTest, UnscaledDelayIgnoresTheTimeScaleToo) {
   Transform* t = MakeTransform();
   int completions = 0;
-  DOLocalMoveX(t, 1, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([&] { ++completions; });
+  LocalMoveXTo(t, 1, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([&] { ++completions; });
   app.SetTimeScale(0);
   Run(1);
   EXPECT_EQ(completions, 1);
@@ -415,7 +415,7 @@ TEST_F(TweenTest, ATweenMadeByACallbackStartsInTheNextFrame) {
   std::vector<long long> doneAt;
   std::function<void(size_t)> popIn = [&](size_t i) {
     if (i >= items.size()) return;
-    DOScale(items[i], Vector3{1, 1, 0}, 0.01f).SetEase(Ease::OutBounce).OnComplete([&, i] {
+    ScaleTo(items[i], Vector3{1, 1, 0}, 0.01f).SetEase(Ease::OutBounce).OnComplete([&, i] {
       doneAt.push_back(app.frameCount());
       popIn(i + 1);
     });
@@ -429,10 +429,10 @@ TEST_F(TweenTest, ATweenMadeByACallbackStartsInTheNextFrame) {
 TEST_F(TweenTest, RestartingAPulseFromItsCompletionKillsAndStartsFromTheCurrentScale) {
   Transform* button = MakeTransform("Tab");
   auto pulse = [&] {
-    DOTween::Kill(button);
-    DOScale(button, 0.95f, 0.1f).OnComplete([&] {
-      DOTween::Kill(button);
-      DOScale(button, 1, 0.2f);
+    Tweens::Kill(button);
+    ScaleTo(button, 0.95f, 0.1f).OnComplete([&] {
+      Tweens::Kill(button);
+      ScaleTo(button, 1, 0.2f);
     });
   };
   pulse();
@@ -441,20 +441,20 @@ TEST_F(TweenTest, RestartingAPulseFromItsCompletionKillsAndStartsFromTheCurrentS
   EXPECT_LT(mid, 1.0f);
   EXPECT_GT(mid, 0.95f);
   pulse();  // pressed again while running
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 1);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 1);
   app.Step(kFrame);
   EXPECT_LT(button->localScale.x, mid);
   Run(0.1f);
   EXPECT_NEAR(button->localScale.x, 0.95f, 0.01f);
   Run(0.3f);
   EXPECT_EQ(button->localScale, Vector3::one());
-  EXPECT_FALSE(DOTween::IsTweening(button));
+  EXPECT_FALSE(Tweens::IsTweening(button));
 }
 
 TEST_F(TweenTest, FromShowsTheGivenValueAtOnceAndPlaysToTheCurrentOne) {
   Transform* t = MakeTransform();
   t->localPosition.x = 2;
-  DOLocalMoveX(t, 8, 1).SetEase(Ease::Linear).SetDelay(0.5f).From();
+  LocalMoveXTo(t, 8, 1).SetEase(Ease::Linear).SetDelay(0.5f).From();
   EXPECT_EQ(t->localPosition.x, 8.0f);
   Run(0.5f);
   EXPECT_NEAR(t->localPosition.x, 8.0f, 1e-4f);
@@ -467,14 +467,14 @@ TEST_F(TweenTest, FromShowsTheGivenValueAtOnceAndPlaysToTheCurrentOne) {
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
   Transform* t = MakeTransform();
   t->localPosition = {1, 1, 0};
-  DOLocalMove(t, {2, -1, 0}, 0.5f).SetRelative();
+  LocalMoveTo(t, {2, -1, 0}, 0.5f).SetRelative();
   Run(0.5f);
   EXPECT_EQ(t->localPosition, (Vector3{3, 0, 0}));
 }
 
 TEST_F(TweenTest, SnappingWritesWholeNumbers) {
   Transform* t = MakeTransform();
-  DOLocalMove(t, {10, 0, 0}, 1, true).SetEase(Ease::Linear);
+  LocalMoveTo(t, {10, 0, 0}, 1, true).SetEase(Ease::Linear);
   for (int f = 0; f < 60; ++f) {
     app.Step(kFrame);
     EXPECT_EQ(t->localPosition.x, std::round(t->localPosition.x));
@@ -487,24 +487,24 @@ TEST_F(TweenTest, FadesAndColoursOfSpritesImagesAndTexts) {
   auto* sprite = go->AddComponent<SpriteRenderer>();
   auto* image = go->AddComponent<Image>();
   auto* text = go->AddComponent<Text>();
-  DOFade(sprite, 0, 0.5f);
-  DOFade(image, 0.5f, 0.5f);
-  DOColor(text, Color{1, 0, 0, 0.25f}, 0.5f);
+  FadeTo(sprite, 0, 0.5f);
+  FadeTo(image, 0.5f, 0.5f);
+  ColorTo(text, Color{1, 0, 0, 0.25f}, 0.5f);
   Run(0.5f);
   EXPECT_EQ(sprite->color, (Color{1, 1, 1, 0}));
   EXPECT_EQ(image->color, (Color{1, 1, 1, 0.5f}));
   EXPECT_EQ(text->color, (Color{1, 0, 0, 0.25f}));
   // Killing by the renderer reaches only the renderer's tweens.
-  DOFade(sprite, 1, 1);
-  DOFade(image, 1, 1);
-  EXPECT_EQ(DOTween::Kill(sprite), 1);
-  EXPECT_TRUE(DOTween::IsTweening(image));
+  FadeTo(sprite, 1, 1);
+  FadeTo(image, 1, 1);
+  EXPECT_EQ(Tweens::Kill(sprite), 1);
+  EXPECT_TRUE(Tweens::IsTweening(image));
 }
 
 TEST_F(TweenTest, AZeroDurationFadeAppliesInTheSameFrame) {
   auto* sprite = app.CreateGameObject("Dot")->AddComponent<SpriteRenderer>();
   int completions = 0;
-  DOFade(sprite, 0.3f, 0).OnComplete([&] { ++completions; });
+  FadeTo(sprite, 0.3f, 0).OnComplete([&] { ++completions; });
   EXPECT_EQ(sprite->color.a, 1.0f);  // tweens move in the frame's tween phase
   app.Step(kFrame);
   EXPECT_EQ(sprite->color.a, 0.3f);
@@ -515,18 +515,18 @@ TEST_F(TweenTest, CallbacksMayKillTweensWhileTheyRun) {
   Transform* t = MakeTransform();
   int completions = 0;
   Tween self;
-  self = DOLocalMoveX(t, 1, 0.2f).OnUpdate([&] {
+  self = LocalMoveXTo(t, 1, 0.2f).OnUpdate([&] {
     if (t->localPosition.x > 0.3f) self.Kill();
   });
   self.OnComplete([&] { ++completions; });
-  for (int i = 0; i < 5; ++i) DOScale(t, 2, 0.1f).OnComplete([&] { DOTween::KillAll(); });
-  DOLocalMoveY(t, 1, 5).OnComplete([&] { ++completions; });
+  for (int i = 0; i < 5; ++i) ScaleTo(t, 2, 0.1f).OnComplete([&] { Tweens::KillAll(); });
+  LocalMoveYTo(t, 1, 5).OnComplete([&] { ++completions; });
   Run(0.05f);
   EXPECT_FALSE(self.IsActive());
   EXPECT_LT(t->localPosition.x, 0.6f);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 6);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 6);
   Run(0.05f);  // the first scale to finish kills everything, the other scales included
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
   EXPECT_LT(t->localScale.x, 2.0f + 1e-6f);
   Run(5);
   EXPECT_EQ(completions, 0);
@@ -537,7 +537,7 @@ TEST_F(TweenTest, HandlesOutliveTheirApp) {
   {
     App shortLived;
     Transform* t = shortLived.CreateGameObject("Brief")->transform();
-    kept = DOLocalMoveX(t, 1, 1);
+    kept = LocalMoveXTo(t, 1, 1);
     shortLived.Step(kFrame);
     EXPECT_TRUE(kept.IsActive());
   }
@@ -549,10 +549,10 @@ TEST_F(TweenTest, HandlesOutliveTheirApp) {
 
 TEST_F(TweenTest, BadSettingsAreReportedAndIgnored) {
   Transform* t = MakeTransform();
-  Tween tw = DOLocalMoveX(t, 1, 0.5f).SetLoops(-3).SetDelay(-1);
+  Tween tw = LocalMoveXTo(t, 1, 0.5f).SetLoops(-3).SetDelay(-1);
   EXPECT_TRUE(Debug::Contains("Tween.SetLoops: -3 is not a loop count (-1 repeats without end)"));
   EXPECT_TRUE(Debug::Contains("Tween.SetDelay: -1.000000 is not a delay in seconds; using 0"));
-  DOLocalMoveY(t, 1, -2);
+  LocalMoveYTo(t, 1, -2);
   EXPECT_TRUE(Debug::Contains("Tween: -2.000000 is not a duration in seconds; using 0"));
   Run(0.5f);
   EXPECT_EQ(tw.CompletedLoops(), 1);
@@ -560,22 +560,22 @@ TEST_F(TweenTest, BadSettingsAreReportedAndIgnored) {
 }
 
 TEST_F(TweenTest, NullTargetsAndMissingAppGiveEmptyHandles) {
-  EXPECT_FALSE(DOLocalMoveX(nullptr, 1, 1).IsActive());
-  EXPECT_FALSE(DOFade(static_cast<Image*>(nullptr), 1, 1).SetEase(Ease::Linear).IsActive());
-  EXPECT_FALSE(DOOrthoSize(nullptr, 1, 1).IsActive());
-  EXPECT_EQ(DOTween::Kill(nullptr), 0);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_FALSE(LocalMoveXTo(nullptr, 1, 1).IsActive());
+  EXPECT_FALSE(FadeTo(static_cast<Image*>(nullptr), 1, 1).SetEase(Ease::Linear).IsActive());
+  EXPECT_FALSE(OrthoSizeTo(nullptr, 1, 1).IsActive());
+  EXPECT_EQ(Tweens::Kill(nullptr), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, SequencePlaysItsTimelineInOrder) {
   Transform* t = MakeTransform();
   auto* sprite = t->gameObject()->AddComponent<SpriteRenderer>();
   std::vector<std::string> events;
-  Sequence s = DOTween::Sequence();
-  s.Append(DOLocalMoveX(t, 2, 0.5f).SetEase(Ease::Linear))
-      .Join(DOFade(sprite, 0, 0.5f).SetEase(Ease::Linear))
+  Sequence s = Tweens::Sequence();
+  s.Append(LocalMoveXTo(t, 2, 0.5f).SetEase(Ease::Linear))
+      .Join(FadeTo(sprite, 0, 0.5f).SetEase(Ease::Linear))
       .AppendCallback([&] { events.push_back("middle at x " + std::to_string(int(t->localPosition.x))); })
-      .Append(DOLocalMoveX(t, 4, 0.5f).SetEase(Ease::Linear))  // starts where the first move ended
+      .Append(LocalMoveXTo(t, 4, 0.5f).SetEase(Ease::Linear))  // starts where the first move ended
       .AppendInterval(0.5f);
   s.OnComplete([&] { events.push_back("done"); });
   EXPECT_EQ(s.Duration(), 1.5f);
@@ -596,9 +596,9 @@ TEST_F(TweenTest, SequencePlaysItsTimelineInOrder) {
 TEST_F(TweenTest, SequenceLoopsRestartOrGoBack) {
   Transform* t = MakeTransform();
   int callbacks = 0;
-  Sequence restart = DOTween::Sequence()
-                         .Append(DOLocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear))
-                         .Append(DOLocalMoveY(t, 1, 0.5f).SetEase(Ease::Linear))
+  Sequence restart = Tweens::Sequence()
+                         .Append(LocalMoveXTo(t, 1, 0.5f).SetEase(Ease::Linear))
+                         .Append(LocalMoveYTo(t, 1, 0.5f).SetEase(Ease::Linear))
                          .AppendCallback([&] { ++callbacks; });
   restart.SetLoops(2, LoopType::Restart);
   Run(1.25f);  // a quarter into the second loop: both moves restarted
@@ -609,9 +609,9 @@ TEST_F(TweenTest, SequenceLoopsRestartOrGoBack) {
   EXPECT_EQ(callbacks, 2);
 
   Transform* u = MakeTransform();
-  Sequence yoyo = DOTween::Sequence()
-                      .Append(DOLocalMoveX(u, 1, 0.5f).SetEase(Ease::Linear))
-                      .Append(DOLocalMoveY(u, 1, 0.5f).SetEase(Ease::Linear));
+  Sequence yoyo = Tweens::Sequence()
+                      .Append(LocalMoveXTo(u, 1, 0.5f).SetEase(Ease::Linear))
+                      .Append(LocalMoveYTo(u, 1, 0.5f).SetEase(Ease::Linear));
   yoyo.SetLoops(2, LoopType::Yoyo);
   Run(1.25f);  // going back: y is undone first
   EXPECT_NEAR(u->localPosition.x, 1, 1e-4f);
@@ -623,20 +623,20 @@ TEST_F(TweenTest, SequenceLoopsRestartOrGoBack) {
 
 TEST_F(TweenTest, SequenceRefusesWhatItCannotPlace) {
   Transform* t = MakeTransform();
-  Tween endless = DOScale(t, 2, 1).SetLoops(-1);
-  Sequence s = DOTween::Sequence().Append(endless);
+  Tween endless = ScaleTo(t, 2, 1).SetLoops(-1);
+  Sequence s = Tweens::Sequence().Append(endless);
   EXPECT_TRUE(Debug::Contains("Sequence.Append: a tween with endless loops (-1) has no end to place in a sequence"));
   EXPECT_EQ(s.Duration(), 0.0f);
-  Tween placed = DOLocalMoveX(t, 1, 1);
+  Tween placed = LocalMoveXTo(t, 1, 1);
   s.Append(placed);
-  DOTween::Sequence().Append(placed);
+  Tweens::Sequence().Append(placed);
   EXPECT_TRUE(Debug::Contains("Sequence.Append: the tween is already in a sequence"));
   app.Step(kFrame);
-  s.Append(DOLocalMoveY(t, 1, 1));
+  s.Append(LocalMoveYTo(t, 1, 1));
   EXPECT_TRUE(Debug::Contains("Sequence.Append: the sequence has already started"));
   EXPECT_EQ(s.Duration(), 1.0f);
   // Refused tweens play on their own; a nested tween belongs to its sequence.
-  EXPECT_EQ(DOTween::Kill(t), 2);
+  EXPECT_EQ(Tweens::Kill(t), 2);
   Run(1);
   EXPECT_EQ(t->localPosition.x, 1.0f);
   EXPECT_FALSE(s.IsActive());
@@ -646,10 +646,10 @@ TEST_F(TweenTest, ASequenceOutlivesANestedTweensTarget) {
   GameObject* doomed = app.CreateGameObject("Doomed");
   Transform* kept = MakeTransform("Kept");
   int completions = 0;
-  Sequence s = DOTween::Sequence()
-                   .Append(DOLocalMoveX(doomed->transform(), 1, 0.5f))
-                   .Join(DOLocalMoveX(kept, 1, 0.5f))
-                   .Append(DOLocalMoveY(doomed->transform(), 1, 0.5f));
+  Sequence s = Tweens::Sequence()
+                   .Append(LocalMoveXTo(doomed->transform(), 1, 0.5f))
+                   .Join(LocalMoveXTo(kept, 1, 0.5f))
+                   .Append(LocalMoveYTo(doomed->transform(), 1, 0.5f));
   s.OnComplete([&] { ++completions; });
   Run(0.25f);
   app.Destroy(doomed);

@@ -35,7 +35,8 @@ class UiTest : public ::testing::Test {
     go->AddComponent<RectTransform>();
     return go;
   }
-  RectTransform* MakeRect(const std::string& name, GameObject* parent, const std::function<void(RectTransform&)>& set = {}) {
+  RectTransform* MakeRect(const std::string& name, GameObject* parent,
+                          const std::function<void(RectTransform&)>& set = {}) {
     GameObject* go = app.CreateGameObject(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     if (set) set(*rt);
@@ -73,8 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutTest,
     ::testing::Values(
         Layout{"CentredDefault", kPortrait, {}, {490, 910, 100, 100}},
-        Layout{"CentredOffset", kPortrait, [](RectTransform& r) { r.SetAnchoredPosition({100, -50}); }, {590, 860, 100, 100}},
-        Layout{"TopRightCorner", kPortrait,
+        Layout{"CentredOffset",
+               kPortrait,
+               [](RectTransform& r) {
+                 r.SetAnchoredPosition({100, -50});
+               },
+               {590, 860, 100, 100}},
+        Layout{"TopRightCorner",
+               kPortrait,
                [](RectTransform& r) {
                  r.SetAnchors({1, 1}, {1, 1});
                  r.pivot = {1, 1};
@@ -83,22 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {870, 1800, 200, 100}},
         Layout{"Stretch", kPortrait, [](RectTransform& r) { r.Stretch(); }, {0, 0, 1080, 1920}},
-        Layout{"StretchWithMargins", kPortrait,
+        Layout{"StretchWithMargins",
+               kPortrait,
                [](RectTransform& r) {
                  r.Stretch();
                  r.sizeDelta = {-100, -200};
                },
                {50, 100, 980, 1720}},
-        Layout{"BottomBar", kPortrait,
+        Layout{"BottomBar",
+               kPortrait,
                [](RectTransform& r) {
                  r.SetAnchors({0, 0}, {1, 0});
                  r.pivot = {0.5f, 0};
                  r.sizeDelta = {0, 300};
                },
                {0, 0, 1080, 300}},
-        Layout{"ScaledAroundTheCentre", kPortrait, [](RectTransform& r) { r.transform()->localScale = {2, 2, 1}; },
+        Layout{"ScaledAroundTheCentre",
+               kPortrait,
+               [](RectTransform& r) {
+                 r.transform()->localScale = {2, 2, 1};
+               },
                {440, 860, 200, 200}},
-        Layout{"ScaledAroundALowerLeftPivot", kPortrait,
+        Layout{"ScaledAroundALowerLeftPivot",
+               kPortrait,
                [](RectTransform& r) {
                  r.SetAnchors({0, 0}, {0, 0});
                  r.pivot = {0, 0};
@@ -108,14 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                {100, 100, 200, 50}},
         Layout{"HalfSizeScreenScalesTheCanvas", {540, 960}, {}, {245, 455, 50, 50}},
         Layout{"HalfSizeScreenStretch", {540, 960}, [](RectTransform& r) { r.Stretch(); }, {0, 0, 540, 960}},
-        Layout{"SquareScreenLeftEdge", {1080, 1080},
+        Layout{"SquareScreenLeftEdge",
+               {1080, 1080},
                [](RectTransform& r) {
                  r.SetAnchors({0, 0.5f}, {0, 0.5f});
                  r.pivot = {0, 0.5f};
                },
                {0, 540 - 28.125f, 56.25f, 56.25f}},
         Layout{"SquareScreenStretch", {1080, 1080}, [](RectTransform& r) { r.Stretch(); }, {0, 0, 1080, 1080}},
-        Layout{"WideScreenRightEdge", {2160, 1920},
+        Layout{"WideScreenRightEdge",
+               {2160, 1920},
                [](RectTransform& r) {
                  r.SetAnchors({1, 0.5f}, {1, 0.5f});
                  r.pivot = {1, 0.5f};
@@ -207,16 +223,16 @@ TEST_P(RaycastIgnoresTest, ElementsThatCannotBeSeenOrHitAreIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RaycastIgnoresTest,
-    ::testing::Values(Hidden{"InactiveObject", [](Image& i) { i.gameObject()->SetActive(false); }},
-                      Hidden{"InactiveParent", [](Image& i) { i.transform()->parent()->gameObject()->SetActive(false); }},
-                      Hidden{"InactiveCanvas",
-                             [](Image& i) { i.transform()->parent()->parent()->gameObject()->SetActive(false); }},
-                      Hidden{"DisabledCanvas",
-                             [](Image& i) {
-                               i.transform()->parent()->parent()->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
-                             }},
-                      Hidden{"DisabledImage", [](Image& i) { i.SetEnabled(false); }},
-                      Hidden{"NotARaycastTarget", [](Image& i) { i.raycastTarget = false; }}),
+    ::testing::Values(
+        Hidden{"InactiveObject", [](Image& i) { i.gameObject()->SetActive(false); }},
+        Hidden{"InactiveParent", [](Image& i) { i.transform()->parent()->gameObject()->SetActive(false); }},
+        Hidden{"InactiveCanvas", [](Image& i) { i.transform()->parent()->parent()->gameObject()->SetActive(false); }},
+        Hidden{"DisabledCanvas",
+               [](Image& i) {
+                 i.transform()->parent()->parent()->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
+               }},
+        Hidden{"DisabledImage", [](Image& i) { i.SetEnabled(false); }},
+        Hidden{"NotARaycastTarget", [](Image& i) { i.raycastTarget = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TextIsNotARaycastTargetByDefault) {
@@ -226,8 +242,8 @@ TEST_F(UiTest, TextIsNotARaycastTargetByDefault) {
 
 // ---- clicks ----
 
-constexpr Vector2 kOnA{540, 960};    // button A: 200x200 in the middle
-constexpr Vector2 kOnB{540, 1500};   // button B: 200x200 above it
+constexpr Vector2 kOnA{540, 960};   // button A: 200x200 in the middle
+constexpr Vector2 kOnB{540, 1500};  // button B: 200x200 above it
 constexpr Vector2 kOnAIcon{520, 950};
 constexpr Vector2 kAway{100, 100};
 
@@ -279,36 +295,64 @@ using TP = TouchPhase;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickTest,
-    ::testing::Values(
-        ClickCase{"Tap", {{T(TP::Began, kOnA)}, {T(TP::Stationary, kOnA)}, {T(TP::Ended, kOnA)}}, 1, 0},
-        ClickCase{"TapWithinOneFrame", {{T(TP::Began, kOnA), T(TP::Ended, kOnA)}}, 1, 0},
-        ClickCase{"OnAChildImage", {{T(TP::Began, kOnAIcon)}, {T(TP::Ended, kOnAIcon)}}, 1, 0},
-        ClickCase{"DraggedOff", {{T(TP::Began, kOnA)}, {T(TP::Moved, kAway)}, {T(TP::Ended, kAway)}}, 0, 0},
-        ClickCase{"DraggedOn", {{T(TP::Began, kAway)}, {T(TP::Moved, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0},
-        ClickCase{"DraggedToAnotherButton", {{T(TP::Began, kOnA)}, {T(TP::Moved, kOnB)}, {T(TP::Ended, kOnB)}}, 0, 0},
-        ClickCase{"LeftAndCameBack",
-                  {{T(TP::Began, kOnA)}, {T(TP::Moved, kAway)}, {T(TP::Moved, kOnA)}, {T(TP::Ended, kOnA)}}, 1, 0},
-        ClickCase{"Cancelled", {{T(TP::Began, kOnA)}, {T(TP::Canceled, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0},
-        ClickCase{"TwoFingers",
-                  {{T(TP::Began, kOnA, 0), T(TP::Began, kOnB, 1)},
-                   {T(TP::Stationary, kOnA, 0), T(TP::Ended, kOnB, 1)},
-                   {T(TP::Ended, kOnA, 0)}},
-                  1, 1},
-        ClickCase{"FingersCrossed",
-                  {{T(TP::Began, kOnA, 0), T(TP::Began, kOnB, 1)}, {T(TP::Ended, kOnB, 0), T(TP::Ended, kOnA, 1)}}, 0,
-                  0},
-        ClickCase{"NotInteractable", {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0,
-                  [](Button& a) { a.interactable = false; }},
-        ClickCase{"InactiveButton", {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0,
-                  [](Button& a) { a.gameObject()->SetActive(false); }},
-        ClickCase{"DisabledButton", {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0,
-                  [](Button& a) { a.SetEnabled(false); }},
-        ClickCase{"CoveredByAnImage", {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0,
-                  [](Button& a) {
-                    GameObject* cover = a.app()->CreateGameObject("cover", a.transform()->parent()->gameObject());
-                    cover->AddComponent<RectTransform>()->Stretch();
-                    cover->AddComponent<Image>();
-                  }}),
+    ::
+        testing::Values(ClickCase{"Tap", {{T(TP::Began, kOnA)}, {T(TP::Stationary, kOnA)}, {T(TP::Ended, kOnA)}}, 1, 0},
+                        ClickCase{"TapWithinOneFrame", {{T(TP::Began, kOnA), T(TP::Ended, kOnA)}}, 1, 0},
+                        ClickCase{"OnAChildImage", {{T(TP::Began, kOnAIcon)}, {T(TP::Ended, kOnAIcon)}}, 1, 0},
+                        ClickCase{
+                            "DraggedOff", {{T(TP::Began, kOnA)}, {T(TP::Moved, kAway)}, {T(TP::Ended, kAway)}}, 0, 0},
+                        ClickCase{
+                            "DraggedOn", {{T(TP::Began, kAway)}, {T(TP::Moved, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0},
+                        ClickCase{"DraggedToAnotherButton",
+                                  {{T(TP::Began, kOnA)}, {T(TP::Moved, kOnB)}, {T(TP::Ended, kOnB)}},
+                                  0,
+                                  0},
+                        ClickCase{
+                            "LeftAndCameBack",
+                            {{T(TP::Began, kOnA)}, {T(TP::Moved, kAway)}, {T(TP::Moved, kOnA)}, {T(TP::Ended, kOnA)}},
+                            1,
+                            0},
+                        ClickCase{
+                            "Cancelled", {{T(TP::Began, kOnA)}, {T(TP::Canceled, kOnA)}, {T(TP::Ended, kOnA)}}, 0, 0},
+                        ClickCase{"TwoFingers",
+                                  {{T(TP::Began, kOnA, 0), T(TP::Began, kOnB, 1)},
+                                   {T(TP::Stationary, kOnA, 0), T(TP::Ended, kOnB, 1)},
+                                   {T(TP::Ended, kOnA, 0)}},
+                                  1,
+                                  1},
+                        ClickCase{
+                            "FingersCrossed",
+                            {{T(TP::Began, kOnA, 0), T(TP::Began, kOnB, 1)},
+                             {T(TP::Ended, kOnB, 0), T(TP::Ended, kOnA, 1)}},
+                            0,
+                            0},
+                        ClickCase{"NotInteractable",
+                                  {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}},
+                                  0,
+                                  0,
+                                  [](Button& a) { a.interactable = false; }},
+                        ClickCase{
+                            "InactiveButton",
+                            {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}},
+                            0,
+                            0,
+                            [](Button& a) { a.gameObject()->SetActive(false); }},
+                        ClickCase{
+                            "DisabledButton",
+                            {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}},
+                            0,
+                            0,
+                            [](Button& a) { a.SetEnabled(false); }},
+                        ClickCase{"CoveredByAnImage",
+                                  {{T(TP::Began, kOnA)}, {T(TP::Ended, kOnA)}},
+                                  0,
+                                  0,
+                                  [](Button& a) {
+                                    GameObject* cover =
+                                        a.app()->CreateGameObject("cover", a.transform()->parent()->gameObject());
+                                    cover->AddComponent<RectTransform>()->Stretch();
+                                    cover->AddComponent<Image>();
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClickTest, AButtonHiddenBetweenPressAndReleaseIsNotClicked) {

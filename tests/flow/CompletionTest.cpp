@@ -3,17 +3,19 @@
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
+using namespace game;
+
 using namespace flowtest;
 using engine::Json;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 
 class Completion : public PlaySceneTest {
  protected:
   void Loaded(int stored) {
-    PlayerPrefs::SetInt("OneLineLevel", stored);
-    PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+    Prefs::SetInt("OneLineLevel", stored);
+    Prefs::SetInt("FirstTimeTutorial", 1);
     LoadPlay();
     RunFor(0.2);  // past the sound player's repair
   }
@@ -78,7 +80,7 @@ TEST_F(Completion, TheWholeSequenceWithItsWaits) {
   EXPECT_FALSE(objs.timeoutPanel->activeSelf());
   // Position 0 with the default AdLevel 2: no review prompt.
   EXPECT_FALSE(objs.review->activeSelf());
-  EXPECT_FALSE(PlayerPrefs::HasKey("RateGame"));
+  EXPECT_FALSE(Prefs::HasKey("RateGame"));
   // The sequence does not advance the stored position.
   EXPECT_EQ(Preferences::Level(), 0);
   EXPECT_EQ(sdk::Vibrator::GetSystemService().durations().size(), 1u);
@@ -109,7 +111,7 @@ class ReviewGate : public Completion, public ::testing::WithParamInterface<Revie
 TEST_P(ReviewGate, FirstQualifyingCompletionOpensTheReviewPrompt) {
   const auto& c = GetParam();
   FirebaseManager::AdLevel = c.adLevel;
-  if (c.rateGame) PlayerPrefs::SetInt("RateGame", *c.rateGame);
+  if (c.rateGame) Prefs::SetInt("RateGame", *c.rateGame);
   Loaded(c.stored);
   double t0 = app->time();
   M()->OnCompleted();
@@ -117,23 +119,23 @@ TEST_P(ReviewGate, FirstQualifyingCompletionOpensTheReviewPrompt) {
   ASSERT_TRUE(objs.completePanel->activeSelf());
   EXPECT_EQ(objs.review->activeSelf(), c.reviewShown);
   if (c.rateGameAfter < 0)
-    EXPECT_FALSE(PlayerPrefs::HasKey("RateGame"));
+    EXPECT_FALSE(Prefs::HasKey("RateGame"));
   else
-    EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), c.rateGameAfter);
+    EXPECT_EQ(Prefs::GetInt("RateGame"), c.rateGameAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReviewGate,
-    ::testing::Values(ReviewCase{"PositionZeroDefaultAdLevel", 0, 2, std::nullopt, false, -1},
-                      ReviewCase{"PositionOneFirstTime", 1, 2, std::nullopt, true, 1},
-                      ReviewCase{"PositionOneAfterThePrompt", 1, 2, 1, false, 1},
-                      ReviewCase{"AnyNonZeroCountsAsShown", 3, 2, 7, false, 7},
-                      ReviewCase{"AdLevelZeroQualifiesPositionZero", 0, 0, std::nullopt, true, 1},
-                      ReviewCase{"NegativeAdLevel", 0, -5, std::nullopt, true, 1},
-                      ReviewCase{"BelowAHigherAdLevel", 4, 6, std::nullopt, false, -1},
-                      ReviewCase{"AtAHigherAdLevelMinusOne", 5, 6, std::nullopt, true, 1},
-                      ReviewCase{"HugeAdLevelNeverQualifies", 15, int64_t(1) << 40, std::nullopt, false, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ReviewGate,
+                         ::testing::Values(ReviewCase{"PositionZeroDefaultAdLevel", 0, 2, std::nullopt, false, -1},
+                                           ReviewCase{"PositionOneFirstTime", 1, 2, std::nullopt, true, 1},
+                                           ReviewCase{"PositionOneAfterThePrompt", 1, 2, 1, false, 1},
+                                           ReviewCase{"AnyNonZeroCountsAsShown", 3, 2, 7, false, 7},
+                                           ReviewCase{"AdLevelZeroQualifiesPositionZero", 0, 0, std::nullopt, true, 1},
+                                           ReviewCase{"NegativeAdLevel", 0, -5, std::nullopt, true, 1},
+                                           ReviewCase{"BelowAHigherAdLevel", 4, 6, std::nullopt, false, -1},
+                                           ReviewCase{"AtAHigherAdLevelMinusOne", 5, 6, std::nullopt, true, 1},
+                                           ReviewCase{"HugeAdLevelNeverQualifies", 15, int64_t(1) << 40, std::nullopt,
+                                                      false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Completion, ReviewPromptRequestsThenLaunchesTheStoreDialogAndHidesWhenClosed) {
   Loaded(1);
@@ -182,7 +184,7 @@ TEST_F(Completion, AFailedReviewRequestEndsSilentlyAndIsNotRetried) {
   EXPECT_FALSE(sdk::ReviewDialog::isOpen());
   EXPECT_EQ(sdk::ReviewDialog::timesShown(), 0);
   EXPECT_FALSE(objs.review->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 1);
+  EXPECT_EQ(Prefs::GetInt("RateGame"), 1);
   EXPECT_TRUE(objs.completePanel->activeSelf()) << "the game goes on";
 }
 
@@ -214,23 +216,24 @@ class LevelUpdateTable : public PlaySceneTest, public ::testing::WithParamInterf
 
 TEST_P(LevelUpdateTable, AdvancesTheStoredProgress) {
   const auto& c = GetParam();
-  PlayerPrefs::SetInt("OneLineLevel", c.stored);
-  PlayerPrefs::SetInt("OneLineLevelNumber", c.number);
-  PlayerPrefs::SetInt("lvlprogress", 3);
+  Prefs::SetInt("OneLineLevel", c.stored);
+  Prefs::SetInt("OneLineLevelNumber", c.number);
+  Prefs::SetInt("lvlprogress", 3);
   LoadPlay();
   auto before = Events().size();
   M()->LevelUpdate();
   EXPECT_EQ(Preferences::Level(), c.expectedLevel);
   EXPECT_EQ(Preferences::LevelNumber(), c.expectedNumber);
-  EXPECT_EQ(PlayerPrefs::GetInt("lvlprogress"), 4);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), 4);
   auto events = Events();
   std::vector<Json> added(events.begin() + long(before), events.end());
   if (c.completedLevel) {
     std::string level = "Level " + std::to_string(*c.completedLevel);
     ASSERT_EQ(added.size(), 2u);
-    EXPECT_EQ(added[0], (Json{{"sdk", "app_metrics"}, {"event", "LevelProgression"},
-                              {"params", {{"LevelComplete", level}}}}));
-    EXPECT_EQ(added[1], (Json{{"sdk", "game_analytics"}, {"event", "progression"},
+    EXPECT_EQ(added[0],
+              (Json{{"sdk", "app_metrics"}, {"event", "LevelProgression"}, {"params", {{"LevelComplete", level}}}}));
+    EXPECT_EQ(added[1], (Json{{"sdk", "game_analytics"},
+                              {"event", "progression"},
                               {"params", {{"status", "Complete"}, {"progression01", level}}}}));
   } else {
     EXPECT_TRUE(added.empty());
@@ -238,15 +241,14 @@ TEST_P(LevelUpdateTable, AdvancesTheStoredProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelUpdateTable,
-                         ::testing::Values(UpdateCase{"First", 0, 1, 1, 2, 1},
-                                           UpdateCase{"Middle", 7, 8, 8, 9, 8},
+                         ::testing::Values(UpdateCase{"First", 0, 1, 1, 2, 1}, UpdateCase{"Middle", 7, 8, 8, 9, 8},
                                            UpdateCase{"LastEntry", 15, 16, 16, 17, 16},
                                            UpdateCase{"PastTheEnd", 16, 17, 16, 18, std::nullopt},
                                            UpdateCase{"FarPastTheEnd", 16, 90, 16, 91, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneTest, ContinueAdvancesAndTheNextLoadShowsTheNextLevel) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   for (int expected = 1; expected <= 3; ++expected) {
     M()->LevelUpdate();
@@ -260,7 +262,7 @@ TEST_F(PlaySceneTest, ContinueAdvancesAndTheNextLoadShowsTheNextLevel) {
 }
 
 TEST_F(PlaySceneTest, TheWholeCatalogueThenRandomLevelsWithTheNumberStillCounting) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   for (int i = 0; i < 20; ++i) {
     M()->LevelUpdate();
@@ -269,7 +271,7 @@ TEST_F(PlaySceneTest, TheWholeCatalogueThenRandomLevelsWithTheNumberStillCountin
   }
   EXPECT_EQ(Preferences::Level(), 16);
   EXPECT_EQ(Preferences::LevelNumber(), 21);
-  EXPECT_EQ(PlayerPrefs::GetInt("lvlprogress"), 20);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), 20);
   EXPECT_GE(M()->levelIndex, 14);
   EXPECT_EQ(objs.levelText->text, "Level 21");
   int completes = 0, starts = 0;
@@ -293,7 +295,7 @@ class NextPrevious : public PlaySceneTest, public ::testing::WithParamInterface<
 
 TEST_P(NextPrevious, ClampToTheCatalogueAndReload) {
   const auto& c = GetParam();
-  PlayerPrefs::SetInt("OneLineLevel", 5);
+  Prefs::SetInt("OneLineLevel", 5);
   LoadPlay();
   M()->levelIndex = c.index;
   if (c.next)
@@ -313,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NextPrevious,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneTest, ReplayClicksAndReloadsTheActiveScene) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   RunFor(0.2);
   auto* audio = OneLineAudio::inst.get();
@@ -330,7 +332,7 @@ TEST_F(PlaySceneTest, ReplayClicksAndReloadsTheActiveScene) {
 }
 
 TEST_F(PlaySceneTest, ResetLevelUpdatePausesInputForATenthOfASecond) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   Step();
   ASSERT_TRUE(M()->level->isUpdating);
@@ -361,7 +363,7 @@ struct VibrateCase {
 class VibrateTable : public PlaySceneTest, public ::testing::WithParamInterface<VibrateCase> {};
 
 TEST_P(VibrateTable, ForwardsEveryDurationWhateverTheSwitch) {
-  PlayerPrefs::SetInt("Vibration", 0);
+  Prefs::SetInt("Vibration", 0);
   LoadPlay();
   M()->Vibrate(GetParam().ms);
   EXPECT_EQ(sdk::Vibrator::GetSystemService().durations(), (std::vector<int64_t>{GetParam().ms}));

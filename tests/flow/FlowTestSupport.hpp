@@ -17,7 +17,7 @@
 #include "engine/Audio.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
@@ -29,12 +29,14 @@
 #include "presentation/OneLineAudio.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/app_metrics/AppMetrics.hpp"
-#include "sdk/game_analytics/GameAnalytics.hpp"
+#include "sdk/game_analytics/GameEvents.hpp"
 #include "sdk/review/ReviewManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 #include "services/AMAnalytics.hpp"
 #include "services/Analytics.hpp"
 #include "services/FirebaseManager.hpp"
+
+using namespace game;
 
 namespace flowtest {
 
@@ -52,10 +54,10 @@ class FreshProcess : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataPath(dataDir);
-    engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     sdk::EventLog::Close();
     sdk::AppMetrics::Reset();
-    sdk::GameAnalytics::Reset();
+    sdk::GameEvents::Reset();
     sdk::Vibrator::GetSystemService().Clear();
     sdk::ReviewDialog::Reset();
     sdk::ReviewManager::SetFailRequests(false);
@@ -64,7 +66,7 @@ class FreshProcess : public ::testing::Test {
   }
   void TearDown() override {
     sdk::EventLog::Close();
-    engine::PlayerPrefs::Use(nullptr);
+    engine::Prefs::Use(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -124,9 +126,8 @@ class PlaySceneTest : public FreshProcess {
   void SetUp() override {
     FreshProcess::SetUp();
     app = std::make_unique<engine::App>();
-    app->RegisterScene(0, "Splash", [](engine::App& a) {
-      a.CreateGameObject("OneLineSplash")->AddComponent<OneLineSplash>();
-    });
+    app->RegisterScene(0, "Splash",
+                       [](engine::App& a) { a.CreateGameObject("OneLineSplash")->AddComponent<OneLineSplash>(); });
     app->RegisterScene(1, "Play", [this](engine::App& a) { BuildPlay(a); });
   }
   void TearDown() override {

@@ -7,8 +7,10 @@
 #include "flow/Preferences.hpp"
 #include "flow/Vibration.hpp"
 
+using namespace game;
+
 using namespace flowtest;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 TEST_F(PlaySceneTest, SplashLoadsThePlaySceneOnTheFirstFrameAtOrAfterSixSeconds) {
   app->LoadSceneImmediately(0);
@@ -55,7 +57,7 @@ TEST_F(FreshProcess, SplashResetsItsCountWhenItAsksForTheLoad) {
   int loads = 0;
   other.RegisterScene(1, "Play", [&loads](engine::App&) { ++loads; });
   auto* go = other.CreateGameObject("OneLineSplash");
-  other.DontDestroyOnLoad(go);  // kept alive to watch it after the load
+  other.KeepAcrossSceneLoads(go);  // kept alive to watch it after the load
   auto* splash = go->AddComponent<OneLineSplash>();
   splash->loadTime = 0.1f;
   float last = 0;
@@ -74,7 +76,7 @@ TEST_F(FreshProcess, SplashResetsItsCountWhenItAsksForTheLoad) {
 }
 
 TEST_F(PlaySceneTest, TheCameraShakeMovesTheCameraAndSettlesBack) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   auto* shaker = M()->shaker.get();
   ASSERT_TRUE(shaker);

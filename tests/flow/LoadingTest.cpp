@@ -3,9 +3,11 @@
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
+using namespace game;
+
 using namespace flowtest;
 using engine::Json;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST_F(PlaySceneTest, FreshInstallationLoadsTheFirstLevelWithItsStartEvents) {
   EXPECT_EQ(FigureName(), "Figure 0");
   EXPECT_EQ(objs.levelText->text, "Level 1");
   EXPECT_TRUE(objs.howToPlayPanel->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetInt("FirstTimeTutorial"), 1);
+  EXPECT_EQ(Prefs::GetInt("FirstTimeTutorial"), 1);
   EXPECT_TRUE(objs.progressBar->activeSelf());
   EXPECT_FLOAT_EQ(objs.fill->fillAmount, 0.0f);
   EXPECT_FALSE(M()->IsPlayable()) << "the how-to-play panel blocks play";
@@ -38,12 +40,12 @@ TEST_F(PlaySceneTest, FreshInstallationLoadsTheFirstLevelWithItsStartEvents) {
       R"({"event":"progression","params":{"progression01":"Level 1","status":"Start"},"sdk":"game_analytics"})"};
   EXPECT_EQ(lines, expected);
   // Only the start routine's own keys are written on a first load.
-  auto entries = PlayerPrefs::Store().Entries();
+  auto entries = Prefs::Store().Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].key, "FirstTimeTutorial");
 }
 
-TEST_F(PlaySceneTest, StartRoutineWaitsBeforeLoadingAndSetsTheFrameRate) {
+TEST_F(PlaySceneTest, StartUpWaitsBeforeLoadingAndSetsTheFrameRate) {
   app->LoadSceneImmediately(1);
   Step();
   ASSERT_TRUE(M());
@@ -62,8 +64,8 @@ struct FillCase {
 class ProgressFill : public PlaySceneTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(ProgressFill, HardLevelsAtFourAndNine) {
-  PlayerPrefs::SetInt("OneLineLevel", GetParam().stored);
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("OneLineLevel", GetParam().stored);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   EXPECT_EQ(M()->levelIndex, GetParam().stored);
   EXPECT_EQ(FigureName(), "Figure " + std::to_string(GetParam().stored));
@@ -80,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressFill,
                                            FillCase{9, 1}, FillCase{10, 0}, FillCase{15, 0}));
 
 TEST_F(PlaySceneTest, LabelShowsTheStoredLevelNumberNotThePosition) {
-  PlayerPrefs::SetInt("OneLineLevel", 2);
-  PlayerPrefs::SetInt("OneLineLevelNumber", 40);
+  Prefs::SetInt("OneLineLevel", 2);
+  Prefs::SetInt("OneLineLevelNumber", 40);
   LoadPlay();
   EXPECT_EQ(objs.levelText->text, "Level 40");
   EXPECT_EQ(WithEvent(Events(), "LevelProgression")[0]["params"]["LevelStart"], "Level 3");
@@ -90,9 +92,9 @@ TEST_F(PlaySceneTest, LabelShowsTheStoredLevelNumberNotThePosition) {
 TEST_F(PlaySceneTest, PastTheCatalogueEveryLoadIsARandomOrdinaryLevelFromFourteenOn) {
   catalogueSize = 20;
   hardLevels = {4, 9, 15, 17};
-  PlayerPrefs::SetInt("OneLineLevel", 20);
-  PlayerPrefs::SetInt("OneLineLevelNumber", 33);
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("OneLineLevel", 20);
+  Prefs::SetInt("OneLineLevelNumber", 33);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   std::set<int> seen;
   LoadPlay();
   for (int load = 0; load < 40; ++load) {
@@ -115,7 +117,7 @@ TEST_F(PlaySceneTest, PastTheCatalogueEveryLoadIsARandomOrdinaryLevelFromFourtee
 
 TEST_F(PlaySceneTest, PastTheCatalogueTheProgressBarHidesWhenTheRemoteFlagIsOff) {
   FirebaseManager::Lvlprogress = 0;
-  PlayerPrefs::SetInt("OneLineLevel", 16);
+  Prefs::SetInt("OneLineLevel", 16);
   LoadPlay();
   EXPECT_FALSE(objs.progressBar->activeSelf());
 }
@@ -170,7 +172,7 @@ TEST_F(PlaySceneTest, CheckForHardLevelAcceptsAHardPickOnlyAfterAnOrdinaryOne) {
 TEST_F(PlaySceneTest, CheckForHardLevelNamesACatalogueWithNothingToPlayPastItsEnd) {
   catalogueSize = 16;
   hardLevels = {14, 15};
-  PlayerPrefs::SetInt("OneLineLevel", 16);
+  Prefs::SetInt("OneLineLevel", 16);
   app->LoadSceneImmediately(1);
   RunFor(0.2);
   ASSERT_TRUE(M());
@@ -198,7 +200,7 @@ TEST_P(RemoteOrder, AppliedOnlyWhenItsLengthMatchesTheCatalogue) {
     auto* fm = go->AddComponent<FirebaseManager>();
     ASSERT_TRUE(fm->takeStrFun(*c.levelsText).ok());
   }
-  PlayerPrefs::SetInt("OneLineLevel", c.stored);
+  Prefs::SetInt("OneLineLevel", c.stored);
   LoadPlay();
   EXPECT_EQ(M()->levelIndex, c.stored);
   EXPECT_EQ(FigureName(), "Figure " + std::to_string(c.expectedFigure));
@@ -220,16 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"RepeatsAreAllowed", R"({"Levels":[5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5]})", 0, 5},
                       OrderCase{"ThreeNumbersAreIgnored", R"({"Levels":[2,0,1]})", 0, 0},
                       OrderCase{"EmptyListIsIgnored", R"({"Levels":[]})", 1, 1},
-                      OrderCase{"AbsentListIsIgnored", R"({})", 1, 1},
-                      OrderCase{"EmptyTextLeavesNoRecord", "", 2, 2},
-                      OrderCase{"OutOfRangeIsIgnored", R"({"Levels":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16]})", 2,
-                                2}),
+                      OrderCase{"AbsentListIsIgnored", R"({})", 1, 1}, OrderCase{"EmptyTextLeavesNoRecord", "", 2, 2},
+                      OrderCase{"OutOfRangeIsIgnored", R"({"Levels":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16]})", 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneTest, AnOrderArrivingAfterTheFirstLoadAppliesFromTheNextLoad) {
   auto* go = app->CreateGameObject("FirebaseManager");
   auto* fm = go->AddComponent<FirebaseManager>();
-  PlayerPrefs::SetInt("OneLineLevel", 1);
+  Prefs::SetInt("OneLineLevel", 1);
   LoadPlay();
   EXPECT_EQ(FigureName(), "Figure 1");
   ASSERT_TRUE(fm->takeStrFun(Reversed16()).ok());
@@ -252,12 +252,12 @@ TEST_F(PlaySceneTest, HowToPlayOnlyOnTheFirstStart) {
   M()->Replay();
   RunReload();
   EXPECT_FALSE(objs.howToPlayPanel->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetInt("FirstTimeTutorial"), 1);
+  EXPECT_EQ(Prefs::GetInt("FirstTimeTutorial"), 1);
   EXPECT_TRUE(M()->IsPlayable());
 }
 
 TEST_F(PlaySceneTest, AnyOpenPanelOfTheListBlocksPlay) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   EXPECT_TRUE(M()->IsPlayable());
   for (auto& panel : {objs.settingPanel, objs.howToPlayPanel, objs.completePanel, objs.timeoutPanel}) {
@@ -275,7 +275,7 @@ TEST_F(PlaySceneTest, AnyOpenPanelOfTheListBlocksPlay) {
 // ---- music and the sound player
 
 TEST_F(PlaySceneTest, OrdinaryLevelStartsTheLevelSoundAndMusicAtOnce) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   EXPECT_EQ(engine::Debug::Count("Chalya Sound manager"), 1);
   EXPECT_EQ(engine::Debug::Count("Chalya Sound"), 1);
@@ -287,8 +287,8 @@ TEST_F(PlaySceneTest, OrdinaryLevelStartsTheLevelSoundAndMusicAtOnce) {
 }
 
 TEST_F(PlaySceneTest, HardLevelShowsItsIntroAndStartsOnlyTheMusicThreeSecondsLater) {
-  PlayerPrefs::SetInt("OneLineLevel", 4);
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("OneLineLevel", 4);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   EXPECT_TRUE(objs.hardLevelAnimation->activeSelf());
   auto* audio = OneLineAudio::inst.get();
@@ -308,7 +308,7 @@ TEST_F(PlaySceneTest, HardLevelShowsItsIntroAndStartsOnlyTheMusicThreeSecondsLat
 }
 
 TEST_F(PlaySceneTest, AReloadRepairsTheSoundPlayerReferenceAfterATenthOfASecond) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   auto* live = OneLineAudio::inst.get();
   ASSERT_TRUE(live);

@@ -6,8 +6,10 @@
 #include "engine/PreferenceStore.hpp"
 #include "flow/Preferences.hpp"
 
+using namespace game;
+
 using namespace flowtest;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 struct PropertyCase {
   const char* key;
@@ -21,13 +23,13 @@ class PreferenceProperty : public FreshProcess, public ::testing::WithParamInter
 TEST_P(PreferenceProperty, ReadsItsDefaultAndWritesItsExactKey) {
   const auto& c = GetParam();
   EXPECT_EQ(c.get(), c.freshDefault);
-  EXPECT_FALSE(PlayerPrefs::HasKey(c.key)) << "a read creates nothing";
+  EXPECT_FALSE(Prefs::HasKey(c.key)) << "a read creates nothing";
   c.set(42);
-  EXPECT_EQ(PlayerPrefs::GetInt(c.key), 42);
+  EXPECT_EQ(Prefs::GetInt(c.key), 42);
   EXPECT_EQ(c.get(), 42);
   c.set(-3);
   EXPECT_EQ(c.get(), -3);
-  PlayerPrefs::DeleteAll();
+  Prefs::DeleteAll();
   EXPECT_EQ(c.get(), c.freshDefault);
 }
 
@@ -53,16 +55,16 @@ TEST(PreferenceKeys, AreTheExactStrings) {
 
 TEST_F(FreshProcess, KeysAreCaseSensitive) {
   Preferences::SetLevel(5);
-  EXPECT_EQ(PlayerPrefs::GetInt("onelinelevel", -1), -1);
-  EXPECT_EQ(PlayerPrefs::GetInt("OneLineLevel", -1), 5);
+  EXPECT_EQ(Prefs::GetInt("onelinelevel", -1), -1);
+  EXPECT_EQ(Prefs::GetInt("OneLineLevel", -1), 5);
 }
 
 TEST_F(FreshProcess, ValuesSurviveARestartInTheSqliteStore) {
-  PlayerPrefs::OpenInDirectory(dataDir);
+  Prefs::OpenInDirectory(dataDir);
   Preferences::SetLevel(9);
   Preferences::SetMusicState(0);
-  PlayerPrefs::Use(nullptr);
-  PlayerPrefs::OpenInDirectory(dataDir);
+  Prefs::Use(nullptr);
+  Prefs::OpenInDirectory(dataDir);
   EXPECT_EQ(Preferences::Level(), 9);
   EXPECT_EQ(Preferences::MusicState(), 0);
   EXPECT_EQ(Preferences::SoundState(), 1);
@@ -77,7 +79,7 @@ TEST_F(PlaySceneTest, APlayThroughWritesOnlyTheGamesOwnKeys) {
   EXPECT_EQ(Preferences::LevelNumber(), 1);
   EXPECT_EQ(Preferences::MusicState(), 1);
   EXPECT_EQ(Preferences::SoundState(), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 0);
+  EXPECT_EQ(Prefs::GetInt("RateGame"), 0);
   for (int i = 0; i < 2; ++i) {
     M()->HowToPlayState(false);
     M()->OnCompleted();
@@ -93,12 +95,12 @@ TEST_F(PlaySceneTest, APlayThroughWritesOnlyTheGamesOwnKeys) {
   objs.settings->PrivacyPolicy();
   M()->SettingsState(false);
   std::vector<std::string> keys;
-  for (auto& e : PlayerPrefs::Store().Entries()) keys.push_back(e.key);
+  for (auto& e : Prefs::Store().Entries()) keys.push_back(e.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"FirstTimeTutorial", "Music", "OneLineLevel", "OneLineLevelNumber",
                                             "RateGame", "lvlprogress"}));
   EXPECT_EQ(Preferences::Level(), 2);
   EXPECT_EQ(Preferences::LevelNumber(), 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("RateGame"), 1) << "the second completion, at position 1, prompts for a review";
-  EXPECT_EQ(PlayerPrefs::GetInt("Music"), 1);
+  EXPECT_EQ(Prefs::GetInt("RateGame"), 1) << "the second completion, at position 1, prompts for a review";
+  EXPECT_EQ(Prefs::GetInt("Music"), 1);
   engine::Application::SetUrlOpener({});
 }

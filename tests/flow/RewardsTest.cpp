@@ -3,18 +3,20 @@
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
+using namespace game;
+
 using namespace flowtest;
 using engine::Json;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 
 class Rewards : public PlaySceneTest {
  protected:
   void Loaded(int stored, int number) {
-    PlayerPrefs::SetInt("OneLineLevel", stored);
-    PlayerPrefs::SetInt("OneLineLevelNumber", number);
-    PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+    Prefs::SetInt("OneLineLevel", stored);
+    Prefs::SetInt("OneLineLevelNumber", number);
+    Prefs::SetInt("FirstTimeTutorial", 1);
     LoadPlay();
     RunFor(0.2);
     mark = Events().size();
@@ -41,12 +43,12 @@ class Rewards : public PlaySceneTest {
 
 TEST_F(Rewards, WithoutAnAdClientHintAndSkipDoNothing) {
   Loaded(3, 4);
-  auto prefs = PlayerPrefs::Store().Entries();
+  auto prefs = Prefs::Store().Entries();
   M()->CallHint();
   M()->CallSkip();
   Step(5);
   EXPECT_TRUE(NewEvents().empty());
-  EXPECT_EQ(PlayerPrefs::Store().Entries(), prefs);
+  EXPECT_EQ(Prefs::Store().Entries(), prefs);
   EXPECT_FALSE(app->sceneLoadPending());
 }
 
@@ -70,7 +72,7 @@ TEST_F(Rewards, SkipInsideTheCatalogueReportsCompletionThenSkipAndLoadsTheNextLe
                                             AM("LevelReward", "LevelSkip", 7), Design("LevelReward:LevelSkip:7")}));
   EXPECT_EQ(Preferences::Level(), 7);
   EXPECT_EQ(Preferences::LevelNumber(), 8);
-  EXPECT_EQ(PlayerPrefs::GetInt("lvlprogress"), 1);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), 1);
   RunReload();
   EXPECT_EQ(FigureName(), "Figure 7");
   EXPECT_EQ(objs.levelText->text, "Level 8");
@@ -89,7 +91,7 @@ TEST_F(Rewards, SkipPastTheCatalogueSendsOnlyTheSkipAndLoadsAnotherOrdinaryLevel
                                             Design("LevelReward:LevelSkip:" + std::to_string(picked + 1))}));
   EXPECT_EQ(Preferences::Level(), 16);
   EXPECT_EQ(Preferences::LevelNumber(), 31);
-  EXPECT_EQ(PlayerPrefs::GetInt("lvlprogress"), 1);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), 1);
   RunReload();
   EXPECT_GE(M()->levelIndex, 14);
   EXPECT_NE(M()->levelIndex, 4);
@@ -105,7 +107,7 @@ TEST_F(Rewards, HintPastTheCatalogueReportsThePickedEntry) {
                                             Design("LevelReward:LevelHint:" + std::to_string(picked + 1))}));
 }
 
-TEST_F(Rewards, WithoutTheAppMetricsReporterTheGameAnalyticsEventsStillArrive) {
+TEST_F(Rewards, WithoutTheAppMetricsReporterTheGameEventsEventsStillArrive) {
   withAnalytics = false;
   Loaded(2, 3);
   M()->SkipReward();

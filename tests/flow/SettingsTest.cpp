@@ -3,8 +3,10 @@
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
+using namespace game;
+
 using namespace flowtest;
-using engine::PlayerPrefs;
+using engine::Prefs;
 
 namespace {
 
@@ -22,7 +24,7 @@ class Settings : public PlaySceneTest {
     PlaySceneTest::TearDown();
   }
   void Loaded() {
-    PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+    Prefs::SetInt("FirstTimeTutorial", 1);
     LoadPlay();
     RunFor(0.2);
     audio = OneLineAudio::inst.get();
@@ -57,7 +59,7 @@ TEST_F(Settings, OpeningAndClosingClicksOnceEachAndLeavesTheTimerOff) {
 }
 
 TEST_F(Settings, OpeningThePanelShowsTheStoredSwitches) {
-  PlayerPrefs::SetInt("Music", 0);
+  Prefs::SetInt("Music", 0);
   Loaded();
   M()->SettingsState(true);
   EXPECT_EQ(Picture(objs.musicBtn), "off");
@@ -79,7 +81,7 @@ class Toggle : public Settings, public ::testing::WithParamInterface<ToggleCase>
 TEST_P(Toggle, WritesZeroOnlyForOneAndFollowsTheStoredValue) {
   const auto& c = GetParam();
   const char* key = c.music ? "Music" : "Sound";
-  if (c.stored) PlayerPrefs::SetInt(key, *c.stored);
+  if (c.stored) Prefs::SetInt(key, *c.stored);
   Loaded();
   M()->SettingsState(true);
   auto& button = c.music ? objs.musicBtn : objs.soundBtn;
@@ -89,7 +91,7 @@ TEST_P(Toggle, WritesZeroOnlyForOneAndFollowsTheStoredValue) {
     objs.settings->MusicPressed();
   else
     objs.settings->SoundPressed();
-  EXPECT_EQ(PlayerPrefs::GetInt(key), c.afterFirst);
+  EXPECT_EQ(Prefs::GetInt(key), c.afterFirst);
   EXPECT_EQ(Picture(button), c.pictureAfter);
   EXPECT_EQ(Clicks(), clicks + 1);
   // The sound player re-applied the switches.
@@ -101,7 +103,7 @@ TEST_P(Toggle, WritesZeroOnlyForOneAndFollowsTheStoredValue) {
   else
     objs.settings->SoundPressed();
   if (!c.stored || *c.stored == 0 || *c.stored == 1) {
-    EXPECT_EQ(PlayerPrefs::GetInt(key, 1), c.stored.value_or(1));
+    EXPECT_EQ(Prefs::GetInt(key, 1), c.stored.value_or(1));
     EXPECT_EQ(Picture(button), c.pictureBefore);
   }
 }
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Toggle,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, AStoredFiveShowsOffWhileTheMusicKeepsPlaying) {
-  PlayerPrefs::SetInt("Music", 5);
+  Prefs::SetInt("Music", 5);
   Loaded();
   M()->SettingsState(true);
   EXPECT_EQ(Picture(objs.musicBtn), "off");
@@ -127,11 +129,11 @@ TEST_F(Settings, AStoredFiveShowsOffWhileTheMusicKeepsPlaying) {
 TEST_F(Settings, VibrationSwitchOnlyRefreshesTheOtherPictures) {
   Loaded();
   M()->SettingsState(true);
-  PlayerPrefs::SetInt("Sound", 0);
+  Prefs::SetInt("Sound", 0);
   size_t clicks = Clicks();
   objs.settings->VibratePressed();
   EXPECT_EQ(Picture(objs.soundBtn), "off");
-  EXPECT_FALSE(PlayerPrefs::HasKey("Vibration"));
+  EXPECT_FALSE(Prefs::HasKey("Vibration"));
   EXPECT_EQ(Preferences::VibrateState(), 1);
   EXPECT_EQ(Clicks(), clicks);
 }
@@ -145,18 +147,18 @@ TEST_F(Settings, PrivacyPolicyClicksAndOpensTheAddress) {
 
 TEST_F(Settings, PrivacyPolicyOpensEvenWithoutASoundPlayer) {
   withSoundPlayer = false;
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   objs.settings->PrivacyPolicy();
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
   objs.settings->MusicPressed();
-  EXPECT_EQ(PlayerPrefs::GetInt("Music"), 0);
+  EXPECT_EQ(Prefs::GetInt("Music"), 0);
 }
 
 // ---- timed levels
 
 TEST_F(PlaySceneTest, TimerOperationsSetTheFlagAndNothingElse) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   RunFor(0.2);  // the start routines are over
   EXPECT_FALSE(M()->isLvlTimer);
@@ -179,7 +181,7 @@ TEST_F(PlaySceneTest, AShortTimeLimitHasNoEffectOverAMinute) {
   configure = [](OneLineManager& m) {
     for (auto& l : m.levelInfos) l.lvlTime = 5;
   };
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   M()->PlayTimer();
   RunFor(60);
@@ -191,7 +193,7 @@ TEST_F(PlaySceneTest, AShortTimeLimitHasNoEffectOverAMinute) {
 }
 
 TEST_F(PlaySceneTest, TheUnboundTimeoutShowsTheFailurePanelOnlyWhileTheLevelIsOpen) {
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   M()->LevelTimeOut(0.5f);
   EXPECT_FALSE(objs.timeoutPanel->activeSelf());
@@ -205,11 +207,11 @@ TEST_F(PlaySceneTest, TheUnboundTimeoutShowsTheFailurePanelOnlyWhileTheLevelIsOp
 
 TEST_F(PlaySceneTest, TheUnboundTimerStartWaitsForTheTutorial) {
   LoadPlay();
-  PlayerPrefs::SetInt("FirstTimeTutorial", 0);
+  Prefs::SetInt("FirstTimeTutorial", 0);
   M()->StartLevelTimer();
   EXPECT_FALSE(objs.timer->activeSelf());
   EXPECT_FALSE(M()->isLvlTimer);
-  PlayerPrefs::SetInt("FirstTimeTutorial", 1);
+  Prefs::SetInt("FirstTimeTutorial", 1);
   M()->StartLevelTimer();
   EXPECT_TRUE(objs.timer->activeSelf());
   EXPECT_TRUE(M()->isLvlTimer);

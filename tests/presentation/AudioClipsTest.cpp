@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "WavWriter.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 #include "presentation/AudioClips.hpp"
 #include "presentation/OneLineAudio.hpp"
-#include "WavWriter.hpp"
+
+using namespace game;
 
 namespace fs = std::filesystem;
 
@@ -79,8 +81,9 @@ TEST_F(AudioClipsTest, BadFilesAreErrorsNamingTheFile) {
 }
 
 TEST_F(AudioClipsTest, FolderBecomesClipsByNameAndFillsThePlayer) {
-  const char* names[] = {"click", "win", "fail", "failTimer", "hardLevel", "winParti", "timerTickSound",
-                         "timerEnd", "startLevel", "conffetiComp", "bgm_0", "bgm2_0", "bgm2_1"};
+  const char* names[] = {"click",          "win",      "fail",       "failTimer",    "hardLevel", "winParti",
+                         "timerTickSound", "timerEnd", "startLevel", "conffetiComp", "bgm_0",     "bgm2_0",
+                         "bgm2_1"};
   for (const char* n : names) wavtest::Write(dir / (std::string(n) + ".wav"), 0.2f);
   std::ofstream(dir / "notes.txt") << "not a clip";
   auto clips = LoadAudioClips(dir);

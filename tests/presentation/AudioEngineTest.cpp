@@ -6,8 +6,10 @@
 #include "engine/App.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "presentation/AudioEngine.hpp"
+
+using namespace game;
 
 using engine::AudioClip;
 using engine::AudioClipRef;
@@ -25,7 +27,7 @@ class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Debug::SetQuiet(true);
-    engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
   }
   AudioEngine* Started() {
     auto* e = app.CreateGameObject("Audio")->AddComponent<AudioEngine>();
@@ -67,7 +69,9 @@ TEST_F(AudioEngineTest, PoolsGrowByOnePerBusyRequest) {
     local.Step(kFrame);
     auto& pool = c.music ? e->musicSources : e->soundSources;
     engine::GameObject* holder = c.music ? e->musicObject.get() : e->soundObject.get();
-    auto play = [&](const AudioClipRef& clip) { c.music ? e->PlayMusicClip(clip, false) : e->PlaySoundClip(clip, false); };
+    auto play = [&](const AudioClipRef& clip) {
+      c.music ? e->PlayMusicClip(clip, false) : e->PlaySoundClip(clip, false);
+    };
     for (int request = 1; request <= 4; ++request) {
       play(Clip("c" + std::to_string(request), 5));
       EXPECT_EQ(pool.size(), size_t(std::max(2, request)));
@@ -111,7 +115,7 @@ TEST_F(AudioEngineTest, StopByClipLeavesOtherClips) {
 }
 
 TEST_F(AudioEngineTest, SwitchesMuteThePoolsAndLateSourcesWaitForTheNextCheck) {
-  engine::PlayerPrefs::SetInt("Sound", 0);
+  engine::Prefs::SetInt("Sound", 0);
   AudioEngine* e = Started();
   for (auto& s : e->soundSources) EXPECT_TRUE(s->mute());
   for (auto& s : e->musicSources) EXPECT_FALSE(s->mute());

@@ -8,8 +8,10 @@
 #include "engine/App.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "presentation/OneLineAudio.hpp"
+
+using namespace game;
 
 using engine::AudioClip;
 using engine::AudioClipRef;
@@ -30,7 +32,7 @@ class AudioManagerTest : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
-    engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
   }
 
   // The long-lived sound player with its four sources on child objects, as a scene builds it.
@@ -220,13 +222,16 @@ TEST_F(AudioManagerTest, SwitchesMuteOnlyMusicAndSound) {
     int music, sound;
     bool musicMuted, soundMuted;
   };
-  const Case cases[] = {{0, 1, true, false}, {1, 0, false, true}, {0, 0, true, true}, {1, 1, false, false},
+  const Case cases[] = {{0, 1, true, false},
+                        {1, 0, false, true},
+                        {0, 0, true, true},
+                        {1, 1, false, false},
                         {7, 1, false, false}};  // any value but 0 is on
   for (const Case& c : cases) {
     SCOPED_TRACE("Music " + std::to_string(c.music) + ", Sound " + std::to_string(c.sound));
     engine::App local;
-    engine::PlayerPrefs::SetInt("Music", c.music);
-    engine::PlayerPrefs::SetInt("Sound", c.sound);
+    engine::Prefs::SetInt("Music", c.music);
+    engine::Prefs::SetInt("Sound", c.sound);
     engine::GameObject* go = local.CreateGameObject("OneLineAudio");
     auto* audio = go->AddComponent<OneLineAudio>();
     audio->musicSource = local.CreateGameObject("Music", go)->AddComponent<AudioSource>();
@@ -243,7 +248,7 @@ TEST_F(AudioManagerTest, SwitchesMuteOnlyMusicAndSound) {
 }
 
 TEST_F(AudioManagerTest, TogglingTheMusicSwitchUnmutesAtOnce) {
-  engine::PlayerPrefs::SetInt("Music", 0);
+  engine::Prefs::SetInt("Music", 0);
   OneLineAudio* audio = MakePlayer();
   app.Step(kFrame);
   audio->PlayBGM();
@@ -252,7 +257,7 @@ TEST_F(AudioManagerTest, TogglingTheMusicSwitchUnmutesAtOnce) {
   EXPECT_TRUE(audio->musicSource->mute());
   EXPECT_FALSE(audio->lvlStart->mute());
   EXPECT_FALSE(audio->TimerSource->mute());
-  engine::PlayerPrefs::SetInt("Music", 1);
+  engine::Prefs::SetInt("Music", 1);
   audio->CheckPreferences();
   EXPECT_FALSE(audio->musicSource->mute());
   EXPECT_TRUE(audio->musicSource->isPlaying());

@@ -11,8 +11,10 @@
 #include "engine/App.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "presentation/OneLineAudio.hpp"
+
+using namespace game;
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -29,7 +31,7 @@ class MixerAudioBackendTest : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
-    engine::PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed; the mixer still runs
     // A folder of its own: tests run in parallel processes.
     char pattern[] = "/tmp/oneline-mixer-XXXXXX";

@@ -18,6 +18,8 @@
 #include "presentation/TweenRotate.hpp"
 #include "presentation/TweenScale.hpp"
 
+using namespace game;
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -173,8 +175,8 @@ TEST_F(MotionTest, TweenAlphaLoopFadesTheFirstTargetFound) {
     const char* name;
     Parts parts;
   };
-  const Case cases[] = {{"sprite renderer over text", SpriteAndText}, {"image over text", ImageAndText},
-                        {"text alone", TextOnly}};
+  const Case cases[] = {
+      {"sprite renderer over text", SpriteAndText}, {"image over text", ImageAndText}, {"text alone", TextOnly}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::SpriteRenderer* sprite = nullptr;
@@ -289,7 +291,7 @@ TEST_F(MotionTest, FadesWithoutTargetsDoNothing) {
   Run(0.3f);
   loop->gameObject()->SetActive(false);
   once->gameObject()->SetActive(false);
-  EXPECT_EQ(engine::DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(engine::Tweens::TotalActiveTweens(), 0);
 }
 
 // ---- moves ----

@@ -8,6 +8,8 @@
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/UpdateRotate.hpp"
 
+using namespace game;
+
 using engine::Vector3;
 
 namespace {
@@ -70,7 +72,7 @@ TEST_F(MoversTest, PathMoveLoopVisitsEveryPointAndClosesTheChain) {
     loop->locationTransforms.emplace_back(p->transform());
   }
   holder->transform()->localPosition = {10, 0, 0};  // points are taken in world space
-  loop->speed = 30;  // units per second: each leg takes a handful of frames
+  loop->speed = 30;                                 // units per second: each leg takes a handful of frames
   holder->SetActive(false);
   holder->SetActive(true);
   ASSERT_EQ(loop->points.size(), 3u);

@@ -9,7 +9,7 @@
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
 #include "flow/LevelInfo.hpp"
@@ -19,8 +19,10 @@
 #include "presentation/ShopCatalogue.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
 
+using namespace game;
+
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::Prefs;
 using engine::Vector3;
 
 namespace {
@@ -34,7 +36,7 @@ class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Debug::SetQuiet(true);
-    PlayerPrefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     Shop::carriesRewardedUnlock = nullptr;
     auto figure = LoadLevelTemplate(std::string(ONELINE_SOURCE_DIR) + "/levels/figures/arrow.json");
     ASSERT_TRUE(figure) << figure.error();
@@ -148,8 +150,8 @@ TEST_F(ShopTest, BuilderFillsTheShopFromTheCatalogue) {
   EXPECT_EQ(shop->lineTexture[7], catalogue.lineSkins[7].material);
   EXPECT_EQ(shop->pencileSprite.size(), catalogue.pencils.size());
   EXPECT_EQ(shop->bg.size(), catalogue.backgrounds.size());
-  for (const char* name : {"ShopButton", "ShopCloseButton", "ShopTab0", "ShopTab1", "ShopTab2", "LineSkin8", "Pencil5",
-                           "Background5"})
+  for (const char* name :
+       {"ShopButton", "ShopCloseButton", "ShopTab0", "ShopTab1", "ShopTab2", "LineSkin8", "Pencil5", "Background5"})
     EXPECT_NE(app.Find(name, true), nullptr) << name;
   EXPECT_EQ(shop->ItemButtons(0).size(), catalogue.lineSkins.size());
   EXPECT_EQ(shop->ItemButtons(1).size(), catalogue.pencils.size());
@@ -180,8 +182,8 @@ TEST_F(ShopTest, FreshInstallationRestoresNothing) {
   }
   EXPECT_EQ(MarkedItems("LineSkin", 9), std::vector<int>{0});
   EXPECT_EQ(MarkedItems("Pencil", 6), std::vector<int>{0});
-  EXPECT_FALSE(PlayerPrefs::HasKey("LineColorShop"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("IsHand"));
+  EXPECT_FALSE(Prefs::HasKey("LineColorShop"));
+  EXPECT_FALSE(Prefs::HasKey("IsHand"));
 }
 
 // What each pick stores; "-" for a key that is not written.
@@ -200,11 +202,11 @@ TEST_F(ShopTest, PicksStoreTheirKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     Load();
     Run(0.3f);
     c.picks(*shop);
-    auto stored = [](const char* key) { return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetInt(key) : -1; };
+    auto stored = [](const char* key) { return Prefs::HasKey(key) ? Prefs::GetInt(key) : -1; };
     EXPECT_EQ(stored("LineColorShop"), c.line);
     EXPECT_EQ(stored("Pencil"), c.pencil);
     EXPECT_EQ(stored("IsHand"), c.isHand);
@@ -216,8 +218,8 @@ TEST_F(ShopTest, ChoicesComeBackAfterAReload) {
   struct Case {
     const char* name;
     std::function<void(Shop&)> picks;
-    int line;            // the skin on the figure after the reload; 0: the template's own look
-    int pencil;          // the pencil shown; 0: none restored
+    int line;    // the skin on the figure after the reload; 0: the template's own look
+    int pencil;  // the pencil shown; 0: none restored
     std::vector<int> lineMarks, pencilMarks;
   };
   const Case cases[] = {
@@ -229,7 +231,7 @@ TEST_F(ShopTest, ChoicesComeBackAfterAReload) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     Load();
     Run(0.3f);
     c.picks(*shop);
@@ -281,7 +283,7 @@ TEST_F(ShopTest, WithoutAFigureTheSkinIsStillStoredAndMarked) {
   app.Step(kFrame);  // before the manager places the figure
   ASSERT_FALSE(manager->level);
   shop->SelectLineBtn(2);
-  EXPECT_EQ(PlayerPrefs::GetInt("LineColorShop"), 2);
+  EXPECT_EQ(Prefs::GetInt("LineColorShop"), 2);
   EXPECT_EQ(MarkedItems("LineSkin", 9), std::vector<int>{2});
 }
 
@@ -430,7 +432,7 @@ TEST_F(ShopTest, PopInPlaysOnTheFirstTwoShowingsOnly) {
   // First showing: pop-up 0, its items authored small so that the pop-in is seen.
   EXPECT_LT(Item("LineSkin0")->transform()->localScale.x, 1);
   Tap("ShopButton");
-  EXPECT_EQ(PlayerPrefs::GetInt("IsFirst"), 1);
+  EXPECT_EQ(Prefs::GetInt("IsFirst"), 1);
   auto first = popUpElements(0);
   // One after another: never a later element done before an earlier one.
   for (int frame = 0; frame < 200; ++frame) {
@@ -445,7 +447,7 @@ TEST_F(ShopTest, PopInPlaysOnTheFirstTwoShowingsOnly) {
   for (auto* t : first) EXPECT_EQ(t->localScale, (Vector3{1, 1, 0}));
 
   Tap("ShopTab1");
-  EXPECT_EQ(PlayerPrefs::GetInt("IsFirst"), 2);
+  EXPECT_EQ(Prefs::GetInt("IsFirst"), 2);
   Run(4);
   for (auto* t : popUpElements(1)) EXPECT_EQ(t->localScale, (Vector3{1, 1, 0}));
 
@@ -453,7 +455,7 @@ TEST_F(ShopTest, PopInPlaysOnTheFirstTwoShowingsOnly) {
   Item("Background2")->transform()->localScale = {0.5f, 0.5f, 1};
   Tap("ShopTab2");
   Run(2);
-  EXPECT_EQ(PlayerPrefs::GetInt("IsFirst"), 2);
+  EXPECT_EQ(Prefs::GetInt("IsFirst"), 2);
   EXPECT_EQ(Item("Background2")->transform()->localScale, (Vector3{0.5f, 0.5f, 1}));
 }
 
@@ -462,7 +464,7 @@ TEST_F(ShopTest, PopInNestingFollowsTheOpenPopUp) {
   Run(0.3f);
   panel->SetActive(true);  // shows pop-up 0: first pop-in
   Run(3);
-  PlayerPrefs::SetInt("IsFirst", 0);
+  Prefs::SetInt("IsFirst", 0);
   // With pop-up 2 open, the container of pop-up 1 is taken two levels down: the first item's
   // preview, and only it pops in.
   shop->selectPopUp = 2;

@@ -18,8 +18,8 @@ struct Format {
   uint16_t channels = 1;
   uint32_t rate = 44100;
   uint16_t bits = 16;
-  bool extraChunk = false;   // a "LIST" chunk before the data
-  bool dataFirst = false;    // data before fmt: malformed
+  bool extraChunk = false;  // a "LIST" chunk before the data
+  bool dataFirst = false;   // data before fmt: malformed
 };
 
 inline void Write(const std::filesystem::path& file, float seconds, Format f = {}) {

@@ -2,6 +2,8 @@
 
 #include "tests/scenes/GameHarness.hpp"
 
+using namespace game;
+
 namespace {
 
 std::string HintStroke(const LevelFile& level, bool lift = true) {

@@ -10,7 +10,7 @@
 #include "engine/App.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
-#include "engine/PlayerPrefs.hpp"
+#include "engine/Prefs.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/GameState.hpp"
 #include "sdk/vibration/Vibrator.hpp"
@@ -60,7 +60,7 @@ class GameHarness {
   }
   engine::Json State() { return oneline::CaptureState(app); }
   bool Active(const std::string& name) { return app.Find(name) != nullptr; }
-  int Pref(const std::string& key, int def = -999) { return engine::PlayerPrefs::GetInt(key, def); }
+  int Pref(const std::string& key, int def = -999) { return engine::Prefs::GetInt(key, def); }
   const std::filesystem::path& dataDir() const { return dir_; }
 
   engine::App app;

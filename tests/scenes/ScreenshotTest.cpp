@@ -5,6 +5,8 @@
 #include "scenes/PlayScene.hpp"
 #include "tests/scenes/GameHarness.hpp"
 
+using namespace game;
+
 // The play scene as a player sees it, at three phone sizes: what a picture can get wrong.
 namespace {
 
@@ -34,7 +36,7 @@ class PlayScenePictures : public testing::TestWithParam<Size> {
 };
 
 TEST_P(PlayScenePictures, ControlsDoNotOverlapAndStayOnScreen) {
-  const char* controls[] = {"SettingsButton", "ShopButton", "LevelText", "ProgressBar",
+  const char* controls[] = {"SettingsButton", "ShopButton",   "LevelText", "ProgressBar",
                             "HintButton",     "ReplayButton", "SkipButton"};
   std::vector<engine::Rect> rects;
   for (const char* c : controls) {
@@ -96,8 +98,7 @@ TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PlayScenePictures,
-                         testing::Values(Size{540, 960}, Size{720, 1280}, Size{1080, 1920}),
-                         [](const auto& info) {
+                         testing::Values(Size{540, 960}, Size{720, 1280}, Size{1080, 1920}), [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
 

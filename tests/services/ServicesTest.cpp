@@ -7,6 +7,8 @@
 #include "services/Static.hpp"
 #include "services/Statics.hpp"
 
+using namespace game;
+
 using namespace flowtest;
 using engine::Json;
 
@@ -40,13 +42,13 @@ struct LevelEventCase {
 
 class LevelEvents : public Services, public ::testing::WithParamInterface<LevelEventCase> {};
 
-TEST_P(LevelEvents, GoToAppMetricsThenGameAnalyticsWithTheExactTexts) {
+TEST_P(LevelEvents, GoToAppMetricsThenGameEventsWithTheExactTexts) {
   MakeReporter();
   GetParam().send(GetParam().level);
   EXPECT_EQ(EventLines(), (std::vector<std::string>{GetParam().appMetricsLine, GetParam().gameAnalyticsLine}));
 }
 
-TEST_P(LevelEvents, WithoutTheReporterOnlyGameAnalyticsReceivesThem) {
+TEST_P(LevelEvents, WithoutTheReporterOnlyGameEventsReceivesThem) {
   GetParam().send(GetParam().level);
   EXPECT_EQ(EventLines(), (std::vector<std::string>{GetParam().gameAnalyticsLine}));
 }
@@ -54,21 +56,25 @@ TEST_P(LevelEvents, WithoutTheReporterOnlyGameAnalyticsReceivesThem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelEvents,
     ::testing::Values(
-        LevelEventCase{"Start", &Static::LevelStart, 1,
-                       R"({"event":"LevelProgression","params":{"LevelStart":"Level 1"},"sdk":"app_metrics"})",
-                       R"({"event":"progression","params":{"progression01":"Level 1","status":"Start"},"sdk":"game_analytics"})"},
-        LevelEventCase{"Complete", &Static::LevelComplete, 7,
-                       R"({"event":"LevelProgression","params":{"LevelComplete":"Level 7"},"sdk":"app_metrics"})",
-                       R"({"event":"progression","params":{"progression01":"Level 7","status":"Complete"},"sdk":"game_analytics"})"},
-        LevelEventCase{"Fail", &Static::LevelFail, 12,
-                       R"({"event":"LevelProgression","params":{"LevelFail":"Level 12"},"sdk":"app_metrics"})",
-                       R"({"event":"progression","params":{"progression01":"Level 12","status":"Fail"},"sdk":"game_analytics"})"},
+        LevelEventCase{
+            "Start", &Static::LevelStart, 1,
+            R"({"event":"LevelProgression","params":{"LevelStart":"Level 1"},"sdk":"app_metrics"})",
+            R"({"event":"progression","params":{"progression01":"Level 1","status":"Start"},"sdk":"game_analytics"})"},
+        LevelEventCase{
+            "Complete", &Static::LevelComplete, 7,
+            R"({"event":"LevelProgression","params":{"LevelComplete":"Level 7"},"sdk":"app_metrics"})",
+            R"({"event":"progression","params":{"progression01":"Level 7","status":"Complete"},"sdk":"game_analytics"})"},
+        LevelEventCase{
+            "Fail", &Static::LevelFail, 12,
+            R"({"event":"LevelProgression","params":{"LevelFail":"Level 12"},"sdk":"app_metrics"})",
+            R"({"event":"progression","params":{"progression01":"Level 12","status":"Fail"},"sdk":"game_analytics"})"},
         LevelEventCase{"Hint", &Static::LevelHint, 3,
                        R"({"event":"LevelReward","params":{"LevelHint":"Level 3"},"sdk":"app_metrics"})",
                        R"({"event":"design","params":{"eventId":"LevelReward:LevelHint:3"},"sdk":"game_analytics"})"},
-        LevelEventCase{"Skip", &Static::LevelSkip, 100,
-                       R"({"event":"LevelReward","params":{"LevelSkip":"Level 100"},"sdk":"app_metrics"})",
-                       R"({"event":"design","params":{"eventId":"LevelReward:LevelSkip:100"},"sdk":"game_analytics"})"}),
+        LevelEventCase{
+            "Skip", &Static::LevelSkip, 100,
+            R"({"event":"LevelReward","params":{"LevelSkip":"Level 100"},"sdk":"app_metrics"})",
+            R"({"event":"design","params":{"eventId":"LevelReward:LevelSkip:100"},"sdk":"game_analytics"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AdEventCase {
@@ -79,7 +85,7 @@ struct AdEventCase {
 
 class AdEvents : public Services, public ::testing::WithParamInterface<AdEventCase> {};
 
-TEST_P(AdEvents, AreShowEventsToGameAnalytics) {
+TEST_P(AdEvents, AreShowEventsToGameEvents) {
   MakeReporter();
   GetParam().send();
   EXPECT_EQ(EventLines(), (std::vector<std::string>{GetParam().line}));
@@ -88,14 +94,18 @@ TEST_P(AdEvents, AreShowEventsToGameAnalytics) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AdEvents,
     ::testing::Values(
-        AdEventCase{"InterstitialMax", &Statics::GA_InterstitialEventMaxSDK,
-                    R"({"event":"ad","params":{"action":"Show","adPlacement":"Intersitial","adSdkName":"MAX","adType":"Interstitial"},"sdk":"game_analytics"})"},
-        AdEventCase{"InterstitialAdmob", &Statics::GA_InterstitialEventAdmobSDK,
-                    R"({"event":"ad","params":{"action":"Show","adPlacement":"Intersitial","adSdkName":"Admob","adType":"Interstitial"},"sdk":"game_analytics"})"},
-        AdEventCase{"RewardedMax", &Statics::GA_RewardedEventMaxSDK,
-                    R"({"event":"ad","params":{"action":"Show","adPlacement":"Rewarded","adSdkName":"MAX","adType":"RewardedVideo"},"sdk":"game_analytics"})"},
-        AdEventCase{"RewardedAdmob", &Statics::GA_RewardedEventAdmobSDK,
-                    R"({"event":"ad","params":{"action":"Show","adPlacement":"Rewarded","adSdkName":"Admob","adType":"RewardedVideo"},"sdk":"game_analytics"})"}),
+        AdEventCase{
+            "InterstitialMax", &Statics::GA_InterstitialEventMaxSDK,
+            R"({"event":"ad","params":{"action":"Show","adPlacement":"Intersitial","adSdkName":"MAX","adType":"Interstitial"},"sdk":"game_analytics"})"},
+        AdEventCase{
+            "InterstitialAdmob", &Statics::GA_InterstitialEventAdmobSDK,
+            R"({"event":"ad","params":{"action":"Show","adPlacement":"Intersitial","adSdkName":"Admob","adType":"Interstitial"},"sdk":"game_analytics"})"},
+        AdEventCase{
+            "RewardedMax", &Statics::GA_RewardedEventMaxSDK,
+            R"({"event":"ad","params":{"action":"Show","adPlacement":"Rewarded","adSdkName":"MAX","adType":"RewardedVideo"},"sdk":"game_analytics"})"},
+        AdEventCase{
+            "RewardedAdmob", &Statics::GA_RewardedEventAdmobSDK,
+            R"({"event":"ad","params":{"action":"Show","adPlacement":"Rewarded","adSdkName":"Admob","adType":"RewardedVideo"},"sdk":"game_analytics"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Services, ReporterFormsAndTheBufferSentAtOnce) {

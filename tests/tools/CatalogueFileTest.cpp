@@ -4,6 +4,8 @@
 
 #include "flow/CatalogueFile.hpp"
 
+using namespace game;
+
 using engine::Json;
 
 namespace {
@@ -11,7 +13,8 @@ namespace {
 Json Entries(int count, int hardFrom = -1) {
   Json levels = Json::array();
   for (int i = 0; i < count; ++i)
-    levels.push_back({{"level", "figures/l" + std::to_string(i) + ".json"}, {"isHardLevel", hardFrom >= 0 && i >= hardFrom}});
+    levels.push_back(
+        {{"level", "figures/l" + std::to_string(i) + ".json"}, {"isHardLevel", hardFrom >= 0 && i >= hardFrom}});
   return {{"levels", levels}};
 }
 
@@ -46,7 +49,8 @@ TEST(CatalogueFileTest, MalformedEntriesNameFileAndField) {
     const char* json;
     const char* expected;
   } cases[] = {
-      {R"({"levels": [{"level": "a.json"}, {"level": "b.json", "drawLineColor": 7}]})", "levels[1].drawLineColor: expected a colour"},
+      {R"({"levels": [{"level": "a.json"}, {"level": "b.json", "drawLineColor": 7}]})",
+       "levels[1].drawLineColor: expected a colour"},
       {R"({"levels": [{"isHardLevel": false}]})", "levels[0].level: missing"},
       {R"({"levels": [{"level": 3}]})", "levels[0].level: expected a string"},
       {R"({"levels": [{"level": ""}]})", "levels[0].level: expected a level file name"},

@@ -12,6 +12,8 @@
 #include "board/LevelGraph.hpp"
 #include "flow/CatalogueFile.hpp"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,9 +43,8 @@ class LevelToolTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kTool)) GTEST_SKIP() << kTool << " is not built";
-    dir_ = fs::temp_directory_path() /
-           ("oneline-levels-test-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("oneline-levels-test-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -90,7 +91,8 @@ int CountLines(const std::string& text) { return static_cast<int>(std::count(tex
 TEST_F(LevelToolTest, HelpDescribesEveryCommand) {
   ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* command : {"validate FILE", "solve FILE [--hint]", "generate --seed N --count K --out DIR", "stats FILE"})
+  for (const char* command :
+       {"validate FILE", "solve FILE [--hint]", "generate --seed N --count K --out DIR", "stats FILE"})
     EXPECT_NE(run.out.find(command), std::string::npos) << command;
   EXPECT_EQ(Tool({"solve", "--help"}).exitCode, 0);
 }
@@ -140,7 +142,8 @@ TEST_F(LevelToolTest, ValidateReportsEachProblemWithFileAndPlace) {
       << run.out;
   EXPECT_EQ(run.out.find(good.string()), std::string::npos) << run.out;
 
-  fs::path malformed = Write("malformed.json", R"({"corners": [{"position": [0, 0]}, {"position": [2]}], "paths": []})");
+  fs::path malformed =
+      Write("malformed.json", R"({"corners": [{"position": [0, 0]}, {"position": [2]}], "paths": []})");
   ToolRun parse = Tool({"validate", malformed.string()});
   EXPECT_EQ(parse.exitCode, 1);
   EXPECT_NE(parse.out.find(malformed.string() + ": corners[1].position: expected a point [x, y]"), std::string::npos)
@@ -189,8 +192,10 @@ TEST_F(LevelToolTest, SolvePrintsARouteAndWritesTheHint) {
 
 TEST_F(LevelToolTest, SolveKeepsHintTuningAndUsesTheSplineOfASplineLevel) {
   std::string spline = kEnvelope;
-  spline.replace(spline.find('{') + 1, 0, R"("useSpline": true, "hint": {"points": [[0, 0]], "speed": 4, "waitTime": 2},)");
-  for (std::size_t at; (at = spline.find("\"points\": [[-3")) != std::string::npos || (at = spline.find("\"points\": [[3")) != std::string::npos ||
+  spline.replace(spline.find('{') + 1, 0,
+                 R"("useSpline": true, "hint": {"points": [[0, 0]], "speed": 4, "waitTime": 2},)");
+  for (std::size_t at; (at = spline.find("\"points\": [[-3")) != std::string::npos ||
+                       (at = spline.find("\"points\": [[3")) != std::string::npos ||
                        (at = spline.find("\"points\": [[0, 0], [3")) != std::string::npos;)
     spline.replace(at, 8, "\"spline\"");
   fs::path level = Write("spline.json", spline);

@@ -6,6 +6,8 @@
 #include "board/LevelGraph.hpp"
 #include "flow/CatalogueFile.hpp"
 
+using namespace game;
+
 namespace {
 
 const char* kCatalogue = ONELINE_SOURCE_DIR "/levels/catalogue.json";
@@ -59,7 +61,8 @@ TEST(ShippedCatalogueTest, SizeHardLevelsAndCurves) {
       }
     }
     const LevelFile& level = s.levels[i];
-    bool curved = std::any_of(level.paths.begin(), level.paths.end(), [](const LevelPath& p) { return p.points.size() > 2; });
+    bool curved =
+        std::any_of(level.paths.begin(), level.paths.end(), [](const LevelPath& p) { return p.points.size() > 2; });
     if (level.useSpline && curved) ++spline;
   }
   EXPECT_GE(hard, 12);

@@ -1,5 +1,7 @@
 #include "ContentFile.hpp"
 
+using namespace game;
+
 engine::Expected<ContentFile> ContentFile::Load(const std::filesystem::path& path) {
   using Result = engine::Expected<ContentFile>;
   auto json = engine::ReadJsonFile(path);

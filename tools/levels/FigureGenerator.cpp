@@ -8,6 +8,8 @@
 #include "board/LevelGraph.hpp"
 #include "engine/Color.hpp"
 
+using namespace game;
+
 using engine::Vector2;
 
 namespace {
@@ -172,9 +174,8 @@ bool FigureGenerator::TryOnce(float d, LevelFile& level) {
   // Start near the middle; a symmetric figure starts on the axis.
   std::vector<int> order(siteCount);
   for (int i = 0; i < siteCount; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return lattice.sites[a].sqrMagnitude() < lattice.sites[b].sqrMagnitude();
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return lattice.sites[a].sqrMagnitude() < lattice.sites[b].sqrMagnitude(); });
   std::vector<int> starts;
   for (int s : order)
     if ((!symmetric || lattice.mirrorSite[s] == s) && starts.size() < 3) starts.push_back(s);
@@ -274,7 +275,8 @@ bool FigureGenerator::TryOnce(float d, LevelFile& level) {
     auto path = pathEdges(a, b);
     auto isOdd = [&](int s) { return std::find(odd.begin(), odd.end(), s) != odd.end(); };
     int ma = lattice.mirrorSite[a], mb = lattice.mirrorSite[b];
-    if (symmetric && ma != a && mb != b && ma != b && isOdd(ma) && isOdd(mb) && odd.size() > static_cast<std::size_t>(4 - targetOdd)) {
+    if (symmetric && ma != a && mb != b && ma != b && isOdd(ma) && isOdd(mb) &&
+        odd.size() > static_cast<std::size_t>(4 - targetOdd)) {
       // Toggle the mirror path as well so the figure stays symmetric.
       std::vector<int> mirror;
       for (int e : path) mirror.push_back(lattice.mirrorEdge[e]);

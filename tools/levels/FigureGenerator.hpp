@@ -18,7 +18,7 @@ class FigureGenerator {
   FigureGenerator(std::uint32_t seed, std::uint32_t index);
 
   // `difficulty` from 0 to 1 sets the size, the number of odd corners and how often edges curve.
-  engine::Expected<LevelFile> Generate(float difficulty, const std::string& name);
+  engine::Expected<game::LevelFile> Generate(float difficulty, const std::string& name);
 
  private:
   struct Lattice {
@@ -30,8 +30,8 @@ class FigureGenerator {
   struct Plan;
 
   Lattice MakeLattice(bool triangular);
-  bool TryOnce(float difficulty, LevelFile& level);
-  void Curve(LevelFile& level, const Plan& plan, float difficulty);
+  bool TryOnce(float difficulty, game::LevelFile& level);
+  void Curve(game::LevelFile& level, const Plan& plan, float difficulty);
 
   float Uniform();
   float Uniform(float low, float high);

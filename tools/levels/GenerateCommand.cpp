@@ -8,6 +8,8 @@
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 namespace {
 
 bool ValidPrefix(const std::string& prefix) {
@@ -44,7 +46,8 @@ int RunGenerate(const CommandArgs& args, ToolIo io) {
   for (int k = 0; k < 2; ++k) {
     if (auto text = parsed->Option(gradeNames[k])) {
       auto value = ParseFloat(*text);
-      if (!value || *value < 0 || *value > 1) return usage(std::string("--") + gradeNames[k] + " takes a number from 0 to 1");
+      if (!value || *value < 0 || *value > 1)
+        return usage(std::string("--") + gradeNames[k] + " takes a number from 0 to 1");
       grades[k] = *value;
     }
   }

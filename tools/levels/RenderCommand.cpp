@@ -9,6 +9,8 @@
 #include "app/draw/ContactSheet.hpp"
 #include "app/draw/LevelPicture.hpp"
 
+using namespace game;
+
 namespace {
 
 constexpr int kDefaultSide = 600;
@@ -58,7 +60,8 @@ int RenderCatalogue(const ContentFile& file, const ToolArgs& args, Size size, To
   auto dir = args.Option("out");
   auto sheet = args.Option("sheet");
   if (!dir && !sheet) {
-    io.err << "oneline-levels render: for a catalogue, name a folder with --out DIR, a sheet with --sheet PNG, or both\n";
+    io.err
+        << "oneline-levels render: for a catalogue, name a folder with --out DIR, a sheet with --sheet PNG, or both\n";
     return kExitUsage;
   }
   const Catalogue& catalogue = *file.catalogue;
@@ -81,8 +84,10 @@ int RenderCatalogue(const ContentFile& file, const ToolArgs& args, Size size, To
       if (!levels[i]) continue;
       std::filesystem::path png = std::filesystem::path(*dir) / PictureName(int(i + 1), levels.size());
       std::string error;
-      if (oneline::RenderLevelToPng(*levels[i], size.w, size.h, hint, png, &error)) ++written;
-      else io.err << error << '\n', problems = true;
+      if (oneline::RenderLevelToPng(*levels[i], size.w, size.h, hint, png, &error))
+        ++written;
+      else
+        io.err << error << '\n', problems = true;
     }
     io.out << "wrote " << written << (written == 1 ? " picture" : " pictures") << " to " << *dir << '\n';
   }

@@ -5,6 +5,8 @@
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 namespace {
 
 constexpr float kHintSpeed = 3;

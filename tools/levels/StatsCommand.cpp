@@ -6,6 +6,8 @@
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 namespace {
 
 std::string StatsLine(const LevelFile& level) {

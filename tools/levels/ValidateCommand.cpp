@@ -5,6 +5,8 @@
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
+using namespace game;
+
 namespace {
 
 // Prints one line per problem of the level; returns the number of problems.

@@ -27,7 +27,8 @@ constexpr std::array kCommands = {
             "figure or hint uses splines, else under \"points\"), keeping the hint's speed and wait time or\n"
             "setting speed 3 and wait time 1 when the level has no hint. Exit 1 when no route exists.",
             RunSolve},
-    Command{"generate", "generate --seed N --count K --out DIR [--start-difficulty D] [--end-difficulty D] [--prefix NAME]",
+    Command{"generate",
+            "generate --seed N --count K --out DIR [--start-difficulty D] [--end-difficulty D] [--prefix NAME]",
             "Writes K figures DIR/NAME-000.json ... (NAME defaults to \"gen\"), each with its hint, each passing\n"
             "validate. Grades run evenly from --start-difficulty to --end-difficulty (0 to 1; defaults 0.1 and 1):\n"
             "higher grades have more corners and edges, more often exactly two odd corners (so only two valid\n"
@@ -38,7 +39,9 @@ constexpr std::array kCommands = {
             "odd corners, valid start corners, and difficulty, the share of 4000 random legal strokes that get\n"
             "stuck before tracing every edge.",
             RunStats},
-    Command{"render", "render FILE --out PNG [--size WxH] [--hint] | render CATALOGUE [--out DIR] [--sheet PNG] [--size WxH] [--hint]",
+    Command{"render",
+            "render FILE --out PNG [--size WxH] [--hint] | render CATALOGUE [--out DIR] [--sheet PNG] [--size WxH] "
+            "[--hint]",
             "Draws level figures as PNG pictures: the edges in the level line colours, the corners as dots and,\n"
             "with --hint, the hint route dashed with an arrow at its start. For a level file, --out names the\n"
             "picture. For a catalogue, --out DIR writes one picture per level (DIR/001.png in catalogue order)\n"

@@ -68,9 +68,9 @@ struct Buffer {
 // every note ends on silence.
 struct Envelope {
   double attack = 0.005;
-  double decay = 0.3;     // time constant of the exponential fall
-  double sustain = 0.0;   // level the fall settles at
-  double hold = 0.0;      // seconds before the fall starts
+  double decay = 0.3;    // time constant of the exponential fall
+  double sustain = 0.0;  // level the fall settles at
+  double hold = 0.0;     // seconds before the fall starts
   double release = 0.05;
 
   double At(double t, double length) const {
@@ -125,8 +125,8 @@ Voice Pad() {
   };
 }
 
-void Note(Buffer& out, double start, double length, double hz, double gain, const Voice& voice,
-          const Envelope& env, double glideTo = 0) {
+void Note(Buffer& out, double start, double length, double hz, double gain, const Voice& voice, const Envelope& env,
+          double glideTo = 0) {
   long first = std::lround(start * kRate);
   long count = std::lround(length * kRate);
   double phase = 0;  // integrate the frequency so a glide stays continuous
@@ -197,13 +197,13 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& pcm
   PutLE(f, 36 + dataBytes, 4);
   f.write("WAVE", 4);
   f.write("fmt ", 4);
-  PutLE(f, 16, 4);          // fmt chunk size
-  PutLE(f, 1, 2);           // PCM
-  PutLE(f, 1, 2);           // mono
+  PutLE(f, 16, 4);  // fmt chunk size
+  PutLE(f, 1, 2);   // PCM
+  PutLE(f, 1, 2);   // mono
   PutLE(f, kRate, 4);
-  PutLE(f, kRate * 2, 4);   // byte rate
-  PutLE(f, 2, 2);           // block align
-  PutLE(f, 16, 2);          // bits per sample
+  PutLE(f, kRate * 2, 4);  // byte rate
+  PutLE(f, 2, 2);          // block align
+  PutLE(f, 16, 2);         // bits per sample
   f.write("data", 4);
   PutLE(f, dataBytes, 4);
   for (int16_t s : pcm) PutLE(f, uint16_t(s), 2);
@@ -234,8 +234,7 @@ Buffer Win() {
 Buffer Fail() {
   Buffer b(0.6);
   Note(b, 0, 0.22, MidiToHz(62), 0.5, Harmonics({1, 0, 0.3, 0, 0.15}), {0.004, 0.12, 0.3, 0, 0.04});
-  Note(b, 0.18, 0.4, MidiToHz(57), 0.55, Harmonics({1, 0, 0.3, 0, 0.15}), {0.004, 0.18, 0.2, 0, 0.15},
-       MidiToHz(55));
+  Note(b, 0.18, 0.4, MidiToHz(57), 0.55, Harmonics({1, 0, 0.3, 0, 0.15}), {0.004, 0.18, 0.2, 0, 0.15}, MidiToHz(55));
   return b;
 }
 
@@ -251,8 +250,7 @@ Buffer FailTimer() {
 
 Buffer HardLevel() {
   Buffer b(1.8);
-  for (double n : {45.0, 52.0, 57.0, 60.0})
-    Note(b, 0, 1.7, MidiToHz(n), 0.3, Pad(), {0.35, 0.8, 0.3, 0.2, 0.5});
+  for (double n : {45.0, 52.0, 57.0, 60.0}) Note(b, 0, 1.7, MidiToHz(n), 0.3, Pad(), {0.35, 0.8, 0.3, 0.2, 0.5});
   Note(b, 0.0, 0.6, MidiToHz(33), 0.5, Sine(), {0.005, 0.25, 0, 0, 0.2});
   NoiseBurst(b, 0, 0.35, 0.25, {0.002, 0.08, 0, 0, 0.1}, 11, 0.08);
   Note(b, 0.35, 1.3, MidiToHz(81), 0.2, Fm(3.0, 2.0, 0.2), {0.003, 0.4, 0, 0, 0.4});
@@ -350,8 +348,14 @@ Buffer Render(const Song& song) {
 
 Buffer MainLoop() {  // C  Am  F  G, twice with a turn to Em: 100 bpm, 8 bars
   Song s{100,
-         {{48, 55, 60, 64}, {45, 52, 57, 60}, {41, 48, 53, 57}, {43, 50, 55, 59},
-          {48, 55, 60, 64}, {40, 47, 52, 55}, {41, 48, 53, 57}, {43, 50, 55, 62}},
+         {{48, 55, 60, 64},
+          {45, 52, 57, 60},
+          {41, 48, 53, 57},
+          {43, 50, 55, 59},
+          {48, 55, 60, 64},
+          {40, 47, 52, 55},
+          {41, 48, 53, 57},
+          {43, 50, 55, 62}},
          {0, 2, 3, 1, 2, 3, 1, 2},
          12,
          Fm(2.0, 1.1, 0.12),
@@ -361,8 +365,14 @@ Buffer MainLoop() {  // C  Am  F  G, twice with a turn to Em: 100 bpm, 8 bars
 
 Buffer Alt1() {  // D  Bm  G  A: brighter and quicker, 120 bpm, 8 bars
   Song s{120,
-         {{50, 57, 62, 66}, {47, 54, 59, 62}, {43, 50, 55, 59}, {45, 52, 57, 61},
-          {50, 57, 62, 66}, {47, 54, 59, 62}, {43, 50, 55, 59}, {45, 52, 57, 64}},
+         {{50, 57, 62, 66},
+          {47, 54, 59, 62},
+          {43, 50, 55, 59},
+          {45, 52, 57, 61},
+          {50, 57, 62, 66},
+          {47, 54, 59, 62},
+          {43, 50, 55, 59},
+          {45, 52, 57, 64}},
          {0, 1, 2, 3, 2, 1, 2, 3},
          12,
          Harmonics({1, 0.45, 0.2, 0.1}),
@@ -372,8 +382,12 @@ Buffer Alt1() {  // D  Bm  G  A: brighter and quicker, 120 bpm, 8 bars
 
 Buffer Alt2() {  // Fmaj7  Em7  Dm7  Cmaj7: mellow, 96 bpm, 6 bars
   Song s{96,
-         {{41, 52, 57, 60, 64}, {40, 50, 55, 59, 62}, {38, 48, 53, 57, 60},
-          {36, 47, 52, 55, 59}, {41, 52, 57, 60, 64}, {43, 50, 55, 59, 62}},
+         {{41, 52, 57, 60, 64},
+          {40, 50, 55, 59, 62},
+          {38, 48, 53, 57, 60},
+          {36, 47, 52, 55, 59},
+          {41, 52, 57, 60, 64},
+          {43, 50, 55, 59, 62}},
          {0, 2, 4, 3, 1, 3, 2, 4},
          12,
          Fm(1.0, 0.8, 0.3),

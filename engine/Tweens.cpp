@@ -1,4 +1,4 @@
-#include "engine/DOTween.hpp"
+#include "engine/Tweens.hpp"
 
 #include <string>
 
@@ -15,12 +15,12 @@ TweenManager* Manager() { return App::HasCurrent() ? &App::Current().tweens() : 
 
 template <class T>
 Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float seconds) {
-  return DOTween::Launch(std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, seconds));
+  return Tweens::Launch(std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, seconds));
 }
 
 }  // namespace
 
-Tween DOTween::Launch(std::shared_ptr<TweenCore> tween) {
+Tween Tweens::Launch(std::shared_ptr<TweenCore> tween) {
   TweenManager* m = Manager();
   if (!m || !tween) return Tween();
   if (!(tween->duration >= 0)) {
@@ -30,60 +30,60 @@ Tween DOTween::Launch(std::shared_ptr<TweenCore> tween) {
   return m->Add(std::move(tween));
 }
 
-Tween DOTween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float seconds) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float seconds) {
   return MakeValueTween<float>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-Tween DOTween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                  float seconds) {
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+                 float seconds) {
   return MakeValueTween<Vector3>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-Tween DOTween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float seconds) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float seconds) {
   return MakeValueTween<Color>(std::move(getter), std::move(setter), endValue, seconds);
 }
 
-engine::Sequence DOTween::Sequence() {
+engine::Sequence Tweens::Sequence() {
   auto core = std::make_shared<SequenceCore>();
   Launch(core);
   return engine::Sequence(core);
 }
 
-int DOTween::Kill(const Object* target, bool complete) {
+int Tweens::Kill(const Object* target, bool complete) {
   TweenManager* m = Manager();
   return m && target ? m->Kill(target->instanceId(), complete) : 0;
 }
 
-int DOTween::Complete(const Object* target) {
+int Tweens::Complete(const Object* target) {
   TweenManager* m = Manager();
   return m && target ? m->Complete(target->instanceId()) : 0;
 }
 
-int DOTween::Pause(const Object* target) {
+int Tweens::Pause(const Object* target) {
   TweenManager* m = Manager();
   return m && target ? m->Pause(target->instanceId()) : 0;
 }
 
-int DOTween::Play(const Object* target) {
+int Tweens::Play(const Object* target) {
   TweenManager* m = Manager();
   return m && target ? m->Play(target->instanceId()) : 0;
 }
 
-void DOTween::KillAll(bool complete) {
+void Tweens::KillAll(bool complete) {
   if (TweenManager* m = Manager()) m->KillAll(complete);
 }
 
-bool DOTween::IsTweening(const Object* target, bool alsoCheckIfPlaying) {
+bool Tweens::IsTweening(const Object* target, bool alsoCheckIfPlaying) {
   TweenManager* m = Manager();
   return m && target && m->IsTweening(target->instanceId(), alsoCheckIfPlaying);
 }
 
-int DOTween::TotalPlayingTweens() {
+int Tweens::TotalPlayingTweens() {
   TweenManager* m = Manager();
   return m ? m->TotalPlayingTweens() : 0;
 }
 
-int DOTween::TotalActiveTweens() {
+int Tweens::TotalActiveTweens() {
   TweenManager* m = Manager();
   return m ? m->TotalActiveTweens() : 0;
 }

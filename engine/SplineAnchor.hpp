@@ -4,13 +4,13 @@
 
 namespace engine {
 
-class SplineComputer;
+class SplineCurve;
 
 // Keeps its object at a fraction of a spline's length, following the spline when it changes.
 // Does nothing while `spline` is absent.
-class SplinePositioner : public Component {
+class SplineAnchor : public Component {
  public:
-  Ref<SplineComputer> spline;
+  Ref<SplineCurve> spline;
   bool applyRotation = false;  // also turn the object (z) along the direction of travel
 
   // Clamped to [0, 1]; the object moves at once.

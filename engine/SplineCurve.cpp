@@ -1,4 +1,4 @@
-#include "engine/SplineComputer.hpp"
+#include "engine/SplineCurve.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,24 +22,24 @@ Vector3 Neighbour(const std::vector<Vector3>& p, int i) {
 
 }  // namespace
 
-void SplineComputer::CheckIndex(int index, const char* operation) const {
+void SplineCurve::CheckIndex(int index, const char* operation) const {
   if (index < 0 || index >= pointCount())
-    throw std::out_of_range(std::string("SplineComputer.") + operation + ": point index " + std::to_string(index) +
+    throw std::out_of_range(std::string("SplineCurve.") + operation + ": point index " + std::to_string(index) +
                             " is outside 0.." + std::to_string(pointCount() - 1));
 }
 
-Vector3 SplineComputer::GetPointPosition(int index, SplineSpace space) const {
+Vector3 SplineCurve::GetPointPosition(int index, SplineSpace space) const {
   CheckIndex(index, "GetPointPosition");
   Vector3 local = points_[size_t(index)];
   return space == SplineSpace::Local ? local : transform()->TransformPoint(local);
 }
 
-void SplineComputer::SetPointPosition(int index, Vector3 position, SplineSpace space) {
+void SplineCurve::SetPointPosition(int index, Vector3 position, SplineSpace space) {
   CheckIndex(index, "SetPointPosition");
   points_[size_t(index)] = space == SplineSpace::Local ? position : transform()->InverseTransformPoint(position);
 }
 
-std::vector<Vector3> SplineComputer::GetPoints(SplineSpace space) const {
+std::vector<Vector3> SplineCurve::GetPoints(SplineSpace space) const {
   if (space == SplineSpace::Local) return points_;
   std::vector<Vector3> out;
   out.reserve(points_.size());
@@ -47,13 +47,13 @@ std::vector<Vector3> SplineComputer::GetPoints(SplineSpace space) const {
   return out;
 }
 
-void SplineComputer::SetPoints(std::vector<Vector3> points, SplineSpace space) {
+void SplineCurve::SetPoints(std::vector<Vector3> points, SplineSpace space) {
   if (space == SplineSpace::World)
     for (Vector3& p : points) p = transform()->InverseTransformPoint(p);
   points_ = std::move(points);
 }
 
-Vector3 SplineComputer::CurveAt(const std::vector<Vector3>& p, double parameter) const {
+Vector3 SplineCurve::CurveAt(const std::vector<Vector3>& p, double parameter) const {
   int n = int(p.size());
   int i = std::clamp(int(std::floor(parameter)), 0, n - 2);
   float t = float(parameter - i);
@@ -64,7 +64,7 @@ Vector3 SplineComputer::CurveAt(const std::vector<Vector3>& p, double parameter)
   return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
 }
 
-Vector3 SplineComputer::CurveDerivativeAt(const std::vector<Vector3>& p, double parameter) const {
+Vector3 SplineCurve::CurveDerivativeAt(const std::vector<Vector3>& p, double parameter) const {
   int n = int(p.size());
   int i = std::clamp(int(std::floor(parameter)), 0, n - 2);
   float t = float(parameter - i);
@@ -74,7 +74,7 @@ Vector3 SplineComputer::CurveDerivativeAt(const std::vector<Vector3>& p, double 
   return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * t) + (p1 * 3 - p0 - p2 * 3 + p3) * (3 * t * t)) * 0.5f;
 }
 
-const SplineComputer::Table& SplineComputer::Sampled() const {
+const SplineCurve::Table& SplineCurve::Sampled() const {
   std::vector<Vector3> world = GetPoints(SplineSpace::World);
   if (tableValid_ && tableType_ == type && tableRate_ == sampleRate && world == table_.world) return table_;
   Table t;
@@ -102,7 +102,7 @@ const SplineComputer::Table& SplineComputer::Sampled() const {
   return table_;
 }
 
-double SplineComputer::ParameterAt(const Table& table, double percent) const {
+double SplineCurve::ParameterAt(const Table& table, double percent) const {
   double total = table.cumulative.back();
   if (total <= 0) return percent * table.parameter.back();
   double target = Clamp01(percent) * total;
@@ -115,7 +115,7 @@ double SplineComputer::ParameterAt(const Table& table, double percent) const {
   return table.parameter[k - 1] + (table.parameter[k] - table.parameter[k - 1]) * f;
 }
 
-Vector3 SplineComputer::EvaluatePosition(double percent) const {
+Vector3 SplineCurve::EvaluatePosition(double percent) const {
   if (points_.empty()) return transform()->position();
   if (points_.size() == 1) return GetPointPosition(0);
   const Table& t = Sampled();
@@ -125,13 +125,13 @@ Vector3 SplineComputer::EvaluatePosition(double percent) const {
   return CurveAt(t.world, ParameterAt(t, p));
 }
 
-Vector3 SplineComputer::EvaluateDirection(double percent) const {
+Vector3 SplineCurve::EvaluateDirection(double percent) const {
   if (points_.size() < 2) return {};
   const Table& t = Sampled();
   return CurveDerivativeAt(t.world, ParameterAt(t, Clamp01(percent))).normalized();
 }
 
-double SplineComputer::CalculateLength(double from, double to) const {
+double SplineCurve::CalculateLength(double from, double to) const {
   if (points_.size() < 2) return 0;
   const Table& t = Sampled();
   double total = t.cumulative.back();

@@ -13,7 +13,7 @@ enum class SplineSpace { World, Local };
 // smoothly through every point (the ends continue their first and last segments); Linear joins
 // them with straight segments. Percentages run along the arc length in world space, 0 at the
 // first point and 1 at the last. An index outside 0 .. pointCount() - 1 throws std::out_of_range.
-class SplineComputer : public Component {
+class SplineCurve : public Component {
  public:
   SplineType type = SplineType::CatmullRom;
   int sampleRate = 32;  // samples per segment for arc lengths

@@ -14,10 +14,10 @@ class TweenCore;
 
 // Entry points over the current app's tweens. Without a current app, makers return an empty
 // handle and queries read zero. Targets are the objects tweens animate (a Transform, a Camera,
-// a Graphic...); the shortcuts (DOMove, DOFade, ...) set them.
-class DOTween {
+// a Graphic...); the shortcuts (MoveTo, FadeTo, ...) set them.
+class Tweens {
  public:
-  DOTween() = delete;
+  Tweens() = delete;
 
   static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float seconds);
   static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,

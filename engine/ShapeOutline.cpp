@@ -1,4 +1,4 @@
-#include "engine/SpriteShapeController.hpp"
+#include "engine/ShapeOutline.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void SpriteShapeController::RefreshSpriteShape() {
+void ShapeOutline::Rebuild() {
   built_.clear();
   builtRevision_ = spline_.revision();
   int n = spline_.GetPointCount();
@@ -16,7 +16,7 @@ void SpriteShapeController::RefreshSpriteShape() {
   if (!spline_.isOpenEnded && n > 2) AppendSegment(n - 1, 0);
 }
 
-void SpriteShapeController::AppendSegment(int from, int to) {
+void ShapeOutline::AppendSegment(int from, int to) {
   auto handle = [&](int i, bool right) {
     if (spline_.GetTangentMode(i) == ShapeTangentMode::Linear) return Vector3{};
     return right ? spline_.GetRightTangent(i) : spline_.GetLeftTangent(i);
@@ -30,11 +30,12 @@ void SpriteShapeController::AppendSegment(int from, int to) {
   int steps = std::max(1, splineDetail);
   for (int s = 1; s <= steps; ++s) {
     float t = float(s) / float(steps), u = 1 - t;
-    built_.push_back(s == steps ? p3 : p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+    built_.push_back(s == steps ? p3
+                                : p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
   }
 }
 
-std::vector<Vector3> SpriteShapeController::BuiltWorldPoints() const {
+std::vector<Vector3> ShapeOutline::BuiltWorldPoints() const {
   std::vector<Vector3> out;
   out.reserve(built_.size());
   for (Vector3 p : built_) out.push_back(transform()->TransformPoint(p));

@@ -9,9 +9,9 @@ namespace engine {
 
 // The game's door to the preference store. Every write is committed by the store itself, so Save has
 // nothing left to do. Until a store is installed, values live in memory only (with a warning).
-class PlayerPrefs {
+class Prefs {
  public:
-  PlayerPrefs() = delete;
+  Prefs() = delete;
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);

@@ -9,10 +9,10 @@
 
 namespace engine {
 
-// A 2D shape drawn along an outline spline. Changes to the spline show after RefreshSpriteShape,
+// A 2D shape drawn along an outline spline. Changes to the spline show after Rebuild,
 // which builds the polyline the drawing backend paints: straight between Linear points, curved
 // (a cubic Bezier through the tangents, `splineDetail` steps) where a point has tangents.
-class SpriteShapeController : public Component {
+class ShapeOutline : public Component {
  public:
   int splineDetail = 16;
   float edgeWidth = 0.1f;  // world units
@@ -21,8 +21,7 @@ class SpriteShapeController : public Component {
   ShapeSpline& spline() { return spline_; }
   const ShapeSpline& spline() const { return spline_; }
 
-  void RefreshSpriteShape();
-  void BakeMesh() { RefreshSpriteShape(); }
+  void Rebuild();
   // The spline changed since the last rebuild.
   bool NeedsRefresh() const { return builtRevision_ != spline_.revision(); }
 

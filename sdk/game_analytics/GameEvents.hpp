@@ -8,9 +8,9 @@ namespace sdk {
 //   design:      {"sdk":"game_analytics","event":"design","params":{"eventId":"LevelReward:LevelHint:3"}}
 //   ad:          {"sdk":"game_analytics","event":"ad","params":{"action":"Show","adType":"Interstitial",
 //                 "adSdkName":"MAX","adPlacement":"Intersitial"}}
-class GameAnalytics {
+class GameEvents {
  public:
-  GameAnalytics() = delete;
+  GameEvents() = delete;
 
   static constexpr const char* kSdkName = "game_analytics";
 
@@ -22,9 +22,9 @@ class GameAnalytics {
   static void Initialize();
   static bool initialized();
 
-  static void NewProgressionEvent(ProgressionStatus status, const std::string& progression01);
-  static void NewDesignEvent(const std::string& eventId);
-  static void NewAdEvent(AdAction action, AdType type, const std::string& adSdkName, const std::string& adPlacement);
+  static void ReportProgression(ProgressionStatus status, const std::string& progression01);
+  static void ReportDesign(const std::string& eventId);
+  static void ReportAd(AdAction action, AdType type, const std::string& adSdkName, const std::string& adPlacement);
 
   static const char* Name(ProgressionStatus status);
   static const char* Name(AdAction action);
