@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
 #include "engine/Tween.hpp"
@@ -13,7 +14,10 @@ App* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
-App::App() : tweens_(std::make_unique<TweenManager>()), eventSystem_(std::make_unique<EventSystem>()) {
+App::App()
+    : tweens_(std::make_unique<TweenManager>()),
+      eventSystem_(std::make_unique<EventSystem>()),
+      debugLines_(std::make_unique<DebugLines>()) {
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -419,6 +423,8 @@ void App::Step(float dt) {
   unscaledTime_ += dt;
   time_ += deltaTime_;
 
+  input_.TrackPointer();
+  debugLines_->Expire(time_, frameCount_);
   RunStarts();
   RunUpdates();
   eventSystem_->Process(*this);

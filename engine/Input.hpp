@@ -24,6 +24,15 @@ struct InputState {
   void ClearEdges() {
     for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
   }
+
+  // Kept by the app from the fields above, once per frame before the updates: the pointer is the
+  // mouse, or on a touch screen the last touch, and stays where it was last seen.
+  Vector2 pointerPosition;
+  bool pointerPressed = false;  // the primary button or a finger went down in this frame
+  void TrackPointer();
+
+ private:
+  Vector2 seenMouse_;
 };
 
 // Touch and pointer input of the current frame, read from the running app.
@@ -36,6 +45,9 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
+  // The pointer in screen pixels (z 0), and whether it was pressed in this frame.
+  static Vector3 pointerPosition();
+  static bool GetPointerDown();
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/Random.hpp"
 #include "flow/OneLineManager.hpp"
 #include "scenes/PlayScene.hpp"
+#include "scenes/SketchScene.hpp"
 #include "scenes/SplashScene.hpp"
 
 using namespace game;
@@ -71,6 +72,7 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   Game* g = game.get();
   app.RegisterScene(0, "Splash", [g](engine::App& a) { BuildSplashScene(a, *g); });
   app.RegisterScene(1, "Play", [g](engine::App& a) { BuildPlayScene(a, *g); });
+  app.RegisterScene(2, "Sketch", [g](engine::App& a) { BuildSketchScene(a, *g); });
   engine::Debug::Log("catalogue: " + std::to_string(g->levels_.size()) + " levels from " + config.catalogue.string());
   engine::Debug::Log("data directory: " + config.dataDir.string());
   return game;

@@ -32,7 +32,7 @@ struct LoadedLevel {
 };
 
 // Everything a run of the game needs before its first frame: the data directory and its store,
-// the settings, the catalogue with every figure, and the two scenes registered on the app.
+// the settings, the catalogue with every figure, and the scenes registered on the app.
 class Game {
  public:
   static engine::Expected<std::unique_ptr<Game>> Create(engine::App& app, const GameConfig& config);

@@ -1,8 +1,10 @@
 #include "scenes/GameState.hpp"
 
 #include "board/OneLineLevel.hpp"
+#include "engine/DebugLines.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
+#include "engine/Spline.hpp"
 #include "flow/OneLineManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "scenes/PlayScene.hpp"
@@ -39,6 +41,38 @@ Json CaptureAudio(engine::App&) {
   return j;
 }
 
+static Json Point(engine::Vector3 p) { return Json::array({p.x, p.y}); }
+
+Json CaptureShapes(engine::App& app) {
+  Json out = Json::array();
+  for (engine::ShapeOutline* shape : app.FindObjectsOfType<engine::ShapeOutline>()) {
+    const engine::ShapeSpline& spline = shape->spline();
+    Json points = Json::array();
+    for (int i = 0; i < spline.GetPointCount(); ++i) points.push_back(Point(spline.GetPosition(i)));
+    out.push_back({{"name", shape->gameObject()->name},
+                   {"position", Point(shape->transform()->position())},
+                   {"points", points},
+                   {"built", shape->builtPoints().size()}});
+  }
+  return out;
+}
+
+Json CaptureSplineAnchors(engine::App& app) {
+  Json out = Json::array();
+  for (engine::SplineAnchor* anchor : app.FindObjectsOfType<engine::SplineAnchor>())
+    out.push_back({{"name", anchor->gameObject()->name},
+                   {"percent", anchor->percent()},
+                   {"position", Point(anchor->transform()->position())}});
+  return out;
+}
+
+Json CaptureDebugLines(const engine::App& app) {
+  Json out = Json::array();
+  for (const auto& l : app.debugLines().lines())
+    out.push_back({{"from", Point(l.from)}, {"to", Point(l.to)}, {"color", l.color.ToHex()}, {"until", l.until}});
+  return out;
+}
+
 Json CaptureState(engine::App& app) {
   Json s;
   s["scene"] = app.activeSceneIndex();
@@ -68,6 +102,9 @@ Json CaptureState(engine::App& app) {
   s["prefs"] = prefs;
   s["vibrations"] = sdk::Vibrator::GetSystemService().durations();
   s["audio"] = CaptureAudio(app);
+  s["shapes"] = CaptureShapes(app);
+  s["splineAnchors"] = CaptureSplineAnchors(app);
+  s["debugLines"] = CaptureDebugLines(app);
   Json log = Json::array();
   for (auto& l : engine::Debug::Record()) log.push_back(l.text);
   s["log"] = log;

@@ -6,6 +6,11 @@ namespace oneline {
 
 // A snapshot of what a player and a tester care about, for the headless runner's --state file.
 engine::Json CaptureState(engine::App& app);
+// Every sprite shape with its outline points (shape-local) and built polyline size; every spline
+// positioner with its fraction; the debug lines showing in this frame.
+engine::Json CaptureShapes(engine::App& app);
+engine::Json CaptureSplineAnchors(engine::App& app);
+engine::Json CaptureDebugLines(const engine::App& app);
 // The audio part: each fixed source of the sound player, and the one-shots since the last call.
 engine::Json CaptureAudio(engine::App& app);
 

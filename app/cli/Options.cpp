@@ -13,7 +13,8 @@ Trace every edge of the figure in one stroke.
   --catalogue FILE      level catalogue to play (default: the shipped levels/catalogue.json)
   --settings FILE       settings file (default: the shipped settings.json)
   --seed N              seed the shared random generator
-  --scene 0|1           scene to start with: 0 the splash (default), 1 the play scene
+  --scene 0|1|2         scene to start with: 0 the splash (default), 1 the play scene,
+                        2 the sketch pad (freehand curve drawing)
   --memory-mb N         report N megabytes of total memory to the game
   --fullscreen          start in fullscreen (F11 toggles it)
   --window WxH          window size (default 540x960)
@@ -91,8 +92,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--scene") {
       long long n;
       if (!value(v)) return r;
-      if (!ParseInt(v, n) || (n != 0 && n != 1)) {
-        r.error = "--scene: \"" + v + "\" must be 0 (splash) or 1 (play)";
+      if (!ParseInt(v, n) || n < 0 || n > 2) {
+        r.error = "--scene: \"" + v + "\" must be 0 (splash), 1 (play) or 2 (sketch pad)";
         return r;
       }
       o.scene = int(n);

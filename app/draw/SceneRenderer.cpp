@@ -9,6 +9,7 @@
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/SpriteLibrary.hpp"
+#include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/ShapeOutline.hpp"
@@ -80,6 +81,7 @@ void SceneRenderer::Render(engine::App& app) {
   DrawBackground(app, f);
   DrawUi(app, f, true);
   DrawWorld(app, f);
+  DrawDebugLines(app);
   DrawUi(app, f, false);
   ctx_->SetClip(std::nullopt);
   ctx_->Flush();
@@ -185,6 +187,20 @@ void SceneRenderer::DrawShape(const engine::ShapeOutline& shape, const WorldView
   StrokeBuilder b;
   b.closed = !shape.spline().isOpenEnded;
   b.Append(*ctx_, pts);
+}
+
+void SceneRenderer::DrawDebugLines(const engine::App& app) {
+  if (!lastView_) return;
+  const WorldView& view = *lastView_;
+  // A hairline that stays visible when the view is small.
+  float halfWidth = std::max(1.0f, 0.04f * view.pixelsPerUnit);
+  StrokeBuilder b;
+  for (const auto& line : app.debugLines().lines()) {
+    if (line.color.a <= 0) continue;
+    SDL_Color c = ToSdl(line.color);
+    StrokePoint pts[] = {{view.ToPixels(line.from.xy()), halfWidth, c}, {view.ToPixels(line.to.xy()), halfWidth, c}};
+    b.Append(*ctx_, pts);
+  }
 }
 
 void SceneRenderer::DrawParticles(const engine::ParticleSystem& ps, const WorldView& view) {

@@ -16,7 +16,8 @@ namespace oneline {
 
 // Draws an app's frame through an SDL renderer: the main camera's background, the world's sprite
 // and line renderers by sorting order then creation order, particles above them, then every
-// canvas's graphics in the event system's drawing order. Presenting is the caller's.
+// canvas's graphics in the event system's drawing order. The app's debug lines go over the world,
+// under the front canvases. Presenting is the caller's.
 // Pass the target surface of a software renderer as `directTarget` to fill shapes straight into it
 // (the fast path for headless pictures). Destroy this before the renderer.
 class SceneRenderer : public engine::RenderBackend {
@@ -46,6 +47,7 @@ class SceneRenderer : public engine::RenderBackend {
   void DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view);
   void DrawParticles(const engine::ParticleSystem& ps, const WorldView& view);
   void DrawShape(const engine::ShapeOutline& shape, const WorldView& view);
+  void DrawDebugLines(const engine::App& app);
   void DrawUi(engine::App& app, const Frame& f, bool behindWorld);
   void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
   void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);
