@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct StepCase {
   bool addsPoint;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawerStep : public SplineDrawerTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(DrawerStep, APointIsAddedOnlyWhenThePointerIsMoreThanHalfAUnitFromTheLastOne) {
@@ -198,6 +201,8 @@ struct FollowCase {
   float fraction;
   Vector3 reach;  // the debug line's far end
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
 
 class Follow : public SplineToolsTest, public ::testing::WithParamInterface<FollowCase> {
  protected:
