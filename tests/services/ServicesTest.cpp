@@ -200,7 +200,13 @@ TEST_F(Services, AnUnwritableEventLogIsReportedOnceAndTheGameGoesOn) {
 
 // ---- remote values
 
-TEST_F(Services, RemoteValuesStartAtTheirDefaults) {
+// The initialisers themselves are checked in a process of their own (tests/fresh); here, that a
+// reset between tests brings back the same values whatever a test left behind.
+TEST_F(Services, ResetDefaultsBringsBackTheBuiltInValues) {
+  for (int64_t* field : {&FirebaseManager::AdmobCounter, &FirebaseManager::AdTimer, &FirebaseManager::InGameAdTimer,
+                         &FirebaseManager::InGameAdTimer2, &FirebaseManager::AdLevel, &FirebaseManager::Lvlprogress})
+    *field = 77;
+  FirebaseManager::ResetDefaults();
   EXPECT_EQ(FirebaseManager::AdmobCounter, 0);
   EXPECT_EQ(FirebaseManager::AdTimer, 20);
   EXPECT_EQ(FirebaseManager::InGameAdTimer, 20);
