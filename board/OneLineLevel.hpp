@@ -64,6 +64,8 @@ class OneLineLevel : public engine::Component {
   std::vector<float> setPathDistances;
   std::vector<float> cornerDistances;
   bool pointsGenerated = false;
+  // From a failure until its restart: a second failure in that time gives no second feedback.
+  bool failurePending = false;
 
   OneLineLevel();
 
@@ -109,6 +111,8 @@ class OneLineLevel : public engine::Component {
   void CheckClosestCorner();
   void MoveHandToCorner(engine::Vector2 POS);
   void OnUp();
+  // Every line cleared and no start corner: what a restart and a frame without a single touch share.
+  void EndStroke();
 };
 
 }  // namespace game

@@ -36,6 +36,9 @@ void OneLineLevel::CheckAllPaths() {
 }
 
 void OneLineLevel::Overlap() {
+  // One failure, one feedback and one restart, however many checks of the same frame see it.
+  if (failurePending) return;
+  failurePending = true;
   isUpdating = false;
   AllPathsColor(failLineGradient);
   OneLineManager* m = manager.get();
@@ -49,6 +52,8 @@ void OneLineLevel::Overlap() {
 }
 
 void OneLineLevel::OnUp() {
+  if (failurePending) return;
+  failurePending = true;
   OneLineManager* m = manager.get();
   if (m)
     if (OneLineAudio* audio = m->sounds.get()) audio->PlaySoundClip(audio->fail, false, true);
@@ -56,6 +61,12 @@ void OneLineLevel::OnUp() {
   if (m) m->Vibrate(150);
   Shake(m);
   Invoke("UpdateRestart", 0.1f);
+}
+
+void OneLineLevel::EndStroke() {
+  DrawLineReset();
+  setCorner = nullptr;
+  ind = -1;
 }
 
 void OneLineLevel::AllPathsColor(const engine::Gradient& grad) {
@@ -66,9 +77,8 @@ void OneLineLevel::AllPathsColor(const engine::Gradient& grad) {
 void OneLineLevel::UpdateRestart() {
   OneLineManager* m = manager.get();
   if (m) SetActive(m->cross, false);
-  DrawLineReset();
-  setCorner = nullptr;
-  ind = -1;
+  EndStroke();
+  failurePending = false;
   if (m && m->isShopLineColor) {
     // An absent shop or a stored index it does not have leaves the colour as it is.
     const int skin = engine::Prefs::GetInt("LineColorShop", 0);

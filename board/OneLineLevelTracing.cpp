@@ -34,7 +34,9 @@ void OneLineLevel::HandleInputs() {
   if (allCompleted) return;
   const int count = engine::Input::touchCount();
   if (count == 0 || count >= 2) {
-    DrawLineReset();
+    // The stroke ends here, without a failure: a fresh stroke starts from a corner again, so an
+    // interrupted edge can still be traced.
+    EndStroke();
     if (OneLineManager* m = manager.get())
       if (engine::GameObject* hand = m->Hand.get()) hand->SetActive(false);
     return;
@@ -70,7 +72,9 @@ void OneLineLevel::TracingStep() {
   if (!setCorner) return;  // a stroke starts only with a touch that began on the board
   isEdge = false;
   CheckClosestCorner();
-  PathsWithCorner();  // a dead end fails here; the rest of the step still runs this frame
+  PathsWithCorner();
+  // A dead end has failed the attempt: nothing more of this step may fail it a second time.
+  if (failurePending) return;
 
   setPathDistances.clear();
   for (int index : setPathsIndices)

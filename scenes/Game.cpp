@@ -46,6 +46,7 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   auto settings = LoadSettings(config.settings);
   if (!settings) return R::Error(settings.error());
   game->settings_ = std::move(*settings);
+  ApplySettings(game->settings_, config.settings.string());
 
   auto levels = LoadLevels(config.catalogue);
   if (!levels) return R::Error(levels.error());

@@ -1,5 +1,9 @@
 #include "scenes/Settings.hpp"
 
+#include "engine/Log.hpp"
+#include "sdk/review/ReviewManager.hpp"
+#include "sdk/vibration/Vibrator.hpp"
+
 namespace oneline {
 
 engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::string& source) {
@@ -21,7 +25,22 @@ engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::strin
       s.reviewRequestFails = r["requestFails"].get<bool>();
     }
   }
+  if (j.contains("vibration")) {
+    const auto& v = j["vibration"];
+    if (!v.is_object()) return R::Error(source + ": vibration must be an object");
+    if (v.contains("enabled")) {
+      if (!v["enabled"].is_boolean()) return R::Error(source + ": vibration.enabled must be true or false");
+      s.vibrationEnabled = v["enabled"].get<bool>();
+    }
+  }
   return s;
+}
+
+void ApplySettings(const Settings& settings, const std::string& source) {
+  sdk::ReviewManager::SetFailRequests(settings.reviewRequestFails);
+  sdk::Vibrator::GetSystemService().SetEnabled(settings.vibrationEnabled);
+  if (settings.reviewRequestFails) engine::Debug::Log(source + ": review requests fail (review.requestFails)");
+  if (!settings.vibrationEnabled) engine::Debug::Log(source + ": vibration off (vibration.enabled)");
 }
 
 engine::Expected<Settings> LoadSettings(const std::filesystem::path& path) {

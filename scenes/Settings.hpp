@@ -11,11 +11,15 @@ namespace oneline {
 // kept here, never in code, and never written to the log.
 struct Settings {
   std::string privacyPolicyUrl = "https://oneline-game.example/privacy";
-  bool reviewRequestFails = false;
+  bool reviewRequestFails = false;            // "review.requestFails": every review request fails
+  bool vibrationEnabled = true;               // "vibration.enabled": off, the device never vibrates
   engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
 };
 
 engine::Expected<Settings> LoadSettings(const std::filesystem::path& path);
 engine::Expected<Settings> ParseSettings(const engine::Json& json, const std::string& source);
+
+// Hands the SDK stand-ins' switches to them (review requests, the vibrator).
+void ApplySettings(const Settings& settings, const std::string& source);
 
 }  // namespace oneline

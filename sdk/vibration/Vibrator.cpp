@@ -12,6 +12,7 @@ Vibrator& Vibrator::GetSystemService() {
 }
 
 void Vibrator::vibrate(int64_t milliseconds) {
+  if (!enabled_) return;
   durations_.push_back(milliseconds);
   engine::Debug::Log("Vibrate " + std::to_string(milliseconds) + " ms");
 }

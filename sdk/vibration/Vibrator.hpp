@@ -5,7 +5,8 @@
 namespace sdk {
 
 // Stand-in for the device's vibrator system service: each request is recorded in order and written to
-// the engine log as "Vibrate <ms> ms".
+// the engine log as "Vibrate <ms> ms". Switched off (a device whose vibration is off), it takes every
+// request and does nothing: nothing recorded, nothing logged.
 class Vibrator {
  public:
   // The device's one vibrator service.
@@ -15,9 +16,14 @@ class Vibrator {
   const std::vector<int64_t>& durations() const { return durations_; }
   void Clear() { durations_.clear(); }
 
+  // settings.json "vibration.enabled"; on by default.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool enabled() const { return enabled_; }
+
  private:
   Vibrator() = default;
   std::vector<int64_t> durations_;
+  bool enabled_ = true;
 };
 
 }  // namespace sdk

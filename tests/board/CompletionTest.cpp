@@ -190,6 +190,70 @@ TEST_F(Completion, TouchesDuringTheOverlapWaitAreIgnored) {
   EXPECT_EQ(level->ind, -1);
 }
 
+// The triangle c0 (-4, 0), c1 (4, 0), c2 (0, 4) with a spur c1 to c3 (4, -4): around the triangle from
+// c0, the stroke comes back to c0 with both its edges traced and the spur left, a dead end.
+LevelFile TriangleWithSpur() {
+  return Figure({{-4, 0}, {4, 0}, {0, 4}, {4, -4}}, {{0, 1, {}}, {1, 2, {}}, {2, 0, {}}, {1, 3, {}}});
+}
+
+// What the finger does once the game flow has turned input back on during the wait for the restart.
+enum class AfterFailure { NearTheMiddleOfATracedEdge, Lifts };
+
+struct OneFailureCase {
+  const char* name;
+  AfterFailure then;
+};
+
+class OneFailure : public Completion, public ::testing::WithParamInterface<OneFailureCase> {};
+
+TEST_P(OneFailure, GivesOneFeedbackOneEventAndOneRestart) {
+  Build(TriangleWithSpur());
+  Began({-4, 0});
+  TraceEdge(0);
+  TraceEdge(1);
+  for (float t = 0.025f; t <= 1 && level->isUpdating; t += 0.025f) Moved(Vector2::Lerp({0, 4}, {-4, 0}, t));
+  ASSERT_FALSE(level->isUpdating) << "the dead end at c0 failed the attempt";
+  ASSERT_EQ(CornerIndex(level->setCorner), 0);
+  ASSERT_EQ(level->lastPathIndex, 2);
+  const long long failedAt = app.frameCount();
+
+  // Input back on 0.1 s later, with the stroke still standing at the dead end.
+  manager->ResetLevelUpdate();
+  for (int frame = 0; frame < 7; ++frame) Moved({-4, 0});
+  ASSERT_TRUE(level->isUpdating);
+  switch (GetParam().then) {
+    case AfterFailure::NearTheMiddleOfATracedEdge:
+      // In one step: the dead end at c0, then the middle of edge 0, which is not the edge traced last.
+      Moved({0, 0.125f});
+      Moved({0, 0.125f});
+      break;
+    case AfterFailure::Lifts:
+      Ended({-4, 0});
+      break;
+  }
+  EXPECT_EQ(Vibrations(), (std::vector<int64_t>{200}));
+  EXPECT_EQ(LevelEvents("Fail"), (std::vector<std::string>{"Level 1"}));
+
+  // The one restart comes 0.7 s (42 frames) after the failing frame; none follows it.
+  while (cross->activeSelf() && app.frameCount() < failedAt + 120) NoTouch();
+  EXPECT_EQ(app.frameCount() - failedAt, 42);
+  EXPECT_FALSE(level->IsInvoking("UpdateRestart"));
+  EXPECT_FALSE(level->failurePending);
+  Began({-4, 0});
+  for (int frame = 0; frame < 90; ++frame) Moved({-3, 0.125f});
+  EXPECT_EQ(CornerIndex(level->setCorner), 0) << "a second restart would have ended this stroke";
+  EXPECT_EQ(level->ind, 0);
+  EXPECT_TRUE(level->isUpdating);
+  EXPECT_EQ(Vibrations(), (std::vector<int64_t>{200}));
+  EXPECT_EQ(LevelEvents("Fail").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneFailure,
+                         ::testing::Values(OneFailureCase{"NearTheMiddleOfATracedEdge",
+                                                          AfterFailure::NearTheMiddleOfATracedEdge},
+                                           OneFailureCase{"Lifts", AfterFailure::Lifts}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- restart colours
 
 TEST_F(Completion, TheRestartUsesTheShopLineSkinWhenOneIsChosen) {

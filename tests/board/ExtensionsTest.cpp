@@ -70,16 +70,39 @@ TEST_F(ExtensionsTest, RandomElementsArrayTakesDistinctPositions) {
   EXPECT_NE((*two)[0], (*two)[1]);
 }
 
-TEST_F(ExtensionsTest, ShufflesKeepTheElements) {
-  std::vector<int> v = {1, 2, 3, 4, 5, 6};
-  Extensions::Reshuffle(v);
-  auto s = v;
-  std::sort(s.begin(), s.end());
-  EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+TEST_F(ExtensionsTest, ReshuffleSwapsEachPositionWithADrawFromTheRestOfTheArray) {
+  const std::vector<int> identity = {1, 2, 3, 4, 5, 6};
+  const int n = int(identity.size());
+  int reordered = 0;
+  std::vector<std::vector<bool>> seen(identity.size(), std::vector<bool>(identity.size() + 1, false));
+  for (uint32_t seed : {1u, 2u, 3u, 7u, 42u, 12345u, 2024u, 99999u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // For i from 0: j drawn from i to the length (exclusive), elements i and j swapped.
+    engine::Random::InitState(seed);
+    std::vector<int> expected = identity;
+    for (int i = 0; i < n; ++i) std::swap(expected[size_t(i)], expected[size_t(engine::Random::Range(i, n))]);
+    const int drawAfter = engine::Random::Range(0, 1000000);
+
+    engine::Random::InitState(seed);
+    std::vector<int> v = identity;
+    Extensions::Reshuffle(v);
+    EXPECT_EQ(v, expected);
+    EXPECT_EQ(engine::Random::Range(0, 1000000), drawAfter) << "one draw per position, from the shared generator";
+    if (v != identity) ++reordered;
+    for (size_t i = 0; i < v.size(); ++i) seen[i][size_t(v[i])] = true;
+  }
+  // A shuffle that leaves the order alone cannot pass: most seeds reorder, and every position
+  // receives more than one element over the seeds.
+  EXPECT_GE(reordered, 6);
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_GE(std::count(seen[i].begin(), seen[i].end(), true), 2) << "position " << i;
+}
+
+TEST_F(ExtensionsTest, ShuffleKeepsTheElements) {
   std::vector<int> w = {1, 2, 3, 4, 5, 6};
   auto& same = Extensions::Shuffle(w);
   EXPECT_EQ(&same, &w);
-  s = w;
+  auto s = w;
   std::sort(s.begin(), s.end());
   EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   // Two elements: the only draw is 0, so they always swap.

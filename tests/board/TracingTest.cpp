@@ -329,25 +329,7 @@ TEST_F(Tracing, OnlyTheEdgesOfTheCurrentCornerKeepTheirCollidersOn) {
 
 // ---- frames without a single touch
 
-TEST_F(Tracing, TwoFingersClearTheLinesWithoutFailingOrMovingTheStroke) {
-  Build(LineWithSpur());
-  Began({-4, 0});
-  Moved({-3, 0.25f});
-  Moved({0.25f, 0.25f});
-  ASSERT_TRUE(DrawnLineShown(0));
-  Frame({TouchAt({0.25f, 0.25f}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
-  EXPECT_FALSE(DrawnLineShown(0));
-  EXPECT_EQ(DrawnLine(0).size(), 0u);
-  EXPECT_TRUE(level->isUpdating);
-  EXPECT_FALSE(cross->activeSelf());
-  EXPECT_TRUE(Vibrations().empty());
-  EXPECT_EQ(CornerIndex(level->setCorner), 0);
-  EXPECT_EQ(level->ind, 0);
-  EXPECT_FALSE(level->nextCorner);
-  EXPECT_FALSE(hand->activeSelf());
-}
-
-TEST_F(Tracing, TwoFingersUndoTracedEdges) {
+TEST_F(Tracing, TwoFingersUndoTracedEdgesAndEndTheStroke) {
   Build(LineWithSpur());
   Began({-4, 0});
   TraceEdge(0);
@@ -355,32 +337,10 @@ TEST_F(Tracing, TwoFingersUndoTracedEdges) {
   Frame({TouchAt({4, 0}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
   EXPECT_FALSE(level->paths[0].isCompleted);
   EXPECT_EQ(level->lastPathIndex, -1);
-  EXPECT_EQ(CornerIndex(level->setCorner), 1);
+  EXPECT_FALSE(level->setCorner);
+  EXPECT_EQ(level->ind, -1);
   EXPECT_TRUE(level->isUpdating);
-}
-
-// As built: after an interruption in the middle of an edge, `ind` stays and `nextCorner` is gone, so
-// that edge draws but cannot complete until the finger moves to another edge of the start corner.
-TEST_F(Tracing, AfterAnInterruptionMidEdgeTheEdgeCannotCompleteUntilAnotherEdgeIsTaken) {
-  Build(Figure({{0, 0}, {4, 0}, {0, 4}}, {{0, 1, Line({0, 0}, {4, 0}, 3)}, {0, 2, Line({0, 0}, {0, 4}, 3)}}));
-  Began({0, 0});
-  Moved({1, 0.25f});
-  Moved({2, 0.25f});
-  Frame({TouchAt({2, 0.25f}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
-  ASSERT_EQ(level->ind, 0);
-  MoveTo({2, 0.25f}, {4, 0});
-  for (int i = 0; i < 5; ++i) Moved({4, 0});
-  EXPECT_FALSE(level->paths[0].isCompleted);
-  EXPECT_TRUE(DrawnLineShown(0));
-  EXPECT_EQ(level->ind, 0);
-  // Over to edge 1 and back: edge 0 starts afresh and completes.
-  MoveTo({4, 0}, {0.25f, 2});
-  ASSERT_EQ(level->ind, 1);
-  MoveTo({0.25f, 2}, {0.25f, 0.5f});
-  MoveTo({0.25f, 0.5f}, {1, 0.25f});
-  MoveTo({1, 0.25f}, {4, 0});
-  for (int i = 0; i < 3; ++i) Moved({4, 0});
-  EXPECT_TRUE(level->paths[0].isCompleted);
+  EXPECT_TRUE(Vibrations().empty());
 }
 
 TEST_F(Tracing, ACancelledTouchDoesNothing) {
@@ -422,6 +382,74 @@ class OverUi : public BoardTest {
     panel->AddComponent<engine::Image>();
   }
 };
+
+// ---- a stroke interrupted mid-edge
+
+// How a stroke can lose its single touch without a lift over the board.
+enum class Interruption { SecondFinger, CancelledTouch, LiftOverAControl };
+
+struct InterruptionCase {
+  const char* name;
+  Interruption how;
+};
+
+class Interrupted : public OverUi, public ::testing::WithParamInterface<InterruptionCase> {
+ protected:
+  // The finger stands at `at`, midway along an edge; the panel covers world y below 0.
+  void Interrupt(Vector2 at) {
+    switch (GetParam().how) {
+      case Interruption::SecondFinger:
+        Frame({TouchAt(at, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
+        Frame({TouchAt(at, TouchPhase::Ended, 0), TouchAt({2, 5}, TouchPhase::Ended, 1)});
+        break;
+      case Interruption::CancelledTouch:
+        Frame(TouchPhase::Canceled, at);
+        break;
+      case Interruption::LiftOverAControl:
+        Moved({at.x, -3});
+        Ended({at.x, -3});
+        break;
+    }
+    NoTouch();
+  }
+};
+
+TEST_P(Interrupted, TheStrokeEndsWithoutAFailureAndAFreshStrokeCompletesTheEdge) {
+  Build(Figure({{-4, 2}, {4, 2}, {4, 6}}, {{0, 1, Line({-4, 2}, {4, 2}, 5)}, {1, 2, {}}}));
+  AddPanel();
+  Began({-4, 2});
+  Moved({-3, 2.25f});
+  Moved({0.25f, 2.25f});
+  ASSERT_EQ(level->ind, 0);
+  ASSERT_TRUE(DrawnLineShown(0));
+
+  Interrupt({0.25f, 2.25f});
+  EXPECT_EQ(level->ind, -1);
+  EXPECT_FALSE(level->setCorner);
+  EXPECT_FALSE(level->nextCorner);
+  EXPECT_FALSE(DrawnLineShown(0));
+  EXPECT_EQ(DrawnLine(0).size(), 0u);
+  EXPECT_FALSE(hand->activeSelf());
+  // No failure: input stays on, no cross, sound, vibration, restart or event.
+  EXPECT_TRUE(level->isUpdating);
+  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_FALSE(FailClipPlaying());
+  EXPECT_TRUE(Vibrations().empty());
+  EXPECT_FALSE(level->IsInvoking("UpdateRestart"));
+  EXPECT_TRUE(LevelEvents("Fail").empty());
+
+  Began({-4, 2});
+  TraceEdge(0);
+  EXPECT_TRUE(level->paths[0].isCompleted);
+  EXPECT_EQ(CornerIndex(level->setCorner), 1);
+  EXPECT_EQ(level->ind, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Interrupted,
+                         ::testing::Values(InterruptionCase{"SecondFinger", Interruption::SecondFinger},
+                                           InterruptionCase{"CancelledTouch", Interruption::CancelledTouch},
+                                           InterruptionCase{"LiftOverAControl", Interruption::LiftOverAControl}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverUi, TouchesOverAUiElementAreIgnoredInEveryPhase) {
   Build(Figure({{-4, -4}, {4, -4}, {4, 4}}, {{0, 1, {}}, {1, 2, {}}}));

@@ -320,15 +320,16 @@ TEST_F(PlaySceneTest, ReplayClicksAndReloadsTheActiveScene) {
   RunFor(0.2);
   auto* audio = OneLineAudio::inst.get();
   audio->soundSource->ClearOneShots();
-  // By handle: the old manager's memory may be reused by the new one.
-  engine::Ref<OneLineManager> before(M());
+  engine::Ref<OneLineManager> before = OneLineManager::inst;
   M()->Replay();
   ASSERT_EQ(audio->soundSource->oneShots().size(), 1u);
   EXPECT_EQ(audio->soundSource->oneShots()[0].clip, "click");
   EXPECT_TRUE(app->sceneLoadPending());
   RunReload();
-  EXPECT_FALSE(before);
-  EXPECT_NE(M(), nullptr);
+  // Handles, not addresses: the new manager may well sit where the old one was freed.
+  EXPECT_FALSE(before) << "the old manager went with its scene";
+  ASSERT_TRUE(OneLineManager::inst);
+  EXPECT_FALSE(OneLineManager::inst == before);
   EXPECT_EQ(app->activeSceneIndex(), 1);
   EXPECT_EQ(FigureName(), "Figure 0");
 }

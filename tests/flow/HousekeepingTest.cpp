@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FlowTestSupport.hpp"
 #include "flow/LowMemoryHandler.hpp"
@@ -75,26 +77,51 @@ TEST_F(FreshProcess, SplashResetsItsCountWhenItAsksForTheLoad) {
   EXPECT_EQ(loads, 1);
 }
 
-TEST_F(PlaySceneTest, TheCameraShakeMovesTheCameraAndSettlesBack) {
+TEST_F(PlaySceneTest, TheCameraShakeJoltsBackAndForthFadesAndSettlesBack) {
   Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   auto* shaker = M()->shaker.get();
   ASSERT_TRUE(shaker);
-  auto home = shaker->transform()->localPosition;
+  const auto home = shaker->transform()->localPosition;
   shaker->Jelly_shake();
-  float farthest = 0;
-  double t0 = app->time();
-  while (app->time() < t0 + 0.5 - kFrame) {
+  // The offset from home in every frame of the half second.
+  std::vector<engine::Vector2> offsets;
+  const double t0 = app->time();
+  while (app->time() < t0 + 0.5 - kFrame / 2) {
     Step();
-    auto p = shaker->transform()->localPosition;
-    farthest = std::max(farthest, std::hypot(p.x - home.x, p.y - home.y));
+    const auto p = shaker->transform()->localPosition;
+    offsets.push_back({p.x - home.x, p.y - home.y});
   }
-  EXPECT_GT(farthest, 0.01f);
-  EXPECT_LE(farthest, 0.2f * 1.75f);
-  RunFor(0.1);
-  auto p = shaker->transform()->localPosition;
-  EXPECT_NEAR(p.x, home.x, 1e-4);
-  EXPECT_NEAR(p.y, home.y, 1e-4);
+  ASSERT_EQ(offsets.size(), 30u);
+  auto length = [](engine::Vector2 v) { return std::hypot(v.x, v.y); };
+  auto farthest = [&](size_t from, size_t to) {
+    float most = 0;
+    for (size_t i = from; i < to; ++i) most = std::max(most, length(offsets[i]));
+    return most;
+  };
+  // Out to the full strength of 0.2 and never beyond it.
+  EXPECT_GT(farthest(0, 30), 0.15f);
+  EXPECT_LE(farthest(0, 30), 0.2f + 1e-4f);
+  // Back and forth: the offset's side along the first jolt changes again and again.
+  const auto first = *std::find_if(offsets.begin(), offsets.end(), [&](auto v) { return length(v) > 0.05f; });
+  int sideChanges = 0;
+  float lastSide = 1;
+  for (auto v : offsets) {
+    const float along = v.x * first.x + v.y * first.y;
+    if (std::abs(along) < 1e-4f) continue;
+    if ((along > 0) != (lastSide > 0)) ++sideChanges;
+    lastSide = along;
+  }
+  EXPECT_GE(sideChanges, 3);
+  // Fading out: the last third stays well inside the first.
+  EXPECT_LT(farthest(20, 30), 0.75f * farthest(0, 10));
+  // Home at the end of the half second, and it stays there.
+  for (int frame = 0; frame < 6; ++frame) {
+    const auto p = shaker->transform()->localPosition;
+    EXPECT_NEAR(p.x, home.x, 1e-4) << "frame " << frame << " after the shake";
+    EXPECT_NEAR(p.y, home.y, 1e-4) << "frame " << frame << " after the shake";
+    Step();
+  }
 }
 
 TEST_F(FreshProcess, LowMemoryDropsQualityAndUnloadsWhileSubscribed) {

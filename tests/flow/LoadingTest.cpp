@@ -310,18 +310,19 @@ TEST_F(PlaySceneTest, HardLevelShowsItsIntroAndStartsOnlyTheMusicThreeSecondsLat
 TEST_F(PlaySceneTest, AReloadRepairsTheSoundPlayerReferenceAfterATenthOfASecond) {
   Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
-  auto* live = OneLineAudio::inst.get();
+  engine::Ref<OneLineAudio> live = OneLineAudio::inst;
   ASSERT_TRUE(live);
   EXPECT_FALSE(engine::Debug::Contains("Audio Source Assign")) << "the first load's player is the live one";
   M()->Replay();
   ASSERT_TRUE(app->sceneLoadPending());
   Step();
   ASSERT_TRUE(M());
-  EXPECT_NE(M()->sounds.get(), live) << "the scene's own copy gave way";
+  EXPECT_FALSE(M()->sounds == live) << "the scene's own copy, not yet the live player";
   RunFor(0.12);
-  EXPECT_EQ(M()->sounds.get(), live);
+  ASSERT_TRUE(live);
+  EXPECT_TRUE(M()->sounds == live);
   EXPECT_EQ(engine::Debug::Count("Audio Source Assign"), 1);
-  EXPECT_EQ(OneLineAudio::inst.get(), live);
+  EXPECT_TRUE(OneLineAudio::inst == live);
 }
 
 TEST_F(PlaySceneTest, WithoutASoundPlayerTheLevelStillLoadsAndPlays) {
@@ -335,11 +336,11 @@ TEST_F(PlaySceneTest, WithoutASoundPlayerTheLevelStillLoadsAndPlays) {
 
 TEST_F(PlaySceneTest, ASecondManagerRemovesItsOwnObject) {
   LoadPlay();
-  OneLineManager* first = M();
+  engine::Ref<OneLineManager> first = OneLineManager::inst;
   auto* go = app->CreateGameObject("Duplicate");
-  auto* second = go->AddComponent<OneLineManager>();
-  engine::Ref<OneLineManager> secondRef(second);
+  engine::Ref<OneLineManager> secondRef(go->AddComponent<OneLineManager>());
   Step();
-  EXPECT_EQ(M(), first);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(OneLineManager::inst == first);
   EXPECT_FALSE(secondRef);
 }

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include "board/OneLineLevel.hpp"
+#include "flow/OneLineManager.hpp"
 #include "tests/scenes/GameHarness.hpp"
 
 using namespace game;
@@ -98,9 +100,27 @@ TEST(GameFlow, SettingsSwitchesAreStoredAndThePanelBlocksPlay) {
   ASSERT_EQ(h.Run(R"([{"press": "MusicButton"}, {"press": "SoundButton"}])"), "");
   EXPECT_EQ(h.Pref("Music"), 0);
   EXPECT_EQ(h.Pref("Sound"), 0);
+
+  // The whole solution, lifted at the end, while the panel is open: the board sees none of it.
+  const std::string solution = "[" + HintStroke(*h.game->levels()[0].figure) + R"(, {"wait": 0.3}])";
+  OneLineManager* m = OneLineManager::inst.get();
+  ASSERT_TRUE(m && m->level);
+  EXPECT_FALSE(m->IsPlayable());
+  ASSERT_EQ(h.Run(solution), "");
+  auto s = h.State();
+  EXPECT_FALSE(s["figure"]["allCompleted"].get<bool>());
+  EXPECT_EQ(s["figure"]["traced"], engine::Json::array());
+  EXPECT_TRUE(s["figure"]["isUpdating"].get<bool>()) << "the lift did not fail an attempt";
+  EXPECT_EQ(s["vibrations"], engine::Json::array());
+  EXPECT_FALSE(m->level->setCorner);
+
   ASSERT_EQ(h.Run(R"([{"press": "MusicButton"}, {"press": "SettingsCloseButton"}])"), "");
   EXPECT_EQ(h.Pref("Music"), 1);
   EXPECT_FALSE(h.Active("SettingsPanel"));
+  EXPECT_TRUE(m->IsPlayable());
+  // The same stroke with the panel closed solves the figure.
+  ASSERT_EQ(h.Run(solution), "");
+  EXPECT_TRUE(h.State()["figure"]["allCompleted"].get<bool>());
 }
 
 TEST(GameFlow, PressingAMissingOrHiddenObjectIsAnError) {

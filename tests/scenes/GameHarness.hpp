@@ -19,7 +19,7 @@
 // temporary folder, real catalogue, 1/60 s frames.
 class GameHarness {
  public:
-  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}) {
+  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, std::filesystem::path settings = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
     sdk::Vibrator::GetSystemService().Clear();
@@ -29,6 +29,7 @@ class GameHarness {
     config.sourceDir = ONELINE_SOURCE_DIR;
     config.dataDir = dir_;
     config.catalogue = std::move(catalogue);
+    config.settings = std::move(settings);
 #ifdef ONELINE_SOUND_DIR
     config.soundDir = ONELINE_SOUND_DIR;
 #endif

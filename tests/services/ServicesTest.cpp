@@ -140,13 +140,15 @@ TEST_F(Services, SingleInstancesSurviveSceneLoadsAndLaterCopiesRemoveThemselves)
   });
   app->LoadSceneImmediately(1);
   app->Step(kFrame);
-  AMAnalytics* am = AMAnalytics::inst.get();
-  Analytics* ga = Analytics::inst.get();
+  engine::Ref<AMAnalytics> am = AMAnalytics::inst;
+  engine::Ref<Analytics> ga = Analytics::inst;
   ASSERT_TRUE(am && ga);
   app->LoadSceneImmediately(1);
   app->Step(kFrame);
-  EXPECT_EQ(AMAnalytics::inst.get(), am);
-  EXPECT_EQ(Analytics::inst.get(), ga);
+  // Handles: a replacement could sit at the address of a freed first instance.
+  EXPECT_TRUE(am && ga) << "the first instances survived the load";
+  EXPECT_TRUE(AMAnalytics::inst == am);
+  EXPECT_TRUE(Analytics::inst == ga);
   EXPECT_EQ(app->FindObjectsOfType<AMAnalytics>().size(), 1u);
   EXPECT_EQ(app->FindObjectsOfType<Analytics>().size(), 1u);
   // Game analytics was initialised once.
@@ -198,7 +200,13 @@ TEST_F(Services, AnUnwritableEventLogIsReportedOnceAndTheGameGoesOn) {
 
 // ---- remote values
 
-TEST_F(Services, RemoteValuesStartAtTheirDefaults) {
+// The initialisers themselves are checked in a process of their own (tests/fresh); here, that a
+// reset between tests brings back the same values whatever a test left behind.
+TEST_F(Services, ResetDefaultsBringsBackTheBuiltInValues) {
+  for (int64_t* field : {&FirebaseManager::AdmobCounter, &FirebaseManager::AdTimer, &FirebaseManager::InGameAdTimer,
+                         &FirebaseManager::InGameAdTimer2, &FirebaseManager::AdLevel, &FirebaseManager::Lvlprogress})
+    *field = 77;
+  FirebaseManager::ResetDefaults();
   EXPECT_EQ(FirebaseManager::AdmobCounter, 0);
   EXPECT_EQ(FirebaseManager::AdTimer, 20);
   EXPECT_EQ(FirebaseManager::InGameAdTimer, 20);
@@ -211,11 +219,12 @@ TEST_F(Services, RemoteValuesStartAtTheirDefaults) {
 }
 
 TEST_F(Services, ALaterRemoteComponentStaysInert) {
-  auto* first = app->CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  engine::Ref<FirebaseManager> first = app->CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
   auto* go = app->CreateGameObject("FirebaseManager2");
   go->AddComponent<FirebaseManager>();
   app->Step(kFrame);
-  EXPECT_EQ(FirebaseManager::Instance.get(), first);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(FirebaseManager::Instance == first);
   EXPECT_TRUE(go->alive()) << "not destroyed";
   EXPECT_TRUE(first->gameObject()->dontDestroyOnLoad);
   EXPECT_FALSE(go->dontDestroyOnLoad);
