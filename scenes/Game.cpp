@@ -10,6 +10,7 @@
 #include "flow/OneLineManager.hpp"
 #include "scenes/PlayScene.hpp"
 #include "scenes/SplashScene.hpp"
+#include "sdk/AdBehaviour.hpp"
 
 using namespace game;
 
@@ -45,6 +46,12 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   auto settings = LoadSettings(config.settings);
   if (!settings) return R::Error(settings.error());
   game->settings_ = std::move(*settings);
+  if (!config.ads.empty()) {
+    auto ads = LoadAdSettings(config.ads);
+    if (!ads) return R::Error(ads.error());
+    game->settings_.ads = std::move(*ads);
+  }
+  sdk::AdBehaviour::Use(game->settings_.ads.behaviour);
 
   auto levels = LoadLevels(config.catalogue);
   if (!levels) return R::Error(levels.error());

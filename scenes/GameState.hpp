@@ -8,5 +8,7 @@ namespace oneline {
 engine::Json CaptureState(engine::App& app);
 // The audio part: each fixed source of the sound player, and the one-shots since the last call.
 engine::Json CaptureAudio(engine::App& app);
+// The ad part: what is on screen, each network's loaded formats, the interstitial timer.
+engine::Json CaptureAds(engine::App& app);
 
 }  // namespace oneline

@@ -14,6 +14,7 @@
 #include "presentation/ShopPanelBuilder.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
+#include "scenes/AdsBuilder.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/ServicesBuilder.hpp"
@@ -307,6 +308,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopButton",
                                                  "Banner",
                                                  "MediumRectangle",
+                                                 "AdTimerPanel",
                                                  "LevelTimer",
                                                  "Confetti",
                                                  "DrawParticles",
@@ -367,6 +369,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   BuildReviewPrompt(ui, &review);
   BuildHowToPlayPanel(ui, m);
   BuildSettingsPanel(ui, m, game.settings());
+  if (game.settings().ads.countdownPanel) BuildAdCountdown(app, ui.canvas);
 
   OneLineAudio* sounds = BuildSoundPlayer(app, game);
 

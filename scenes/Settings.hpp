@@ -4,6 +4,7 @@
 
 #include "engine/Expected.hpp"
 #include "engine/Json.hpp"
+#include "scenes/AdSettings.hpp"
 
 namespace oneline {
 
@@ -12,6 +13,7 @@ namespace oneline {
 struct Settings {
   std::string privacyPolicyUrl = "https://oneline-game.example/privacy";
   bool reviewRequestFails = false;
+  AdSettings ads;                             // "ads"
   engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
 };
 
