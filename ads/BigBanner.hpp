@@ -15,7 +15,7 @@ namespace game {
 // one is loaded. It has no memory gate of its own.
 class BigBanner : public engine::Component {
  public:
-  sdk::AdPlace adsPosition = sdk::AdPlace::BottomCenter;
+  sdk::AdPlace adsPosition = sdk::AdPlace::Center;
   static engine::Ref<BigBanner> instance;  // the last instance created
   static std::shared_ptr<sdk::DirectBanner> bannerView;
   std::string test_bannerID = "oneline-test/direct/banner";

@@ -52,7 +52,7 @@ void BuildAds(engine::App& app, Game& game) {
   auto* big = directObject->AddComponent<BigBanner>();
   big->test_bannerID = s.directTest.bigBanner;
   big->bannerID = s.directProduction.bigBanner;
-  big->adsPosition = sdk::AdPlace::BottomCenter;
+  big->adsPosition = sdk::AdPlace::Center;  // in the free middle of the complete and failure panels
   auto* direct = directObject->AddComponent<Admob>();
   direct->isTestIdOn = s.isTestIdOn;
   direct->test_bannerID = s.directTest.banner;
