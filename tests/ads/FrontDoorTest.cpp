@@ -70,7 +70,7 @@ TEST_F(AdsWorld, DirectFirstCountThenMediation) {
   EXPECT_EQ(Prefs::GetInt("AdmobCount"), 3);
   EXPECT_EQ(M().currentCount, 3);
   EXPECT_EQ(Shows(), (std::vector<std::string>{"Admob/Intersitial", "Admob/Intersitial", "Admob/Intersitial",
-                                                "MAX/Intersitial"}));
+                                               "MAX/Intersitial"}));
 }
 
 TEST_F(AdsWorld, DirectFirstRequestIsCountedEvenWithNothingToShow) {
@@ -256,9 +256,9 @@ TEST_F(AdsWorld, CountdownPanelAnnouncesThenRequestsEveryAdTimerPlusThree) {
     const char* text;
     int requests;
   };
-  const Mark marks[] = {{19.9, false, "", 0},        {20.1, true, "Ad in 3", 0}, {21.1, true, "Ad in 2", 0},
-                        {22.1, true, "Ad in 1", 0},  {22.9, true, "Ad in 1", 0}, {23.1, false, "Ad in 1", 1},
-                        {45.9, true, "Ad in 1", 1},  {46.1, false, "Ad in 1", 2}};
+  const Mark marks[] = {{19.9, false, "", 0},       {20.1, true, "Ad in 3", 0}, {21.1, true, "Ad in 2", 0},
+                        {22.1, true, "Ad in 1", 0}, {22.9, true, "Ad in 1", 0}, {23.1, false, "Ad in 1", 1},
+                        {45.9, true, "Ad in 1", 1}, {46.1, false, "Ad in 1", 2}};
   for (const Mark& m : marks) {
     RunUntil([&] { return app->time() - start >= m.at; }, 60);
     EXPECT_EQ(panel->activeSelf(), m.panelShown) << "at " << m.at << " s";
