@@ -153,7 +153,7 @@ void AdStage::BuildFullScreen() {
   ui::Label(kind, rewarded ? "Rewarded video" : "Interstitial", 56, kAdInk, true);
   if (rewarded) {
     GameObject* bar = ui::Rect(panel, "AdProgressBar", {0.5f, 0.5f}, {0, -420}, {760, 40});
-    ui::Picture(bar, "", {1, 1, 1, 0.25f}, false, 20);
+    ui::Picture(bar, "", {0.30f, 0.32f, 0.40f, 1}, false, 20);
     GameObject* fill = ui::Rect(bar, "AdProgress", {0.5f, 0.5f}, {0, 0}, {760, 40});
     progress_ = ui::Picture(fill, "", kAdMark, false, 20);
     progress_->type = engine::Image::Type::Filled;
@@ -162,7 +162,7 @@ void AdStage::BuildFullScreen() {
     countdown_ = ui::Label(count, "", 64, Color::white(), true);
   }
   GameObject* close = ui::Rect(panel, "AdCloseButton", {1, 1}, {-110, -110}, {150, 150});
-  ui::Picture(close, "icon_close", Color::white(), true, 45);
+  closeImage_ = ui::Picture(close, "icon_close", Color::white(), true, 45);
   closeButton_ = close->AddComponent<engine::Button>();
   AdStage* self = this;
   engine::Ref<AdStage> ref(self);
@@ -177,11 +177,12 @@ void AdStage::RefreshFullScreen() {
   if (!showing_) return;
   const bool unlocked = closeUnlocked();
   if (engine::Button* b = closeButton_.get()) b->interactable = unlocked;
+  if (engine::Image* i = closeImage_.get()) i->color = {1, 1, 1, unlocked ? 1.0f : 0.35f};
   if (engine::Text* t = closeLabel_.get()) {
     if (showing_->kind == AdKind::Interstitial)
       t->text = unlocked ? "Close" : "Close in " + std::to_string(int(std::ceil(kInterstitialCloseLock - elapsed_)));
     else
-      t->text = rewardEarned_ ? "Close" : "Close (no reward)";
+      t->text = rewardEarned_ ? "Close" : "No reward";
   }
   if (engine::Image* p = progress_.get()) p->fillAmount = std::min(1.0f, elapsed_ / kRewardedLength);
   if (engine::Text* c = countdown_.get())
@@ -213,7 +214,7 @@ int AdStage::CreateView(AdKind kind, const std::string& network, AdPlace place) 
   int id = nextView_++;
   GameObject* go = ui::Rect(BannerCanvas(), box ? "AdBox" + std::to_string(id) : "AdBanner" + std::to_string(id),
                             {0.5f, 0}, {0, 0}, size);
-  ui::Picture(go, box ? "mrec_placeholder" : "banner_placeholder", kAdPaper, true, 8);
+  ui::Picture(go, "", kAdPaper, true, 8);
   GameObject* label = ui::Stretch(go, go->name + "Label");
   ui::Label(label, std::string(box ? "Ad 300x250 · " : "Ad 320x50 · ") + network, box ? 38 : 30, kAdInk, true);
   PlaceView(go, kind, place);

@@ -118,7 +118,7 @@ class AdStage : public engine::Component {
   bool rewardEarned_ = false;
   engine::Ref<engine::GameObject> fullScreenCanvas_, bannerCanvas_;
   engine::Ref<engine::Text> closeLabel_, countdown_;
-  engine::Ref<engine::Image> progress_;
+  engine::Ref<engine::Image> progress_, closeImage_;
   engine::Ref<engine::Button> closeButton_;
   std::vector<View> views_;
   int nextView_ = 1;
