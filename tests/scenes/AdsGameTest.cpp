@@ -148,7 +148,11 @@ TEST_F(AdsGame, InterstitialFromAdLevelOnAndNoneDuringThePause) {
   EXPECT_TRUE(ads["TimerOn"].get<bool>());
   ASSERT_EQ(h->Run(R"([{"press": "ContinueButton"}, {"wait": 0.1}])"), "");
   EXPECT_EQ(h->State()["levelText"], "Level 2") << "the ad takes the touch, not the panel behind";
-  ASSERT_EQ(h->Run(R"([{"ad": "close"}, {"press": "ContinueButton"}, {"wait": 0.1}])"), "");
+  ASSERT_EQ(h->Run(R"([{"press": "AdCloseButton"}])"), "");
+  EXPECT_EQ(Ads(*h)["onScreen"][0], "interstitial:Test Exchange") << "the close control is locked for 2 s";
+  ASSERT_EQ(h->Run(R"([{"wait": 2.0}, {"press": "AdCloseButton"}, {"wait": 0.1}])"), "");
+  EXPECT_EQ(Ads(*h)["onScreen"].dump().find("interstitial"), std::string::npos) << "then it closes the ad";
+  ASSERT_EQ(h->Run(R"([{"press": "ContinueButton"}, {"wait": 0.1}])"), "");
   EXPECT_EQ(h->State()["levelText"], "Level 3");
 
   // The next completion comes within the pause: no interstitial.
