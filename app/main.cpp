@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   config.dataDir = o.dataDir;
   config.catalogue = o.catalogue;
   config.settings = o.settings;
+  config.ads = o.ads;
   config.seed = o.seed;
   config.memoryMb = o.memoryMb;
   config.soundDir = oneline::platform::SoundDirectory();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/headless/ScriptRunner.hpp"
 #include "engine/App.hpp"
@@ -44,6 +45,11 @@ void BM_PlayFirst30Levels(benchmark::State& state) {
     oneline::GameConfig config;
     config.sourceDir = ONELINE_SOURCE_DIR;
     config.dataDir = dir;
+    // Interstitials do not fill here, so every complete panel can be continued; the pacing, the
+    // routing and their loads still run, and banners and medium rectangles still show.
+    config.ads = dir / "ads.json";
+    std::ofstream(config.ads) << R"({"mediation": {"interstitial": {"fill": false}},
+                                     "direct": {"interstitial": {"fill": false}}})";
     auto game = oneline::Game::Create(app, config);
     if (!game) {
       state.SkipWithError(game.error().c_str());

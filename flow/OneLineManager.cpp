@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/Admob.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/AdsTimerAllGames.hpp"
+#include "ads/BigBanner.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
@@ -15,6 +19,7 @@
 #include "flow/R_Manager.hpp"
 #include "flow/Vibration.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "sdk/AdStage.hpp"
 #include "services/FirebaseManager.hpp"
 #include "services/Static.hpp"
 
@@ -186,14 +191,19 @@ void OneLineManager::PlayBGM() {
 }
 
 bool OneLineManager::IsPlayable() const {
+  if (sdk::AdStage::FullScreenShowing()) return false;
   for (const auto& go : objectsToCheck)
     if (go && go->activeInHierarchy()) return false;
   return true;
 }
 
-// The large banner belongs to the direct-network client, which this build does not have yet.
-void OneLineManager::HideBanner() {}
-void OneLineManager::ShowBanner() {}
+void OneLineManager::HideBanner() {
+  if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerHide();
+}
+
+void OneLineManager::ShowBanner() {
+  if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerShow();
+}
 
 // ---- End of level
 
@@ -286,8 +296,9 @@ void OneLineManager::Previous() {
   Replay();
 }
 
-// The interstitial timer belongs to the ad front door, which this build does not have yet.
-void OneLineManager::Interstitial() {}
+void OneLineManager::Interstitial() {
+  if (AdsTimerAllGames* timer = AdsTimerAllGames::instance.get()) timer->ShowInterstitialAd();
+}
 
 void OneLineManager::OnFailed(bool state) { SetActive(cross, state); }
 
@@ -352,9 +363,15 @@ void OneLineManager::CallSkip() {
 }
 
 void OneLineManager::WatchRewardedVideo(Rewarded reward) {
-  // The reward is held by the mediation client, which this build does not have yet: without it no
-  // video can be shown and no reward can arrive.
-  (void)reward;
+  // Without the mediation client no reward can arrive: it holds the one pending callback.
+  AdsManager* mediation = AdsManager::instance.get();
+  if (!mediation) return;
+  mediation->_rewarded = std::move(reward);
+  if (Prefs::GetInt("MaxAdStop") != 0) {
+    if (Admob* direct = Admob::_instance.get()) direct->ShowRewardAd();
+  } else {
+    mediation->ShowRewardedAd();
+  }
 }
 
 void OneLineManager::HintReward() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "ads/AdsManager.hpp"
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Object.hpp"
@@ -25,7 +26,7 @@ class R_Manager;
 class OneLineManager : public engine::Component {
  public:
   // A reward callback handed to the ad side; it runs once per earned reward.
-  using Rewarded = std::function<void()>;
+  using Rewarded = AdsManager::Rewarded;
 
   static engine::Ref<OneLineManager> inst;
 

@@ -11,6 +11,7 @@
 #include "scenes/PlayScene.hpp"
 #include "scenes/SketchScene.hpp"
 #include "scenes/SplashScene.hpp"
+#include "sdk/AdBehaviour.hpp"
 
 using namespace game;
 
@@ -47,6 +48,12 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   if (!settings) return R::Error(settings.error());
   game->settings_ = std::move(*settings);
   ApplySettings(game->settings_, config.settings.string());
+  if (!config.ads.empty()) {
+    auto ads = LoadAdSettings(config.ads);
+    if (!ads) return R::Error(ads.error());
+    game->settings_.ads = std::move(*ads);
+  }
+  sdk::AdBehaviour::Use(game->settings_.ads.behaviour);
 
   auto levels = LoadLevels(config.catalogue);
   if (!levels) return R::Error(levels.error());

@@ -19,6 +19,7 @@ struct GameConfig {
   std::filesystem::path dataDir;
   std::filesystem::path catalogue;  // empty: the shipped one
   std::filesystem::path settings;   // empty: the shipped one
+  std::filesystem::path ads;        // empty: "ads" of the settings; else the ad settings in their place
   std::filesystem::path soundDir;   // empty: no sound files (silent clips keep their lengths)
   std::optional<unsigned> seed;
   std::optional<int> memoryMb;

@@ -1,5 +1,9 @@
 #include "scenes/GameState.hpp"
 
+#include "ads/Admob.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/AdsTimerAllGames.hpp"
+#include "ads/BigBanner.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/DebugLines.hpp"
 #include "engine/Log.hpp"
@@ -8,6 +12,9 @@
 #include "flow/OneLineManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "scenes/PlayScene.hpp"
+#include "sdk/AdStage.hpp"
+#include "sdk/ads_direct/DirectAds.hpp"
+#include "sdk/ads_mediation/MediationAds.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 
 using namespace game;
@@ -71,6 +78,40 @@ Json CaptureDebugLines(const engine::App& app) {
   for (const auto& l : app.debugLines().lines())
     out.push_back({{"from", Point(l.from)}, {"to", Point(l.to)}, {"color", l.color.ToHex()}, {"until", l.until}});
   return out;
+Json CaptureAds(engine::App&) {
+  Json j;
+  sdk::AdStage* stage = sdk::AdStage::Find();
+  j["onScreen"] = stage ? Json(stage->OnScreen()) : Json::array();
+  Json mediation;
+  AdsManager* m = AdsManager::instance.get();
+  mediation["present"] = m != nullptr;
+  mediation["isMaxInitialized"] = m && m->isMaxInitialized;
+  mediation["loaded"] = stage ? Json(sdk::MediationAds::LoadedFormats()) : Json::array();
+  mediation["isBannerShowing"] = m && m->isBannerShowing;
+  mediation["isMrecShowing"] = m && m->isMrecShowing;
+  j["mediation"] = mediation;
+  Json direct;
+  Admob* a = Admob::_instance.get();
+  direct["present"] = a != nullptr;
+  direct["initialized"] = stage && sdk::DirectAds::IsInitialised();
+  Json loaded = Json::array();
+  if (a) {
+    if (Admob::bannerView && Admob::bannerView->loaded()) loaded.push_back("banner");
+    if (Admob::interstitial && Admob::interstitial->CanShow()) loaded.push_back("interstitial");
+    if (Admob::rewardedAd && Admob::rewardedAd->CanShow()) loaded.push_back("rewarded");
+    if (BigBanner::bannerView && BigBanner::bannerView->loaded()) loaded.push_back("mrec");
+  }
+  direct["loaded"] = loaded;
+  direct["isPausedDuetoAd"] = a && a->isPausedDuetoAd;
+  j["direct"] = direct;
+  j["rewardPending"] = m && bool(m->_rewarded);
+  j["rewardEarned"] = stage && stage->fullScreenUp() && stage->rewardEarned();
+  AdsTimerAllGames* t = AdsTimerAllGames::instance.get();
+  j["isShowAd"] = t ? Json(t->isShowAd) : Json(nullptr);
+  j["TimerOn"] = t ? Json(t->TimerOn) : Json(nullptr);
+  j["timeLeft"] = AdsTimerAllGames::timeLeft;
+  j["AdmobCount"] = engine::Prefs::GetInt("AdmobCount");
+  return j;
 }
 
 Json CaptureState(engine::App& app) {
@@ -105,6 +146,7 @@ Json CaptureState(engine::App& app) {
   s["shapes"] = CaptureShapes(app);
   s["splineAnchors"] = CaptureSplineAnchors(app);
   s["debugLines"] = CaptureDebugLines(app);
+  s["ads"] = CaptureAds(app);
   Json log = Json::array();
   for (auto& l : engine::Debug::Record()) log.push_back(l.text);
   s["log"] = log;

@@ -13,5 +13,7 @@ engine::Json CaptureSplineAnchors(engine::App& app);
 engine::Json CaptureDebugLines(const engine::App& app);
 // The audio part: each fixed source of the sound player, and the one-shots since the last call.
 engine::Json CaptureAudio(engine::App& app);
+// The ad part: what is on screen, each network's loaded formats, the interstitial timer.
+engine::Json CaptureAds(engine::App& app);
 
 }  // namespace oneline

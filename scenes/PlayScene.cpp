@@ -14,6 +14,7 @@
 #include "presentation/ShopPanelBuilder.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
+#include "scenes/AdsBuilder.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/ServicesBuilder.hpp"
@@ -157,19 +158,20 @@ void BuildMarks(Ui& ui) {
 
 void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   GameObject* card;
-  ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 760}, &card);
+  // The middle of the card is left free for the medium rectangle that the large banner shows there.
+  ui.complete = ui::Panel(ui.canvas, "CompletePanel", {900, 1400}, &card);
   PopIn(card);
-  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -130}, {760, 120});
+  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -110}, {760, 120});
   ui::Label(title, "Level complete!", 78, palette::text, true);
-  GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
+  GameObject* star = ui::Rect(card, "CompleteStar", kTop, {0, -270}, {170, 170});
   ui::Picture(star, "star", palette::accent);
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "ContinueButton", kBottom, {0, 230}, {600, 150}, "Continue", palette::primary,
+  ui::LabelButton(card, "ContinueButton", kBottom, {0, 250}, {600, 150}, "Continue", palette::primary,
                   engine::Color::white(), [mgr] {
                     mgr->LevelUpdate();
                     mgr->Replay();
                   });
-  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 90}, {600, 110}, "Replay", palette::backgroundAlt,
+  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 100}, {600, 110}, "Replay", palette::backgroundAlt,
                   palette::text, [mgr] { mgr->Replay(); });
   ui.complete->SetActive(false);
 }
@@ -235,14 +237,14 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
 
 void BuildTimeoutPanel(Ui& ui, OneLineManager* m) {
   GameObject* card;
-  ui.timeout = ui::Panel(ui.canvas, "TimeoutPanel", {860, 700}, &card);
+  ui.timeout = ui::Panel(ui.canvas, "TimeoutPanel", {900, 1300}, &card);
   PopIn(card);
-  GameObject* title = ui::Rect(card, "TimeoutTitle", kTop, {0, -140}, {760, 120});
+  GameObject* title = ui::Rect(card, "TimeoutTitle", kTop, {0, -110}, {760, 120});
   ui::Label(title, "Time's up!", 80, palette::text, true);
-  GameObject* icon = ui::Rect(card, "TimeoutIcon", kCenter, {0, 40}, {200, 200});
+  GameObject* icon = ui::Rect(card, "TimeoutIcon", kTop, {0, -260}, {160, 160});
   ui::Picture(icon, "timer", palette::danger);
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "TimeoutRetryButton", kBottom, {0, 110}, {600, 140}, "Try again", palette::primary,
+  ui::LabelButton(card, "TimeoutRetryButton", kBottom, {0, 160}, {600, 140}, "Try again", palette::primary,
                   engine::Color::white(), [mgr] { mgr->Replay(); });
   ui.timeout->SetActive(false);
 
@@ -307,6 +309,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopButton",
                                                  "Banner",
                                                  "MediumRectangle",
+                                                 "AdTimerPanel",
                                                  "LevelTimer",
                                                  "Confetti",
                                                  "DrawParticles",
@@ -367,6 +370,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   BuildReviewPrompt(ui, &review);
   BuildHowToPlayPanel(ui, m);
   BuildSettingsPanel(ui, m, game.settings());
+  if (game.settings().ads.countdownPanel) BuildAdCountdown(app, ui.canvas);
 
   OneLineAudio* sounds = BuildSoundPlayer(app, game);
 

@@ -1,5 +1,6 @@
 #include "scenes/ServicesBuilder.hpp"
 
+#include "scenes/AdsBuilder.hpp"
 #include "scenes/Game.hpp"
 #include "services/AMAnalytics.hpp"
 #include "services/Analytics.hpp"
@@ -18,6 +19,7 @@ void BuildServices(engine::App& app, Game& game) {
     am->apiKey = raw["appMetrics"]["apiKey"].get<std::string>();
   app.CreateGameObject("Analytics")->AddComponent<Analytics>();
   app.CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  BuildAds(app, game);
 }
 
 }  // namespace oneline

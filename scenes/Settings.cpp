@@ -33,6 +33,11 @@ engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::strin
       s.vibrationEnabled = v["enabled"].get<bool>();
     }
   }
+  if (j.contains("ads")) {
+    auto ads = ParseAdSettings(j["ads"], source);
+    if (!ads) return R::Error(ads.error());
+    s.ads = std::move(*ads);
+  }
   return s;
 }
 

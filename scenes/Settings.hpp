@@ -4,6 +4,7 @@
 
 #include "engine/Expected.hpp"
 #include "engine/Json.hpp"
+#include "scenes/AdSettings.hpp"
 
 namespace oneline {
 
@@ -13,6 +14,7 @@ struct Settings {
   std::string privacyPolicyUrl = "https://oneline-game.example/privacy";
   bool reviewRequestFails = false;            // "review.requestFails": every review request fails
   bool vibrationEnabled = true;               // "vibration.enabled": off, the device never vibrates
+  AdSettings ads;                             // "ads"
   engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
 };
 

@@ -15,12 +15,15 @@ Trace every edge of the figure in one stroke.
   --seed N              seed the shared random generator
   --scene 0|1|2         scene to start with: 0 the splash (default), 1 the play scene,
                         2 the sketch pad (freehand curve drawing)
-  --memory-mb N         report N megabytes of total memory to the game
+  --memory-mb N         report N megabytes of total memory to the game (the ad networks
+                        are off at 1024 or less; the mediation network at 2060 or less)
+  --ads FILE            ad settings in place of "ads" of the settings file: the stand-in
+                        networks' fill, delays, errors and paid values, the unit ids
   --fullscreen          start in fullscreen (F11 toggles it)
   --window WxH          window size (default 540x960)
   --headless            run without a window, driven by --script
   --script FILE         headless: JSON array of steps (wait, frames, touch, stroke,
-                        multitouch, press, prefs, screenshot)
+                        multitouch, press, prefs, screenshot, ad: "watch" or "close")
   --state FILE          headless: write the game state as JSON after the last step
   --screenshot-size WxH headless: size of screenshots (default 540x960)
   --screenshot-dir DIR  headless: folder for screenshots (default: the script's folder)
@@ -69,7 +72,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--catalogue" || a == "--settings" || a == "--state" ||
-               a == "--screenshot-dir") {
+               a == "--screenshot-dir" || a == "--ads") {
       if (!value(v)) return r;
       if (v.empty()) {
         r.error = a + " needs a non-empty path";
@@ -79,6 +82,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (a == "--data-dir") o.dataDir = v;
       if (a == "--catalogue") o.catalogue = v;
       if (a == "--settings") o.settings = v;
+      if (a == "--ads") o.ads = v;
       if (a == "--state") o.state = v;
       if (a == "--screenshot-dir") o.screenshotDir = v;
     } else if (a == "--seed") {

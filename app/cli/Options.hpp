@@ -14,6 +14,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::filesystem::path catalogue;
   std::filesystem::path settings;
+  std::filesystem::path ads;
   std::filesystem::path state;
   std::filesystem::path screenshotDir;
   std::optional<unsigned> seed;

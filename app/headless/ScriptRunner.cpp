@@ -6,6 +6,7 @@
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
+#include "sdk/AdStage.hpp"
 
 namespace oneline {
 using engine::Expected;
@@ -116,8 +117,14 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     if (name.empty() || p.is_absolute() || name.find("..") != std::string::npos || p.extension() != ".png")
       return Fail(where, "\"screenshot\" must be a relative file name ending in .png, without \"..\"");
     s.name = name;
+  } else if (j.contains("ad")) {
+    s.kind = ScriptStep::Kind::Ad;
+    if (!j["ad"].is_string() || (j["ad"] != "watch" && j["ad"] != "close"))
+      return Fail(where, "\"ad\" must be \"watch\" or \"close\"");
+    s.name = j["ad"].get<std::string>();
   } else {
-    return Fail(where, "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs or screenshot");
+    return Fail(where,
+                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot or ad");
   }
   return s;
 }
@@ -226,24 +233,10 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       }
       held_.reset();
       return true;
-    case K::Press: {
-      engine::GameObject* go = app_.Find(s.name);
-      if (!go) {
-        error = app_.Find(s.name, true) ? "\"" + s.name + "\" is not active, so it cannot be pressed"
-                                        : "no object named \"" + s.name + "\"";
-        return false;
-      }
-      auto* rt = go->GetComponent<engine::RectTransform>();
-      if (!rt) {
-        error = "\"" + s.name + "\" is not a UI element";
-        return false;
-      }
-      Vector2 c = rt->ScreenRect().center();
-      int id = held_ ? 1 : 0;
-      Frame({{id, c, {}, TouchPhase::Began}});
-      Frame({{id, c, {}, TouchPhase::Ended}});
-      return true;
-    }
+    case K::Press:
+      return PressAt(s.name, error);
+    case K::Ad:
+      return RunAd(s.name, error);
     case K::Prefs:
       for (auto& [k, v] : s.prefs) engine::Prefs::SetInt(k, v);
       return true;
@@ -253,6 +246,53 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
         return false;
       }
       return hooks_.screenshot(s.name, error);
+  }
+  return true;
+}
+
+bool ScriptRunner::PressAt(const std::string& name, std::string& error) {
+  engine::GameObject* go = app_.Find(name);
+  if (!go) {
+    error = app_.Find(name, true) ? "\"" + name + "\" is not active, so it cannot be pressed"
+                                  : "no object named \"" + name + "\"";
+    return false;
+  }
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  if (!rt) {
+    error = "\"" + name + "\" is not a UI element";
+    return false;
+  }
+  Vector2 c = rt->ScreenRect().center();
+  int id = held_ ? 1 : 0;
+  Frame({{id, c, {}, TouchPhase::Began}});
+  Frame({{id, c, {}, TouchPhase::Ended}});
+  return true;
+}
+
+bool ScriptRunner::RunAd(const std::string& action, std::string& error) {
+  sdk::AdStage* stage = sdk::AdStage::Find();
+  if (!stage || !stage->fullScreenUp()) {
+    error = "no full-screen ad is showing, so there is none to " + action;
+    return false;
+  }
+  // Frames of the ad's own clock, bounded by its length and a little more.
+  const long long limit = (long long)std::ceil((sdk::AdStage::kRewardedLength + 1) / kFrame);
+  auto runUntil = [&](auto done) {
+    for (long long n = 0; n < limit && stage->fullScreenUp() && !done(); ++n) FrameWithHeld();
+  };
+  if (action == "watch") {
+    if (stage->fullScreenKind() == sdk::AdKind::Rewarded)
+      runUntil([&] { return stage->rewardEarned(); });
+    else
+      runUntil([&] { return stage->closeUnlocked(); });
+  } else {
+    runUntil([&] { return stage->closeUnlocked(); });
+  }
+  if (!stage->fullScreenUp()) return true;
+  if (!PressAt("AdCloseButton", error)) return false;
+  if (stage->fullScreenUp()) {
+    error = "the ad's close control did not close it";
+    return false;
   }
   return true;
 }

@@ -13,7 +13,7 @@ namespace oneline {
 
 // One step of a headless script, checked before anything runs.
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot };
+  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad };
   Kind kind;
   double seconds = 0;
   int frames = 0;
@@ -21,7 +21,7 @@ struct ScriptStep {
   std::vector<engine::Vector2> points;
   float spacing = 0.1f;
   bool lift = true;
-  std::string name;  // object to press, or screenshot file
+  std::string name;  // object to press, screenshot file, or the ad action ("watch", "close")
   std::vector<std::pair<std::string, int>> prefs;
 };
 
@@ -45,6 +45,10 @@ class ScriptRunner {
 
  private:
   bool RunStep(const ScriptStep& step, std::string& error);
+  // The full-screen ad on screen: "watch" runs it to its end (a video to its reward) and closes it,
+  // "close" closes it as soon as its close control works.
+  bool RunAd(const std::string& action, std::string& error);
+  bool PressAt(const std::string& name, std::string& error);
   void Frame(std::vector<engine::Touch> touches);
   void FrameWithHeld();
   engine::Vector2 ToScreen(engine::Vector2 world) const;

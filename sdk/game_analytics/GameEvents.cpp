@@ -1,5 +1,8 @@
 #include "sdk/game_analytics/GameEvents.hpp"
 
+#include "sdk/AdStage.hpp"
+#include "sdk/ads_mediation/MediationAds.hpp"
+
 #include "engine/Json.hpp"
 #include "sdk/EventLog.hpp"
 
@@ -79,6 +82,20 @@ const char* GameEvents::Name(AdType type) {
       return "Banner";
   }
   return "Undefined";
+}
+
+void GameEvents::SubscribeMediationImpressions() {
+  static engine::Ref<AdStage> subscribedOn;
+  AdStage& stage = AdStage::Get();
+  if (subscribedOn.get() == &stage) return;
+  subscribedOn = &stage;
+  MediationAds::ImpressionReports().Add([](const MediationAdInfo& info) {
+    EventLog::Append(kSdkName, "impression",
+                     {{"adFormat", info.adFormat},
+                      {"adUnit", info.adUnitIdentifier},
+                      {"network", info.networkName},
+                      {"revenue", info.revenue}});
+  });
 }
 
 void GameEvents::Reset() { Initialized() = false; }

@@ -26,6 +26,11 @@ class GameEvents {
   static void ReportDesign(const std::string& eventId);
   static void ReportAd(AdAction action, AdType type, const std::string& adSdkName, const std::string& adPlacement);
 
+  // Subscribes to the mediation network's impression-level revenue: each paid impression becomes
+  //   {"sdk":"game_analytics","event":"impression","params":{"adFormat":..,"adUnit":..,"network":..,"revenue":..}}
+  // One subscription per running app; later calls are ignored.
+  static void SubscribeMediationImpressions();
+
   static const char* Name(ProgressionStatus status);
   static const char* Name(AdAction action);
   static const char* Name(AdType type);

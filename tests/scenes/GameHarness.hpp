@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@
 // temporary folder, real catalogue, 1/60 s frames.
 class GameHarness {
  public:
-  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, std::filesystem::path settings = {}) {
+  // `configure` may change the configuration before the game is made; it gets the data directory.
+  using Configure = std::function<void(oneline::GameConfig&, const std::filesystem::path& dataDir)>;
+  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, Configure configure = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
     sdk::Vibrator::GetSystemService().Clear();
@@ -34,6 +37,7 @@ class GameHarness {
     config.soundDir = ONELINE_SOUND_DIR;
 #endif
     config.seed = 7;
+    if (configure) configure(config, dir_);
     auto g = oneline::Game::Create(app, config);
     if (!g) {
       ADD_FAILURE() << g.error();

@@ -25,7 +25,7 @@ TEST_P(SettingsSwitches, ReachTheReviewAndVibrationStandIns) {
   const auto file = dir.path / "settings.json";
   std::ofstream(file) << c.settings;
   sdk::ReviewDialog::Reset();
-  GameHarness h(-1, {}, file);
+  GameHarness h(-1, {}, [&](oneline::GameConfig& c, const std::filesystem::path&) { c.settings = file; });
   ASSERT_TRUE(h.game);
   engine::Prefs::SetInt("FirstTimeTutorial", 1);
   engine::Prefs::SetInt("OneLineLevel", 1);

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/App.hpp"
+
+namespace oneline {
+
+class Game;
+
+// The long-lived ad objects: the memory gate, the mediation client, the interstitial timer and the
+// direct-network object (direct client, large banner, front door). Whichever scene starts first brings
+// them; while they live, later scenes bring none.
+void BuildAds(engine::App& app, Game& game);
+
+// The countdown panel, authored into the play scene when the settings ask for it ("ads.countdownPanel").
+void BuildAdCountdown(engine::App& app, engine::GameObject* canvas);
+
+}  // namespace oneline

@@ -1,0 +1,141 @@
+#pragma once
+// The ad components in a real app and frame loop, over the stand-in networks, with a memory preference
+// store and events.jsonl in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdCaller.hpp"
+#include "ads/Admob.hpp"
+#include "ads/AdsIds.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/AdsTimer.hpp"
+#include "ads/AdsTimerAllGames.hpp"
+#include "ads/BigBanner.hpp"
+#include "engine/App.hpp"
+#include "engine/Application.hpp"
+#include "engine/Json.hpp"
+#include "engine/Log.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/Random.hpp"
+#include "sdk/AdBehaviour.hpp"
+#include "sdk/AdStage.hpp"
+#include "sdk/EventLog.hpp"
+#include "sdk/ads_direct/DirectAds.hpp"
+#include "sdk/ads_mediation/MediationAds.hpp"
+#include "sdk/game_analytics/GameEvents.hpp"
+#include "services/FirebaseManager.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace adstest {
+
+using namespace game;
+inline constexpr float kFrame = 1 / 60.f;
+
+class AdsWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Debug::SetQuiet(true);
+    engine::Debug::ClearRecord();
+    engine::Application::SetDataPath(dir.path);
+    engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    sdk::EventLog::Close();
+    sdk::GameEvents::Reset();
+    FirebaseManager::ResetDefaults();
+    engine::Random::InitState(7);
+    sdk::AdBehaviour::Use({});
+    engine::SystemInfo::OverrideMemory(4096);
+    app = std::make_unique<engine::App>();
+  }
+  void TearDown() override {
+    app.reset();
+    engine::SystemInfo::ClearMemoryOverride();
+    sdk::EventLog::Close();
+    engine::Prefs::Use(nullptr);
+    sdk::AdBehaviour::Use({});
+  }
+
+  // The long-lived ad objects as the first scene authors them.
+  void Build(bool testIds = true) {
+    engine::App::BuildScope scope(*app);
+    app->CreateGameObject("AdsIds")->AddComponent<AdsIds>();
+    auto* m = app->CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+    m->maxSdkKey = "key-under-test";
+    m->InterstitialAdUnitId_Android = "m-inter";
+    m->RewardedAdUnitId_Android = "m-reward";
+    m->BannerAdUnitId = "m-banner";
+    m->MRecAdUnitId = "m-mrec";
+    app->CreateGameObject("AdsTimerAllGames")->AddComponent<AdsTimerAllGames>();
+    engine::GameObject* d = app->CreateGameObject("Admob");
+    app->KeepAcrossSceneLoads(d);
+    auto* big = d->AddComponent<BigBanner>();
+    big->test_bannerID = "t-big";
+    big->bannerID = "p-big";
+    auto* a = d->AddComponent<Admob>();
+    a->isTestIdOn = testIds;
+    a->test_bannerID = "t-banner";
+    a->test_interstitialID = "t-inter";
+    a->test_rewardID = "t-reward";
+    a->bannerID = "p-banner";
+    a->interstitialID = "p-inter";
+    a->rewardID = "p-reward";
+    d->AddComponent<AdCaller>();
+  }
+
+  void Frame() { app->Step(kFrame); }
+  void RunFor(double seconds) {
+    double end = app->time() + seconds;
+    while (app->time() + 1e-6 < end) Frame();
+  }
+  // Runs frames until `done` or `limit` seconds; true when done.
+  template <class F>
+  bool RunUntil(F done, double limit = 30) {
+    double end = app->time() + limit;
+    while (!done()) {
+      if (app->time() > end) return false;
+      Frame();
+    }
+    return true;
+  }
+
+  AdsManager& M() { return *AdsManager::instance; }
+  Admob& D() { return *Admob::_instance; }
+  sdk::AdStage& Stage() { return sdk::AdStage::Get(); }
+  void CloseAd() {
+    ASSERT_TRUE(RunUntil([&] { return Stage().closeUnlocked(); }, 6));
+    Stage().PressClose();
+    Frame();
+  }
+
+  std::vector<engine::Json> Events(const std::string& sdkName = "", const std::string& event = "") const {
+    std::vector<engine::Json> out;
+    std::ifstream in(dir.path / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) continue;
+      auto j = engine::Json::parse(line);
+      if ((sdkName.empty() || j["sdk"] == sdkName) && (event.empty() || j["event"] == event)) out.push_back(j);
+    }
+    return out;
+  }
+  // The game-analytics ad-show events, as "<sdk name>/<placement>".
+  std::vector<std::string> Shows() const {
+    std::vector<std::string> out;
+    for (auto& e : Events("game_analytics", "ad"))
+      out.push_back(e["params"]["adSdkName"].get<std::string>() + "/" + e["params"]["adPlacement"].get<std::string>());
+    return out;
+  }
+  size_t Loads(const std::string& format, bool direct) const {
+    size_t n = 0;
+    for (auto& [f, unit] : direct ? sdk::DirectAds::LoadRequests() : sdk::MediationAds::LoadRequests())
+      n += f == format;
+    return n;
+  }
+
+  testsupport::TempDir dir{"ads"};
+  std::unique_ptr<engine::App> app;
+};
+
+}  // namespace adstest
