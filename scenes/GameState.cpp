@@ -78,6 +78,8 @@ Json CaptureDebugLines(const engine::App& app) {
   for (const auto& l : app.debugLines().lines())
     out.push_back({{"from", Point(l.from)}, {"to", Point(l.to)}, {"color", l.color.ToHex()}, {"until", l.until}});
   return out;
+}
+
 Json CaptureAds(engine::App&) {
   Json j;
   sdk::AdStage* stage = sdk::AdStage::Find();

@@ -32,7 +32,6 @@ class GameHarness {
     config.sourceDir = ONELINE_SOURCE_DIR;
     config.dataDir = dir_;
     config.catalogue = std::move(catalogue);
-    config.settings = std::move(settings);
 #ifdef ONELINE_SOUND_DIR
     config.soundDir = ONELINE_SOUND_DIR;
 #endif
