@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
+
+#include "app/desktop/FramePacing.hpp"
 
 #include "engine/Log.hpp"
 
@@ -68,12 +71,36 @@ void DesktopWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& hooks, bool& quit) {
-  auto& in = app.input();
+void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+    default:
+      return;
+  }
+  host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+}
+
+void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks) {
+  auto& in = host.app().input();
   using Type = PointerMapper::Event::Type;
   switch (e.type) {
     case SDL_QUIT:
-      quit = true;
+      host.Event(engine::HostEvent::QuitRequested);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -108,23 +135,47 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.Feed({Type::Cancel, 0, {}});
+      HandleWindow(e, host);
       break;
     default:
       break;
   }
 }
 
-int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
+int DesktopWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool DesktopWindow::Vsync() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
+  using Clock = std::chrono::steady_clock;
+  engine::App& app = host.app();
   if (hooks.attach) hooks.attach(renderer_);
+  DisplayTiming timing{Vsync(), RefreshRate(), app.targetFrameRate()};
+  int shownHz = timing.refreshHz > 0 ? timing.refreshHz : kUnknownRefreshHz;
+  engine::Debug::Log(std::string("frames paced ") + (timing.vsync ? "by vsync" : "by timer") + " to " +
+                     std::to_string(shownHz) + " Hz" + (timing.refreshHz > 0 ? "" : " (refresh rate unknown)"));
+  PresentWatch watch(timing.refreshHz);
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  bool quit = false;
   bool first = true;
-  while (!quit) {
+  Clock::time_point frameStart = Clock::now();
+  while (host.running()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, app, hooks, quit);
-    if (quit) break;
+    while (SDL_PollEvent(&e)) Handle(e, host, hooks);
+    if (!host.running()) break;
+    if (minimised_) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing is shown: no frames until the window is back
+      frameStart = Clock::now();
+      continue;
+    }
     SDL_GetWindowSize(window_, &winW_, &winH_);
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     UpdateViewport();
@@ -136,16 +187,33 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
     app.input().touches = pointers_.NextFrame();
-    app.Step(dt);
+    if (!host.Iterate(dt)) break;
     if (hooks.afterStep) hooks.afterStep();
     SDL_RenderPresent(renderer_);
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
     }
+    Clock::time_point done = Clock::now();
+    if (timing.vsync && !watch.decided()) {
+      watch.Add(std::chrono::duration<double>(done - frameStart).count());
+      if (watch.decided() && !watch.presentWaits()) {
+        timing.vsync = false;
+        engine::Debug::Log("presenting does not wait for the display; frames paced by timer to " +
+                           std::to_string(shownHz) + " Hz");
+      }
+    }
+    timing.targetFrameRate = app.targetFrameRate();
+    auto next =
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(timing)));
+    if (next > done) {
+      std::this_thread::sleep_until(next);
+      frameStart = next;  // keep the cadence even when the sleep runs a little over
+    } else {
+      frameStart = done;
+    }
   }
   engine::Debug::Log("window closed");
-  return 0;
 }
 
 }  // namespace oneline
