@@ -37,7 +37,10 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
   hooks.toggleSettings = [&] { game.ToggleSettings(); };
-  hooks.viewport = [&](int x, int y, int w, int h) { platform->SetViewport(x, y, w, h); };
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    platform->SetViewport(x, y, w, h);
+    platform->SetDirectTarget(window->directTarget());
+  };
   host.Init(o.scene);
   window->Run(host, hooks);
   return host.Quit();

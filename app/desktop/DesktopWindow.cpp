@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <string>
 #include <thread>
 
 #include "app/desktop/FramePacing.hpp"
@@ -11,6 +13,30 @@
 #include "engine/Log.hpp"
 
 namespace oneline {
+
+namespace {
+
+// The name of the GL renderer behind an SDL renderer when it is one of Mesa's processor rasterizers;
+// empty for a GPU or a renderer that is not GL.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+    return {};
+  if (!SDL_GL_GetCurrentContext()) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return {};
+  std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (gl.find(software) != std::string::npos) return gl;
+  return {};
+}
+
+}  // namespace
+
+static double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Taken while the program starts, so the first frame's log line tells the start-up time.
 static const auto kProcessStart = std::chrono::steady_clock::now();
@@ -34,12 +60,24 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
   }
   SDL_SetWindowMinimumSize(w->window_, 270, 480);
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // A GL that rasterizes on the processor costs several times what our own fill does, and its vsync
+  // may spin; unless the player chose a driver, draw in software instead.
+  if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    if (std::string gl = SoftwareGlName(w->renderer_); !gl.empty()) {
+      engine::Debug::Log("the display's GL runs on " + gl + ", on the processor: drawing in software instead");
+      SDL_DestroyRenderer(w->renderer_);
+      w->renderer_ = nullptr;
+      // The window's surface must not be shown through that same GL either.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+  }
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+  w->software_ = w->RendererName() == "software";
   return w;
 }
 
@@ -149,6 +187,13 @@ int DesktopWindow::RefreshRate() const {
   return mode.refresh_rate;
 }
 
+std::string DesktopWindow::RendererName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+SDL_Surface* DesktopWindow::directTarget() const { return software_ ? SDL_GetWindowSurface(window_) : nullptr; }
+
 bool DesktopWindow::Vsync() const {
   SDL_RendererInfo info{};
   return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -158,10 +203,12 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
   using Clock = std::chrono::steady_clock;
   engine::App& app = host.app();
   if (hooks.attach) hooks.attach(renderer_);
-  DisplayTiming timing{Vsync(), RefreshRate(), app.targetFrameRate()};
+  // SDL's software renderer reports vsync but never waits.
+  DisplayTiming timing{Vsync() && !software_, RefreshRate(), app.targetFrameRate()};
   int shownHz = timing.refreshHz > 0 ? timing.refreshHz : kUnknownRefreshHz;
-  engine::Debug::Log(std::string("frames paced ") + (timing.vsync ? "by vsync" : "by timer") + " to " +
-                     std::to_string(shownHz) + " Hz" + (timing.refreshHz > 0 ? "" : " (refresh rate unknown)"));
+  engine::Debug::Log("renderer " + RendererName() + ": frames paced " + (timing.vsync ? "by vsync" : "by timer") +
+                     " to " + std::to_string(shownHz) + " Hz" +
+                     (timing.refreshHz > 0 ? "" : " (refresh rate unknown)"));
   PresentWatch watch(timing.refreshHz);
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -189,18 +236,24 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
     app.input().touches = pointers_.NextFrame();
     if (!host.Iterate(dt)) break;
     if (hooks.afterStep) hooks.afterStep();
+    Clock::time_point presentStart = Clock::now();
+    std::clock_t presentCpu = std::clock();
     SDL_RenderPresent(renderer_);
+    Clock::time_point done = Clock::now();
     if (app.frameCount() == 1) {
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
     }
-    Clock::time_point done = Clock::now();
-    if (timing.vsync && !watch.decided()) {
-      watch.Add(std::chrono::duration<double>(done - frameStart).count());
-      if (watch.decided() && !watch.presentWaits()) {
+    if (timing.vsync && watch.verdict() == PresentWatch::Verdict::Undecided) {
+      watch.Add(Seconds(done - frameStart), Seconds(done - presentStart),
+                double(std::clock() - presentCpu) / CLOCKS_PER_SEC);
+      if (watch.verdict() != PresentWatch::Verdict::Undecided && watch.verdict() != PresentWatch::Verdict::Waits) {
         timing.vsync = false;
-        engine::Debug::Log("presenting does not wait for the display; frames paced by timer to " +
-                           std::to_string(shownHz) + " Hz");
+        SDL_RenderSetVSync(renderer_, 0);
+        engine::Debug::Log(std::string(watch.verdict() == PresentWatch::Verdict::Spins
+                                           ? "presenting spins while it waits for the display"
+                                           : "presenting does not wait for the display") +
+                           "; frames paced by timer to " + std::to_string(shownHz) + " Hz");
       }
     }
     timing.targetFrameRate = app.targetFrameRate();

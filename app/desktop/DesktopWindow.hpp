@@ -8,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace oneline {
@@ -36,6 +37,9 @@ class DesktopWindow {
   // Iterates the host until the window is closed or the game quits; the caller then calls Quit.
   void Run(engine::Host& host, const Hooks& hooks);
   SDL_Renderer* renderer() const { return renderer_; }
+  // The window's surface when it draws in software, for filling shapes straight into it; it changes
+  // with the window's size, so ask again every frame. nullptr with a GPU renderer.
+  SDL_Surface* directTarget() const;
 
  private:
   DesktopWindow() = default;
@@ -43,6 +47,7 @@ class DesktopWindow {
   void HandleWindow(const SDL_Event& e, engine::Host& host);
   int RefreshRate() const;
   bool Vsync() const;
+  std::string RendererName() const;
   engine::Vector2 ToScreen(int x, int y) const;
   void ToggleFullscreen();
   void UpdateViewport();
@@ -54,6 +59,7 @@ class DesktopWindow {
   int viewX_ = 0, viewY_ = 0, viewW_ = 540, viewH_ = 960;  // in output pixels, top-left origin
   bool fullscreen_ = false;
   bool minimised_ = false, focused_ = true;
+  bool software_ = false;
 };
 
 }  // namespace oneline

@@ -4,7 +4,17 @@
 
 namespace oneline {
 
-static double RefreshInterval(int refreshHz) { return 1.0 / double(refreshHz > 0 ? refreshHz : kUnknownRefreshHz); }
+namespace {
+
+double RefreshInterval(int refreshHz) { return 1.0 / double(refreshHz > 0 ? refreshHz : kUnknownRefreshHz); }
+
+double Median(std::vector<double> values) {
+  auto mid = values.begin() + std::ptrdiff_t(values.size() / 2);
+  std::nth_element(values.begin(), mid, values.end());
+  return *mid;
+}
+
+}  // namespace
 
 double FrameInterval(const DisplayTiming& timing) {
   double display = RefreshInterval(timing.refreshHz);
@@ -13,16 +23,25 @@ double FrameInterval(const DisplayTiming& timing) {
   return std::max(display, target);
 }
 
-void PresentWatch::Add(double frameSeconds) {
-  if (!decided()) samples_.push_back(frameSeconds);
+void PresentWatch::Add(double frameSeconds, double presentSeconds, double presentCpuSeconds) {
+  if (verdict_ != Verdict::Undecided) return;
+  samples_.push_back({frameSeconds, presentSeconds, presentCpuSeconds});
+  if (int(samples_.size()) == kFrames) verdict_ = Decide();
 }
 
-bool PresentWatch::presentWaits() const {
-  if (samples_.empty()) return false;
-  std::vector<double> sorted = samples_;
-  auto mid = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
-  std::nth_element(sorted.begin(), mid, sorted.end());
-  return *mid >= 0.5 * RefreshInterval(refreshHz_);
+PresentWatch::Verdict PresentWatch::Decide() const {
+  std::vector<double> frames, presents, busy;
+  for (const Sample& s : samples_) {
+    frames.push_back(s.frame);
+    presents.push_back(s.present);
+    busy.push_back(s.present > 0 ? s.presentCpu / s.present : 0.0);
+  }
+  double refresh = RefreshInterval(refreshHz_);
+  if (Median(frames) < 0.5 * refresh) return Verdict::DoesNotWait;
+  // A present that waits for the display sleeps through most of its time; one that takes a good
+  // part of the frame with the processor busy throughout is spinning.
+  if (Median(presents) >= 0.25 * refresh && Median(busy) >= 0.5) return Verdict::Spins;
+  return Verdict::Waits;
 }
 
 }  // namespace oneline

@@ -17,21 +17,28 @@ struct DisplayTiming {
 // without it the loop keeps to the display's refresh. Never faster than the target frame rate.
 double FrameInterval(const DisplayTiming& timing);
 
-// Some drivers accept vsync and present at once anyway (a virtual display has no refresh to wait
-// for). Watches the first frames' durations, present included and the loop's own waits excluded, and
-// tells whether presenting waited.
+// Vsync is not always what it claims. Some drivers accept it and present at once (a virtual display
+// has no refresh to wait for); software drivers may wait by spinning, a whole core busy for nothing.
+// Watches the first frames with vsync on and tells which it is.
 class PresentWatch {
  public:
   static constexpr int kFrames = 30;
+  enum class Verdict { Undecided, Waits, DoesNotWait, Spins };
+
   explicit PresentWatch(int refreshHz) : refreshHz_(refreshHz) {}
-  void Add(double frameSeconds);
-  bool decided() const { return int(samples_.size()) >= kFrames; }
-  // Meaningful once decided: the median frame lasted at least half a refresh.
-  bool presentWaits() const;
+  // One frame: its whole duration (present included, the loop's own waits not), and the wall and
+  // process CPU time of the present alone, in seconds.
+  void Add(double frameSeconds, double presentSeconds, double presentCpuSeconds);
+  Verdict verdict() const { return verdict_; }
 
  private:
+  struct Sample {
+    double frame, present, presentCpu;
+  };
+  Verdict Decide() const;
   int refreshHz_;
-  std::vector<double> samples_;
+  std::vector<Sample> samples_;
+  Verdict verdict_ = Verdict::Undecided;
 };
 
 }  // namespace oneline
