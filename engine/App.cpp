@@ -439,7 +439,9 @@ void App::NotifyPause(bool paused) {
   // Handles: a listener may destroy others, or create new ones that wait for the next change.
   std::vector<Ref<Component>> refs(behaviours_.begin(), behaviours_.end());
   for (auto& r : refs)
-    if (Component* c = r.get(); c && c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->OnPause(paused);
+    if (Component* c = r.get();
+        c && c->awoken_ && !c->destroyPending_ && !c->owner_->destroyPending && c->isActiveAndEnabled())
+      c->OnPause(paused);
   gCurrent = saved;
 }
 

@@ -109,7 +109,7 @@ void DesktopWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
+void DesktopWindow::HandleWindow(const SDL_Event& e) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
@@ -128,9 +128,8 @@ void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
       minimised_ = false;
       break;
     default:
-      return;
+      break;
   }
-  host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
 }
 
 void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks) {
@@ -173,7 +172,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     }
     case SDL_WINDOWEVENT:
-      HandleWindow(e, host);
+      HandleWindow(e);
       break;
     default:
       break;
@@ -217,6 +216,8 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
   while (host.running()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, host, hooks);
+    // Once per batch: opening a window shows, hides and shows it again in one go, which is no pause.
+    host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
     if (!host.running()) break;
     if (minimised_) {
       SDL_WaitEventTimeout(nullptr, 100);  // nothing is shown: no frames until the window is back

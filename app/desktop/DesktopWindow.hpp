@@ -44,7 +44,7 @@ class DesktopWindow {
  private:
   DesktopWindow() = default;
   void Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks);
-  void HandleWindow(const SDL_Event& e, engine::Host& host);
+  void HandleWindow(const SDL_Event& e);
   int RefreshRate() const;
   bool Vsync() const;
   std::string RendererName() const;
