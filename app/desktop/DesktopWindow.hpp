@@ -37,6 +37,7 @@ class DesktopWindow {
   // Iterates the host until the window is closed or the game quits; the caller then calls Quit.
   void Run(engine::Host& host, const Hooks& hooks);
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
   // The window's surface when it draws in software, for filling shapes straight into it; it changes
   // with the window's size, so ask again every frame. nullptr with a GPU renderer.
   SDL_Surface* directTarget() const;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/platform/Platform.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/Rendering.hpp"
 
 namespace {
 
@@ -32,6 +35,7 @@ class Player : public engine::Component {
       SDL_PushEvent(&event);
     }
     if (frame == quitInFrame) engine::Application::Quit(6);
+    if (frame == resizeInFrame) SDL_SetWindowSize(window, 300, 500);
   }
   static Uint32 Restore(Uint32, void*) {
     for (Uint8 e : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
@@ -49,7 +53,8 @@ class Player : public engine::Component {
   }
 
   std::map<long long, std::vector<Uint8>> windowEvents;
-  long long closeInFrame = -1, quitInFrame = -1;
+  long long closeInFrame = -1, quitInFrame = -1, resizeInFrame = -1;
+  SDL_Window* window = nullptr;
   bool restoreWhenPaused = false;
   std::vector<std::string> heard;
 };
@@ -99,6 +104,34 @@ TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheLoopBeforeAnotherFrame) {
   EXPECT_EQ(app.frameCount(), 4);
   EXPECT_EQ(host.Quit(), 0);
   EXPECT_TRUE(engine::Debug::Contains("window closed"));
+}
+
+// Drawing in software goes straight into the window's surface, which a resize replaces.
+TEST_F(DesktopWindowTest, SoftwareDrawingFollowsTheWindowSurfaceAcrossAResize) {
+  SDL_Surface* before = window->directTarget();
+  if (!before) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
+  auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
+  oneline::DesktopWindow::Hooks hooks;
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    desktop->SetViewport(x, y, w, h);
+    desktop->SetDirectTarget(window->directTarget());
+  };
+  player->window = window->window();
+  player->resizeInFrame = 2;
+  player->quitInFrame = 4;
+  window->Run(host, hooks);
+
+  SDL_Surface* after = window->directTarget();
+  ASSERT_EQ(after->w, 300);
+  ASSERT_EQ(after->h, 500);
+  Uint32 corner = 0;
+  std::memcpy(&corner, static_cast<const Uint8*>(after->pixels) + (after->h - 1) * after->pitch + (after->w - 1) * 4,
+              4);
+  Uint8 r, g, b;
+  SDL_GetRGB(corner, after->format, &r, &g, &b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 0, 0})) << "the last frame filled the new surface";
 }
 
 struct PauseCase {
