@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/desktop/FramePacing.hpp"
-
 #include "engine/Log.hpp"
 
 namespace oneline {
@@ -34,12 +33,12 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
   return {};
 }
 
-}  // namespace
-
-static double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Taken while the program starts, so the first frame's log line tells the start-up time.
-static const auto kProcessStart = std::chrono::steady_clock::now();
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
