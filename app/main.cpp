@@ -4,13 +4,15 @@
 
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
-#include "app/headless/ScriptRunner.hpp"
+#include "app/headless/HeadlessRun.hpp"
 #include "app/platform/Platform.hpp"
+#include "app/platform/PosixPlatform.hpp"
+#include "app/platform/RecordingPlatform.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/Host.hpp"
 #include "engine/Log.hpp"
 #include "scenes/Game.hpp"
-#include "scenes/GameState.hpp"
 
 using namespace game;
 
@@ -20,39 +22,8 @@ using namespace game;
 
 namespace {
 
-int RunHeadless(const oneline::Options& o, engine::App& app, oneline::Game& game) {
-  auto steps = oneline::LoadScript(o.script);
-  if (!steps) {
-    std::cerr << "oneline: " << steps.error() << '\n';
-    return 2;
-  }
-  app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
-  oneline::platform::UseSilentAudio(app);
-  std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
-  oneline::ScriptRunner::Hooks hooks;
-  hooks.screenshot = [&](const std::string& name, std::string& error) {
-    return oneline::platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots / name, error);
-  };
-  game.Start(o.scene);
-  oneline::ScriptRunner runner(app, hooks);
-  std::string error;
-  bool ok = runner.Run(*steps, error);
-  if (!o.state.empty()) {
-    auto written = engine::WriteJsonFile(o.state, oneline::CaptureState(app));
-    if (!written) {
-      std::cerr << "oneline: " << written.error() << '\n';
-      return 1;
-    }
-  }
-  if (!ok) {
-    std::cerr << "oneline: " << o.script.string() << ": " << error << '\n';
-    return 2;
-  }
-  engine::Debug::Log("headless run finished after " + std::to_string(runner.framesRun()) + " frames");
-  return 0;
-}
-
-int RunDesktop(const oneline::Options& o, engine::App& app, oneline::Game& game) {
+int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& game) {
+  engine::App& app = host.app();
   std::string error;
   oneline::DesktopWindow::Config config;
   config.width = o.windowWidth;
@@ -66,9 +37,13 @@ int RunDesktop(const oneline::Options& o, engine::App& app, oneline::Game& game)
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
   hooks.toggleSettings = [&] { game.ToggleSettings(); };
-  hooks.viewport = [&](int x, int y, int w, int h) { platform->SetViewport(x, y, w, h); };
-  game.Start(o.scene);
-  return window->Run(app, hooks);
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    platform->SetViewport(x, y, w, h);
+    platform->SetDirectTarget(window->directTarget());
+  };
+  host.Init(o.scene);
+  window->Run(host, hooks);
+  return host.Quit();
 }
 
 }  // namespace
@@ -97,7 +72,13 @@ int main(int argc, char** argv) {
   config.memoryMb = o.memoryMb;
   config.soundDir = oneline::platform::SoundDirectory();
 
+  // The machine's services for the desktop; headless runs record addresses instead of opening them.
+  oneline::platform::PosixPlatform posix;
+  oneline::platform::RecordingPlatform recorder(&posix);
+  engine::ScopedPlatform installed(o.headless ? static_cast<engine::PlatformServices&>(recorder) : posix);
+
   engine::App app;
+  engine::Host host(app);
   auto game = oneline::Game::Create(app, config);
   if (!game) {
     std::cerr << "oneline: " << game.error() << '\n';
@@ -109,7 +90,7 @@ int main(int argc, char** argv) {
     std::ofstream* f = logFile.get();
     engine::Debug::SetSink([f](engine::LogLevel, std::string_view line) { *f << line << '\n' << std::flush; });
   }
-  int code = o.headless ? RunHeadless(o, app, **game) : RunDesktop(o, app, **game);
+  int code = o.headless ? oneline::RunHeadless(o, host, recorder) : RunDesktop(o, host, **game);
   engine::Debug::SetSink(nullptr);
   return code;
 }

@@ -56,8 +56,9 @@ void BM_PlayFirst30Levels(benchmark::State& state) {
       return;
     }
     auto steps = Script(**game, 30);
-    (*game)->Start(1);
-    oneline::ScriptRunner runner(app, {});
+    engine::Host host(app);
+    host.Init(1);
+    oneline::ScriptRunner runner(host, {});
     state.ResumeTiming();
     std::string error;
     if (!runner.Run(steps, error)) {

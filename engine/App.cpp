@@ -439,10 +439,16 @@ void App::Step(float dt) {
   gCurrent = saved;
 }
 
-void App::NotifyApplicationPause(bool paused) {
+void App::NotifyPause(bool paused) {
+  App* saved = gCurrent;
+  gCurrent = this;
+  // Handles: a listener may destroy others, or create new ones that wait for the next change.
   std::vector<Ref<Component>> refs(behaviours_.begin(), behaviours_.end());
   for (auto& r : refs)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = r.get();
+        c && c->awoken_ && !c->destroyPending_ && !c->owner_->destroyPending && c->isActiveAndEnabled())
+      c->OnPause(paused);
+  gCurrent = saved;
 }
 
 void Destroy(GameObject* go) {

@@ -123,7 +123,8 @@ class App {
   void StopRoutines(const Component* c);
   size_t runningRoutineCount() const;
 
-  void NotifyApplicationPause(bool paused);
+  // Calls OnPause of every active and enabled component, in creation order.
+  void NotifyPause(bool paused);
 
  private:
   friend class GameObject;

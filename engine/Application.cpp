@@ -1,19 +1,8 @@
 #include "engine/Application.hpp"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/Log.hpp"
 
@@ -68,15 +57,15 @@ class Notification {
 };
 
 struct ApplicationState {
-  std::function<bool(const std::string&)> urlOpener;
+  PlatformServices* platform = nullptr;
   Notification<> lowMemory;
   Notification<bool> pause;
   std::optional<std::filesystem::path> dataPath;
   bool quitRequested = false;
   int quitExitCode = 0;
   std::optional<int> memoryOverride;
-  std::optional<std::optional<int>> machineMemory;  // read once
-  int qualityLevel = -1;                            // -1: the highest preset
+  std::optional<int> machineMemory;  // read once per platform
+  int qualityLevel = -1;             // -1: the highest preset
   int unloadCount = 0;
   Notification<> unloadUnused;
 };
@@ -115,12 +104,6 @@ std::string_view HostOf(std::string_view rest) {
   return authority.substr(0, authority.find(':'));
 }
 
-void WriteErrno(int fd) {
-  int err = errno;
-  ssize_t ignored = write(fd, &err, sizeof err);
-  (void)ignored;
-}
-
 constexpr size_t kMaxUrlLength = 8192;
 
 }  // namespace
@@ -142,65 +125,26 @@ bool Application::IsOpenableUrl(std::string_view url) {
   return !host.empty() && host != "[]";
 }
 
+void Application::SetPlatform(PlatformServices* platform) {
+  auto& s = State();
+  s.platform = platform;
+  s.machineMemory.reset();
+}
+
+PlatformServices* Application::platform() { return State().platform; }
+
 bool Application::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
     Debug::LogError("Application.OpenURL: refused \"" + Printable(url) +
                     "\": only http and https addresses are opened");
     return false;
   }
-  auto& opener = State().urlOpener;
-  return opener ? opener(url) : LaunchWithXdgOpen(url);
-}
-
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
-  State().urlOpener = std::move(opener);
-}
-
-// Double fork: the browser launcher becomes a child of init, so nothing here waits for it or leaves a
-// zombie behind. A close-on-exec pipe tells whether exec succeeded.
-bool Application::LaunchWithXdgOpen(const std::string& url) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    Debug::LogError(std::string("Application.OpenURL: cannot start xdg-open: ") + std::strerror(errno));
+  PlatformServices* platform = State().platform;
+  if (!platform) {
+    Debug::LogError("Application.OpenURL: no platform to open \"" + url + "\" with");
     return false;
   }
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t child = fork();
-  if (child == 0) {
-    // Only async-signal-safe calls from here on.
-    pid_t grandchild = fork();
-    if (grandchild < 0) WriteErrno(report[1]);
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    setsid();
-    int devnull = open("/dev/null", O_RDONLY);
-    if (devnull > 0) {
-      dup2(devnull, STDIN_FILENO);
-      close(devnull);
-    }
-    execvp(argv[0], const_cast<char* const*>(argv));
-    WriteErrno(report[1]);
-    _exit(127);
-  }
-  int forkError = errno;
-  close(report[1]);
-  if (child < 0) {
-    close(report[0]);
-    Debug::LogError(std::string("Application.OpenURL: cannot start xdg-open: ") + std::strerror(forkError));
-    return false;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int launchError = 0;
-  ssize_t got;
-  while ((got = read(report[0], &launchError, sizeof launchError)) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof launchError)) {
-    Debug::LogError(std::string("Application.OpenURL: cannot start xdg-open: ") + std::strerror(launchError));
-    return false;
-  }
-  return true;
+  return platform->OpenUrl(url);
 }
 
 int Application::SubscribeLowMemory(std::function<void()> handler) {
@@ -230,26 +174,9 @@ void Application::SetDataPath(std::filesystem::path path) {
 }
 
 std::filesystem::path Application::DefaultDataDirectory() {
-  // Relative values of XDG_DATA_HOME are to be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-    return std::filesystem::path(xdg) / "oneline";
-  }
-  std::filesystem::path home;
-  if (const char* env = std::getenv("HOME"); env && env[0] != '\0') {
-    home = env;
-  } else {
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-      home = found->pw_dir;
-    }
-  }
-  if (home.empty()) {
-    Debug::LogWarning("Application: no home folder known; keeping data in ./oneline-data");
-    return std::filesystem::path("oneline-data");
-  }
-  return home / ".local" / "share" / "oneline";
+  if (PlatformServices* platform = State().platform) return platform->DefaultDataDirectory();
+  Debug::LogWarning("Application: no platform to name a data folder; keeping data in ./oneline-data");
+  return std::filesystem::path("oneline-data");
 }
 
 void Application::Quit(int exitCode) {
@@ -267,38 +194,17 @@ void Application::CancelQuit() {
 
 // ---- SystemInfo ----
 
-std::optional<int> SystemInfo::ParseMemTotalMb(std::string_view meminfo) {
-  constexpr std::string_view label = "MemTotal:";
-  size_t at = 0;
-  if (!meminfo.starts_with(label)) {
-    at = meminfo.find("\nMemTotal:");
-    if (at == std::string_view::npos) return std::nullopt;
-    ++at;
-  }
-  std::string_view line = meminfo.substr(at + label.size());
-  line = line.substr(0, line.find('\n'));
-  size_t digits = line.find_first_not_of(" \t");
-  if (digits == std::string_view::npos) return std::nullopt;
-  unsigned long long kb = 0;
-  auto [end, ec] = std::from_chars(line.data() + digits, line.data() + line.size(), kb);
-  if (ec != std::errc()) return std::nullopt;
-  std::string_view unit(end, static_cast<size_t>(line.data() + line.size() - end));
-  unit.remove_prefix(std::min(unit.find_first_not_of(" \t"), unit.size()));
-  while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\r')) unit.remove_suffix(1);
-  if (unit != "kB") return std::nullopt;
-  return static_cast<int>(std::min<unsigned long long>(kb / 1024, INT_MAX));
-}
-
 int SystemInfo::systemMemorySize() {
   auto& s = State();
   if (s.memoryOverride) return *s.memoryOverride;
   if (!s.machineMemory) {
-    std::ifstream in("/proc/meminfo");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    s.machineMemory = ParseMemTotalMb(text);
-    if (!*s.machineMemory) Debug::LogWarning("SystemInfo: no MemTotal in /proc/meminfo; reporting 0 MB");
+    s.machineMemory = s.platform ? s.platform->TotalMemoryMb() : 0;
+    if (*s.machineMemory <= 0) {
+      Debug::LogWarning("SystemInfo: the machine's memory size is unknown; reporting 0 MB");
+      s.machineMemory = 0;
+    }
   }
-  return s.machineMemory->value_or(0);
+  return *s.machineMemory;
 }
 
 bool SystemInfo::OverrideMemory(int mb) {

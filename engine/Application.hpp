@@ -1,38 +1,39 @@
 #pragma once
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/PlatformServices.hpp"
+
 namespace engine {
 
-// Services of the running application: the browser, the front end's notifications, the data folder,
-// quitting. Main thread only.
+// Services of the running application: the platform (browser, memory, data folder), the front end's
+// notifications, quitting. Main thread only.
 class Application {
  public:
   Application() = delete;
 
-  // Opens an http:// or https:// address in the desktop's browser (xdg-open, started without a shell and
-  // without waiting for it). Anything else is refused with a logged error. True when the address was
-  // handed to the opener.
+  // The system this run is on; not owned, installed by the front end for as long as it lives (nullptr
+  // removes it). Without one nothing is opened, memory is unknown and data goes to ./oneline-data.
+  static void SetPlatform(PlatformServices* platform);
+  static PlatformServices* platform();
+
+  // Opens an http:// or https:// address in the system's browser through the platform. Anything else
+  // is refused with a logged error. True when the address was handed on.
   static bool OpenURL(const std::string& url);
   // Whether OpenURL would accept the address: an http or https scheme (any case), a host, and only
   // printable ASCII without spaces.
   static bool IsOpenableUrl(std::string_view url);
-  // Replaces how accepted addresses are launched (tests watch the calls); an empty function restores
-  // xdg-open.
-  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
-  // The desktop launcher itself; false when xdg-open could not be started.
-  static bool LaunchWithXdgOpen(const std::string& url);
 
   // The front end reports memory pressure here; subscribers run in subscription order.
   static int SubscribeLowMemory(std::function<void()> handler);
   static bool UnsubscribeLowMemory(int token);
   static void RaiseLowMemory();
 
-  // The front end reports the app going to the background (true) and coming back (false).
+  // The app going to the background (true) and coming back (false), as the front end reports it to
+  // Host::Event; components hear it through OnPause.
   static int SubscribePause(std::function<void(bool paused)> handler);
   static bool UnsubscribePause(int token);
   static void RaisePause(bool paused);
@@ -41,7 +42,7 @@ class Application {
   // goes back to it).
   static std::filesystem::path dataPath();
   static void SetDataPath(std::filesystem::path path);
-  // $XDG_DATA_HOME/oneline when that is an absolute path, else ~/.local/share/oneline.
+  // The platform's default folder; ./oneline-data without a platform.
   static std::filesystem::path DefaultDataDirectory();
 
   // Asks the front end to end the run after the current frame.
@@ -51,17 +52,30 @@ class Application {
   static void CancelQuit();
 };
 
+// Installs a platform for as long as it lives and puts the one before back.
+class ScopedPlatform {
+ public:
+  explicit ScopedPlatform(PlatformServices& platform) : previous_(Application::platform()) {
+    Application::SetPlatform(&platform);
+  }
+  ~ScopedPlatform() { Application::SetPlatform(previous_); }
+  ScopedPlatform(const ScopedPlatform&) = delete;
+  ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+ private:
+  PlatformServices* previous_;
+};
+
 class SystemInfo {
  public:
   SystemInfo() = delete;
 
-  // Total memory of the machine in megabytes (MemTotal of /proc/meminfo), or the override; 0 when unknown.
+  // Total memory of the machine in megabytes as the platform reports it (read once per platform), or
+  // the override; 0 when unknown.
   static int systemMemorySize();
   // Pretends the machine has mb megabytes (--memory-mb). mb must be positive.
   static bool OverrideMemory(int mb);
   static void ClearMemoryOverride();
-  // Megabytes from the text of /proc/meminfo; nothing when MemTotal is missing or unreadable.
-  static std::optional<int> ParseMemTotalMb(std::string_view meminfo);
 };
 
 class QualitySettings {

@@ -36,7 +36,8 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool /*paused*/) {}
+  // The app went to the background (true) or came back (false).
+  virtual void OnPause(bool /*paused*/) {}
 
   // Delayed calls by method name; the class registers the names it may be invoked by.
   void Invoke(const std::string& method, float delay);

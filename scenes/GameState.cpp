@@ -116,6 +116,16 @@ Json CaptureAds(engine::App&) {
   return j;
 }
 
+// The build index Game registers the play scene under.
+constexpr int kPlaySceneIndex = 1;
+
+bool SceneSettled(engine::App& app) {
+  if (app.sceneLoadPending()) return false;
+  if (app.activeSceneIndex() != kPlaySceneIndex) return true;
+  OneLineManager* m = OneLineManager::inst.get();
+  return m && m->level;
+}
+
 Json CaptureState(engine::App& app) {
   Json s;
   s["scene"] = app.activeSceneIndex();

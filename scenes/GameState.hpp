@@ -11,6 +11,9 @@ engine::Json CaptureState(engine::App& app);
 engine::Json CaptureShapes(engine::App& app);
 engine::Json CaptureSplineAnchors(engine::App& app);
 engine::Json CaptureDebugLines(const engine::App& app);
+// Whether the frame is settled: no scene load is pending and the play scene's manager has finished
+// starting (its figure is in place).
+bool SceneSettled(engine::App& app);
 // The audio part: each fixed source of the sound player, and the one-shots since the last call.
 engine::Json CaptureAudio(engine::App& app);
 // The ad part: what is on screen, each network's loaded formats, the interstitial timer.

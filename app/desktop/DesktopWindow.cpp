@@ -4,13 +4,41 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
 
+#include "app/desktop/FramePacing.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline {
 
+namespace {
+
+// The name of the GL renderer behind an SDL renderer when it is one of Mesa's processor rasterizers;
+// empty for a GPU or a renderer that is not GL.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+    return {};
+  if (!SDL_GL_GetCurrentContext()) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return {};
+  std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (gl.find(software) != std::string::npos) return gl;
+  return {};
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 // Taken while the program starts, so the first frame's log line tells the start-up time.
-static const auto kProcessStart = std::chrono::steady_clock::now();
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -31,12 +59,24 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
   }
   SDL_SetWindowMinimumSize(w->window_, 270, 480);
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // A GL that rasterizes on the processor costs several times what our own fill does, and its vsync
+  // may spin; unless the player chose a driver, draw in software instead.
+  if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    if (std::string gl = SoftwareGlName(w->renderer_); !gl.empty()) {
+      engine::Debug::Log("the display's GL runs on " + gl + ", on the processor: drawing in software instead");
+      SDL_DestroyRenderer(w->renderer_);
+      w->renderer_ = nullptr;
+      // The window's surface must not be shown through that same GL either.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+  }
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!w->renderer_) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+  w->software_ = w->RendererName() == "software";
   return w;
 }
 
@@ -68,12 +108,35 @@ void DesktopWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& hooks, bool& quit) {
-  auto& in = app.input();
+void DesktopWindow::HandleWindow(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks) {
+  auto& in = host.app().input();
   using Type = PointerMapper::Event::Type;
   switch (e.type) {
     case SDL_QUIT:
-      quit = true;
+      host.Event(engine::HostEvent::QuitRequested);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -108,23 +171,58 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.Feed({Type::Cancel, 0, {}});
+      HandleWindow(e);
       break;
     default:
       break;
   }
 }
 
-int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
+int DesktopWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+std::string DesktopWindow::RendererName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+SDL_Surface* DesktopWindow::directTarget() const { return software_ ? SDL_GetWindowSurface(window_) : nullptr; }
+
+bool DesktopWindow::Vsync() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
+  using Clock = std::chrono::steady_clock;
+  engine::App& app = host.app();
   if (hooks.attach) hooks.attach(renderer_);
+  // SDL's software renderer reports vsync but never waits.
+  DisplayTiming timing{Vsync() && !software_, RefreshRate(), app.targetFrameRate()};
+  int shownHz = timing.refreshHz > 0 ? timing.refreshHz : kUnknownRefreshHz;
+  engine::Debug::Log("renderer " + RendererName() + ": frames paced " + (timing.vsync ? "by vsync" : "by timer") +
+                     " to " + std::to_string(shownHz) + " Hz" +
+                     (timing.refreshHz > 0 ? "" : " (refresh rate unknown)"));
+  PresentWatch watch(timing.refreshHz);
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  bool quit = false;
   bool first = true;
-  while (!quit) {
+  Clock::time_point frameStart = Clock::now();
+  while (host.running()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, app, hooks, quit);
-    if (quit) break;
+    while (SDL_PollEvent(&e)) Handle(e, host, hooks);
+    // Once per batch: opening a window shows, hides and shows it again in one go, which is no pause.
+    host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+    if (!host.running()) break;
+    if (minimised_) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing is shown: no frames until the window is back
+      frameStart = Clock::now();
+      continue;
+    }
     SDL_GetWindowSize(window_, &winW_, &winH_);
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     UpdateViewport();
@@ -136,16 +234,39 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
     app.input().touches = pointers_.NextFrame();
-    app.Step(dt);
+    if (!host.Iterate(dt)) break;
     if (hooks.afterStep) hooks.afterStep();
+    Clock::time_point presentStart = Clock::now();
+    std::clock_t presentCpu = std::clock();
     SDL_RenderPresent(renderer_);
+    Clock::time_point done = Clock::now();
     if (app.frameCount() == 1) {
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
+    }
+    if (timing.vsync && watch.verdict() == PresentWatch::Verdict::Undecided) {
+      watch.Add(Seconds(done - frameStart), Seconds(done - presentStart),
+                double(std::clock() - presentCpu) / CLOCKS_PER_SEC);
+      if (watch.verdict() != PresentWatch::Verdict::Undecided && watch.verdict() != PresentWatch::Verdict::Waits) {
+        timing.vsync = false;
+        SDL_RenderSetVSync(renderer_, 0);
+        engine::Debug::Log(std::string(watch.verdict() == PresentWatch::Verdict::Spins
+                                           ? "presenting spins while it waits for the display"
+                                           : "presenting does not wait for the display") +
+                           "; frames paced by timer to " + std::to_string(shownHz) + " Hz");
+      }
+    }
+    timing.targetFrameRate = app.targetFrameRate();
+    auto next =
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(timing)));
+    if (next > done) {
+      std::this_thread::sleep_until(next);
+      frameStart = next;  // keep the cadence even when the sleep runs a little over
+    } else {
+      frameStart = done;
     }
   }
   engine::Debug::Log("window closed");
-  return 0;
 }
 
 }  // namespace oneline

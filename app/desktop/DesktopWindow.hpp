@@ -4,16 +4,18 @@
 #include <string>
 
 #include "app/desktop/PointerMapper.hpp"
-#include "engine/App.hpp"
+#include "engine/Host.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace oneline {
 
-// The game in an SDL window: steps the app's frame loop once per displayed frame, with the mouse
-// as one touch and touch-screen fingers as touches.
+// The game in an SDL window: drives the host once per displayed frame, paced to the display, with
+// the mouse as one touch and touch-screen fingers as touches. Minimising or leaving the window
+// pauses the game; a minimised window runs no frames.
 class DesktopWindow {
  public:
   struct Config {
@@ -32,13 +34,21 @@ class DesktopWindow {
   static std::unique_ptr<DesktopWindow> Open(const Config& config, std::string& error);
   ~DesktopWindow();
 
-  // Runs until the window is closed. Returns the process exit code.
-  int Run(engine::App& app, const Hooks& hooks);
+  // Iterates the host until the window is closed or the game quits; the caller then calls Quit.
+  void Run(engine::Host& host, const Hooks& hooks);
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  // The window's surface when it draws in software, for filling shapes straight into it; it changes
+  // with the window's size, so ask again every frame. nullptr with a GPU renderer.
+  SDL_Surface* directTarget() const;
 
  private:
   DesktopWindow() = default;
-  void Handle(const SDL_Event& e, engine::App& app, const Hooks& hooks, bool& quit);
+  void Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks);
+  void HandleWindow(const SDL_Event& e);
+  int RefreshRate() const;
+  bool Vsync() const;
+  std::string RendererName() const;
   engine::Vector2 ToScreen(int x, int y) const;
   void ToggleFullscreen();
   void UpdateViewport();
@@ -49,6 +59,8 @@ class DesktopWindow {
   int outW_ = 540, outH_ = 960, winW_ = 540, winH_ = 960;
   int viewX_ = 0, viewY_ = 0, viewW_ = 540, viewH_ = 960;  // in output pixels, top-left origin
   bool fullscreen_ = false;
+  bool minimised_ = false, focused_ = true;
+  bool software_ = false;
 };
 
 }  // namespace oneline

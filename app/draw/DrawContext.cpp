@@ -30,10 +30,17 @@ int DrawContext::DefaultThreads() {
 }
 
 DrawContext::DrawContext(SDL_Renderer* renderer, SDL_Surface* directTarget, int threads)
-    : renderer_(renderer), surface_(directTarget) {
-  direct_ = surface_ && PixelTarget::Of(surface_).has_value();
+    : renderer_(renderer), surface_(nullptr), threads_(threads) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (direct_ && threads > 0) workers_ = std::make_unique<BandWorkers>(threads);
+  SetDirectTarget(directTarget);
+}
+
+void DrawContext::SetDirectTarget(SDL_Surface* directTarget) {
+  if (directTarget == surface_) return;
+  Flush();
+  surface_ = directTarget;
+  direct_ = surface_ && PixelTarget::Of(surface_).has_value();
+  if (direct_ && threads_ > 0 && !workers_) workers_ = std::make_unique<BandWorkers>(threads_);
 }
 
 DrawContext::~DrawContext() = default;

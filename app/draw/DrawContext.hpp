@@ -33,6 +33,8 @@ class DrawContext {
 
   SDL_Renderer* renderer() const { return renderer_; }
   bool direct() const { return direct_; }
+  // A window's surface changes when the window is resized: the new one, between frames.
+  void SetDirectTarget(SDL_Surface* directTarget);
   int width() const;
   int height() const;
 
@@ -62,6 +64,7 @@ class DrawContext {
   void FillDirect(const PixelTarget& target);
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  int threads_;
   bool direct_ = false;
   bool rendererDirty_ = false;  // the renderer holds queued commands not yet drawn
   std::optional<SDL_Rect> clip_;

@@ -48,8 +48,9 @@ Vector2 RotatedCentre(const SDL_FRect& r, Vector2 pivot, float angle) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget)
-    : ctx_(std::make_unique<DrawContext>(renderer, directTarget)), text_(std::make_unique<TextCache>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget, int threads)
+    : ctx_(std::make_unique<DrawContext>(renderer, directTarget, threads)),
+      text_(std::make_unique<TextCache>(renderer)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 

@@ -22,7 +22,9 @@ namespace oneline {
 // (the fast path for headless pictures). Destroy this before the renderer.
 class SceneRenderer : public engine::RenderBackend {
  public:
-  explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr);
+  // `threads` helpers share big direct fills (see DrawContext).
+  explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr,
+                         int threads = DrawContext::DefaultThreads());
   ~SceneRenderer() override;
 
   void Render(engine::App& app) override;
@@ -30,6 +32,8 @@ class SceneRenderer : public engine::RenderBackend {
   // The output rectangle the app's screen is drawn into (the rest is cleared to the letterbox
   // colour); by default the whole output.
   void SetViewport(std::optional<SDL_Rect> viewport) { viewport_ = viewport; }
+  // The surface a software renderer draws into, for the fast path; it changes when a window is resized.
+  void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.
   static SDL_Rect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
 

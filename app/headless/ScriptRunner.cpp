@@ -122,9 +122,13 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     if (!j["ad"].is_string() || (j["ad"] != "watch" && j["ad"] != "close"))
       return Fail(where, "\"ad\" must be \"watch\" or \"close\"");
     s.name = j["ad"].get<std::string>();
+  } else if (j.contains("pause")) {
+    s.kind = ScriptStep::Kind::Pause;
+    if (!j["pause"].is_boolean()) return Fail(where, "\"pause\" must be true (pause) or false (resume)");
+    s.paused = j["pause"].get<bool>();
   } else {
     return Fail(where,
-                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot or ad");
+                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot, ad or pause");
   }
   return s;
 }
@@ -156,9 +160,10 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
 }
 
 void ScriptRunner::Frame(std::vector<Touch> touches) {
+  if (!host_.running()) return;
   if (hooks_.beforeFrame) hooks_.beforeFrame();
   app_.input().touches = std::move(touches);
-  app_.Step(kFrame);
+  host_.Iterate(kFrame);
   ++frames_;
 }
 
@@ -169,13 +174,18 @@ void ScriptRunner::FrameWithHeld() {
 }
 
 bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& error) {
-  for (size_t i = 0; i < steps.size(); ++i) {
+  for (size_t i = 0; i < steps.size() && host_.running(); ++i) {
     if (!RunStep(steps[i], error)) {
       error = "step " + std::to_string(i + 1) + ": " + error;
       return false;
     }
   }
   return true;
+}
+
+bool ScriptRunner::Settle(const std::function<bool()>& settled, int maxFrames) {
+  for (int i = 0; i < maxFrames && !settled() && host_.running(); ++i) FrameWithHeld();
+  return settled();
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
@@ -186,7 +196,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       // A stopped clock (time scale 0) still advances by whole frames of real time.
       long long maxFrames = (long long)std::ceil(s.seconds / kFrame) + 1;
       long long n = 0;
-      while (app_.time() + 1e-6 < end) {
+      while (app_.time() + 1e-6 < end && host_.running()) {
         if (app_.timeScale() <= 0 && n >= maxFrames) break;
         FrameWithHeld();
         ++n;
@@ -194,7 +204,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       return true;
     }
     case K::Frames:
-      for (int i = 0; i < s.frames; ++i) FrameWithHeld();
+      for (int i = 0; i < s.frames && host_.running(); ++i) FrameWithHeld();
       return true;
     case K::Touch: {
       Vector2 at = s.points[0];
@@ -246,6 +256,9 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
         return false;
       }
       return hooks_.screenshot(s.name, error);
+    case K::Pause:
+      host_.Event(s.paused ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+      return true;
   }
   return true;
 }

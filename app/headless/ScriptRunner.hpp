@@ -7,13 +7,14 @@
 
 #include "engine/App.hpp"
 #include "engine/Expected.hpp"
+#include "engine/Host.hpp"
 #include "engine/Json.hpp"
 
 namespace oneline {
 
 // One step of a headless script, checked before anything runs.
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad };
+  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause };
   Kind kind;
   double seconds = 0;
   int frames = 0;
@@ -21,6 +22,7 @@ struct ScriptStep {
   std::vector<engine::Vector2> points;
   float spacing = 0.1f;
   bool lift = true;
+  bool paused = false;
   std::string name;  // object to press, screenshot file, or the ad action ("watch", "close")
   std::vector<std::pair<std::string, int>> prefs;
 };
@@ -28,8 +30,9 @@ struct ScriptStep {
 engine::Expected<std::vector<ScriptStep>> ParseScript(const engine::Json& json, const std::string& source);
 engine::Expected<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path);
 
-// Runs a script against an app at a fixed 1/60 s per frame, turning world points into touches
-// through the main camera as it stands in each frame.
+// Runs a script by iterating the host at a fixed 1/60 s per frame, turning world points into touches
+// through the main camera as it stands in each frame. A quit asked for by the game ends the run
+// early, as a normal end.
 class ScriptRunner {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -38,10 +41,14 @@ class ScriptRunner {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
   };
 
-  ScriptRunner(engine::App& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
+  ScriptRunner(engine::Host& host, Hooks hooks) : host_(host), app_(host.app()), hooks_(std::move(hooks)) {}
   // Returns false with `error` set when a step cannot run (a missing object to press).
   bool Run(const std::vector<ScriptStep>& steps, std::string& error);
+  // Runs frames until `settled` holds (a scene load and its start-up are over), at most maxFrames.
+  // False when it still does not hold.
+  bool Settle(const std::function<bool()>& settled, int maxFrames);
   long long framesRun() const { return frames_; }
+  bool quit() const { return !host_.running(); }
 
  private:
   bool RunStep(const ScriptStep& step, std::string& error);
@@ -53,6 +60,7 @@ class ScriptRunner {
   void FrameWithHeld();
   engine::Vector2 ToScreen(engine::Vector2 world) const;
 
+  engine::Host& host_;
   engine::App& app_;
   Hooks hooks_;
   std::optional<engine::Vector2> held_;  // world position of a finger left down

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "app/desktop/MixerAudioBackend.hpp"
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/SceneRenderer.hpp"
@@ -27,6 +29,12 @@ bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& fil
   return true;
 }
 
+namespace {
+// A window's frame fills in about two milliseconds on one core; waking helper threads for it every
+// frame costs more processor time than it saves. ONELINE_DRAW_THREADS still decides when set.
+int DesktopDrawThreads() { return std::getenv("ONELINE_DRAW_THREADS") ? DrawContext::DefaultThreads() : 0; }
+}  // namespace
+
 struct Desktop::Impl {
   engine::App& app;
   std::unique_ptr<SceneRenderer> renderer;
@@ -36,7 +44,8 @@ struct Desktop::Impl {
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* renderer, const std::filesystem::path&) {
-  auto impl = std::make_unique<Impl>(Impl{app, std::make_unique<SceneRenderer>(renderer), nullptr});
+  auto impl = std::make_unique<Impl>(
+      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr});
   app.SetRenderer(impl->renderer.get());
   auto audio = MixerAudioBackend::Open();
   if (audio) {
@@ -49,6 +58,8 @@ std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* rendere
 }
 
 void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetViewport(SDL_Rect{x, y, w, h}); }
+
+void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirectTarget(surface); }
 
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);

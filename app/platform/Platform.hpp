@@ -6,6 +6,7 @@
 #include "engine/App.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace oneline::platform {
 
@@ -26,6 +27,9 @@ class Desktop {
   ~Desktop();
   // The part of the window the portrait screen is drawn into; the rest is letterbox.
   void SetViewport(int x, int y, int w, int h);
+  // The window's own surface when the window draws in software (shapes are filled straight into it),
+  // else nullptr.
+  void SetDirectTarget(SDL_Surface* surface);
 
  private:
   struct Impl;

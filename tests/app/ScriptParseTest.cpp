@@ -37,20 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{R"([{"screenshot": "../escape.png"}])", "without \"..\""},
                     BadScript{R"([{"screenshot": "/tmp/x.png"}])", "relative file name"},
                     BadScript{R"([{"ad": "skip"}])", "\"ad\" must be \"watch\" or \"close\""},
-                    BadScript{R"([{"ad": 1}])", "\"ad\" must be \"watch\" or \"close\""}));
+                    BadScript{R"([{"ad": 1}])", "\"ad\" must be \"watch\" or \"close\""},
+                    BadScript{R"([{"pause": "yes"}])", "\"pause\" must be true (pause) or false (resume)"},
+                    BadScript{R"([{"pause": 1}])", "\"pause\" must be true"}));
 
 TEST(Script, GoodStepsParseWithDefaults) {
   auto json = engine::ParseJson(R"([{"stroke": [[0, 0], [1, 0]]}, {"multitouch": [[0, 0], [1, 1]], "frames": 3},
-                                    {"prefs": {"Music": 0}}, {"screenshot": "a.png"}, {"ad": "watch"}])");
+                                    {"prefs": {"Music": 0}}, {"screenshot": "a.png"}, {"pause": true},
+                                    {"pause": false}, {"ad": "watch"}])");
   auto steps = oneline::ParseScript(*json, "s");
   ASSERT_TRUE(steps.ok()) << steps.error();
-  ASSERT_EQ(steps->size(), 5u);
-  EXPECT_EQ((*steps)[4].kind, oneline::ScriptStep::Kind::Ad);
-  EXPECT_EQ((*steps)[4].name, "watch");
+  ASSERT_EQ(steps->size(), 7u);
+  EXPECT_EQ((*steps)[6].kind, oneline::ScriptStep::Kind::Ad);
+  EXPECT_EQ((*steps)[6].name, "watch");
   EXPECT_FLOAT_EQ((*steps)[0].spacing, 0.1f);
   EXPECT_TRUE((*steps)[0].lift);
   EXPECT_EQ((*steps)[1].frames, 3);
   EXPECT_EQ((*steps)[2].prefs[0].second, 0);
+  EXPECT_EQ((*steps)[4].kind, oneline::ScriptStep::Kind::Pause);
+  EXPECT_TRUE((*steps)[4].paused);
+  EXPECT_FALSE((*steps)[5].paused);
 }
 
 }  // namespace

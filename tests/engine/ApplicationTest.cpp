@@ -1,50 +1,16 @@
 #include "engine/Application.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "engine/Log.hpp"
-#include "tests/support/TempDir.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir : testsupport::TempDir {
-  TempDir() : testsupport::TempDir("app") {}
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (previous) {
-      setenv(name, previous->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 bool LogContains(LogLevel level, std::string_view part) {
   for (const auto& line : Debug::Record()) {
@@ -53,18 +19,39 @@ bool LogContains(LogLevel level, std::string_view part) {
   return false;
 }
 
+// The system underneath, as the engine sees it: what it was asked, and what it answers.
+struct WatchedPlatform : PlatformServices {
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return opens;
+  }
+  int TotalMemoryMb() override {
+    ++memoryReads;
+    return memoryMb;
+  }
+  std::filesystem::path DefaultDataDirectory() override { return dataDirectory; }
+
+  std::vector<std::string> opened;
+  bool opens = true;
+  int memoryMb = 3072;
+  int memoryReads = 0;
+  std::filesystem::path dataDirectory = "/data/xdg/oneline";
+};
+
 class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Debug::SetQuiet(true);
     Debug::ClearRecord();
+    Application::SetPlatform(&platform);
   }
   void TearDown() override {
-    Application::SetUrlOpener({});
+    Application::SetPlatform(nullptr);
     SystemInfo::ClearMemoryOverride();
     Application::CancelQuit();
     Debug::SetQuiet(false);
   }
+  WatchedPlatform platform;
 };
 
 // ---- opening web addresses ----
@@ -77,11 +64,7 @@ struct UrlCase {
 class OpenUrlTest : public ApplicationTest, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(OpenUrlTest, OnlyHttpAndHttpsReachTheOpener) {
-  std::vector<std::string> calls;
-  Application::SetUrlOpener([&](const std::string& url) {
-    calls.push_back(url);
-    return true;
-  });
+  const std::vector<std::string>& calls = platform.opened;
   const UrlCase& c = GetParam();
   EXPECT_EQ(Application::OpenURL(c.url), c.opened);
   EXPECT_EQ(Application::IsOpenableUrl(c.url), c.opened);
@@ -112,57 +95,39 @@ TEST_F(ApplicationTest, OverlongAddressIsRefused) {
   EXPECT_FALSE(Application::IsOpenableUrl(url));
 }
 
-TEST_F(ApplicationTest, OpenerResultIsPassedOn) {
-  Application::SetUrlOpener([](const std::string&) { return false; });
+TEST_F(ApplicationTest, ThePlatformsAnswerIsPassedOn) {
+  platform.opens = false;
   EXPECT_FALSE(Application::OpenURL("https://example.com"));
+  EXPECT_EQ(platform.opened, std::vector<std::string>{"https://example.com"});
+}
+
+TEST_F(ApplicationTest, WithoutAPlatformNothingIsOpenedAndTheDefaultsAreSafe) {
+  Application::SetPlatform(nullptr);
+  EXPECT_FALSE(Application::OpenURL("https://example.com"));
+  EXPECT_TRUE(LogContains(LogLevel::Error, "no platform"));
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 0);
+  EXPECT_EQ(Application::DefaultDataDirectory(), fs::path("oneline-data"));
+  EXPECT_TRUE(platform.opened.empty());
+}
+
+TEST_F(ApplicationTest, ScopedPlatformPutsThePreviousOneBack) {
+  WatchedPlatform inner;
+  {
+    ScopedPlatform scope(inner);
+    EXPECT_EQ(Application::platform(), &inner);
+    Application::OpenURL("https://example.com/inner");
+  }
+  EXPECT_EQ(Application::platform(), &platform);
+  Application::OpenURL("https://example.com/outer");
+  EXPECT_EQ(inner.opened, std::vector<std::string>{"https://example.com/inner"});
+  EXPECT_EQ(platform.opened, std::vector<std::string>{"https://example.com/outer"});
 }
 
 TEST_F(ApplicationTest, RefusalLogLineEscapesControlBytes) {
-  Application::SetUrlOpener([](const std::string&) { return true; });
   EXPECT_FALSE(Application::OpenURL("javascript:x\n[oneline] fake line"));
   ASSERT_EQ(Debug::Record().size(), 1u);
   EXPECT_EQ(Debug::Record()[0].text.find('\n'), std::string::npos);
   EXPECT_NE(Debug::Record()[0].text.find("\\x0a"), std::string::npos);
-}
-
-// A stand-in xdg-open on PATH records its arguments, so the real launcher is observed end to end.
-class LauncherTest : public ApplicationTest {
- protected:
-  void InstallFakeXdgOpen() {
-    fs::path script = bin.path / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "printf '%s\\n%s' \"$#\" \"$1\" > '" << (bin.path / "args.tmp").string() << "'\n"
-                          << "mv '" << (bin.path / "args.tmp").string() << "' '" << args().string() << "'\n";
-    fs::permissions(script, fs::perms::owner_all);
-  }
-  fs::path args() const { return bin.path / "args"; }
-  std::string WaitForArgs() const {
-    // The launcher does not wait for xdg-open; give the detached script ample time to finish.
-    for (int i = 0; i < 3000 && !fs::exists(args()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(args());
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  TempDir bin;
-};
-
-TEST_F(LauncherTest, AddressReachesXdgOpenAsOneArgumentWithoutAShell) {
-  InstallFakeXdgOpen();
-  std::string path = bin.path.string() + ":/usr/bin:/bin";
-  ScopedEnv env("PATH", path.c_str());
-  fs::path marker = bin.path / "shell-ran";
-  std::string url =
-      "https://example.com/a?b=1&c=$(touch${IFS}" + marker.string() + ")`touch${IFS}" + marker.string() + "`";
-  ASSERT_TRUE(Application::IsOpenableUrl(url));
-
-  EXPECT_TRUE(Application::OpenURL(url));
-  EXPECT_EQ(WaitForArgs(), "1\n" + url);
-  EXPECT_FALSE(fs::exists(marker));
-}
-
-TEST_F(LauncherTest, MissingXdgOpenIsReportedAndLogged) {
-  ScopedEnv env("PATH", bin.path.c_str());
-  EXPECT_FALSE(Application::LaunchWithXdgOpen("https://example.com"));
-  EXPECT_TRUE(LogContains(LogLevel::Error, "cannot start xdg-open"));
 }
 
 // ---- notifications ----
@@ -226,9 +191,19 @@ TEST_F(ApplicationTest, PauseAndResumeAreDelivered) {
 
 // ---- device and settings ----
 
+TEST_F(ApplicationTest, MachineMemoryComesFromThePlatformOnce) {
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
+  EXPECT_EQ(platform.memoryReads, 1);
+  WatchedPlatform other;
+  other.memoryMb = 1500;
+  ScopedPlatform scope(other);
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 1500) << "a new platform is asked again";
+}
+
 TEST_F(ApplicationTest, MemoryOverrideReplacesTheMachineValue) {
   int machine = SystemInfo::systemMemorySize();
-  EXPECT_GT(machine, 0);
+  EXPECT_EQ(machine, 3072);
   for (int mb : {512, 1024, 1025, 2060, 2061}) {
     EXPECT_TRUE(SystemInfo::OverrideMemory(mb));
     EXPECT_EQ(SystemInfo::systemMemorySize(), mb);
@@ -241,41 +216,6 @@ TEST_F(ApplicationTest, MemoryOverrideReplacesTheMachineValue) {
   SystemInfo::ClearMemoryOverride();
   EXPECT_EQ(SystemInfo::systemMemorySize(), machine);
 }
-
-TEST_F(ApplicationTest, MachineMemoryMatchesMemTotal) {
-  std::ifstream in("/proc/meminfo");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto parsed = SystemInfo::ParseMemTotalMb(text);
-  ASSERT_TRUE(parsed.has_value());
-  EXPECT_EQ(SystemInfo::systemMemorySize(), *parsed);
-}
-
-struct MemInfoCase {
-  const char* name;
-  const char* text;
-  std::optional<int> mb;
-};
-
-class MemInfoTest : public ::testing::TestWithParam<MemInfoCase> {};
-
-TEST_P(MemInfoTest, MemTotalIsReadInMegabytes) {
-  EXPECT_EQ(SystemInfo::ParseMemTotalMb(GetParam().text), GetParam().mb);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MemInfoTest,
-    ::testing::Values(MemInfoCase{"FirstLine", "MemTotal:       16318844 kB\nMemFree:         1000 kB\n", 15936},
-                      MemInfoCase{"LaterLine", "MemFree:         1000 kB\nMemTotal:        1048576 kB\n", 1024},
-                      MemInfoCase{"RoundsDown", "MemTotal: 2110463 kB", 2060},
-                      MemInfoCase{"NoTrailingNewline", "MemTotal:\t4096 kB", 4},
-                      MemInfoCase{"Missing", "MemFree: 1000 kB\nSwapTotal: 0 kB\n", std::nullopt},
-                      MemInfoCase{"OnlyAsSuffixOfAnotherName", "HugeMemTotal: 1048576 kB\n", std::nullopt},
-                      MemInfoCase{"NotANumber", "MemTotal: lots kB\n", std::nullopt},
-                      MemInfoCase{"Negative", "MemTotal: -5 kB\n", std::nullopt},
-                      MemInfoCase{"WrongUnit", "MemTotal: 1048576 MB\n", std::nullopt},
-                      MemInfoCase{"Huge", "MemTotal: 99999999999999 kB\n", INT_MAX},
-                      MemInfoCase{"Empty", "", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, QualityLevelIsClampedToThePresets) {
   int count = static_cast<int>(QualitySettings::names().size());
@@ -306,31 +246,7 @@ TEST_F(ApplicationTest, UnloadUnusedAssetsIsCountedLoggedAndReachesCaches) {
 
 // ---- data folder and quitting ----
 
-struct DataDirCase {
-  const char* name;
-  const char* xdgDataHome;
-  const char* home;
-  const char* expected;
-};
-
-class DataDirectoryTest : public ApplicationTest, public ::testing::WithParamInterface<DataDirCase> {};
-
-TEST_P(DataDirectoryTest, FollowsXdgDataHomeThenHome) {
-  ScopedEnv xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
-  ScopedEnv home("HOME", GetParam().home);
-  EXPECT_EQ(Application::DefaultDataDirectory(), fs::path(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DataDirectoryTest,
-    ::testing::Values(DataDirCase{"XdgSet", "/data/xdg", "/home/ann", "/data/xdg/oneline"},
-                      DataDirCase{"XdgUnset", nullptr, "/home/ann", "/home/ann/.local/share/oneline"},
-                      DataDirCase{"XdgEmpty", "", "/home/ann", "/home/ann/.local/share/oneline"},
-                      DataDirCase{"XdgRelativeIsIgnored", "data", "/home/ann", "/home/ann/.local/share/oneline"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ApplicationTest, DataPathIsTheDefaultUntilSet) {
-  ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+TEST_F(ApplicationTest, DataPathIsThePlatformsDefaultUntilSet) {
   EXPECT_EQ(Application::dataPath(), fs::path("/data/xdg/oneline"));
   Application::SetDataPath("/tmp/oneline-run");
   EXPECT_EQ(Application::dataPath(), fs::path("/tmp/oneline-run"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "FlowTestSupport.hpp"
+#include "app/platform/RecordingPlatform.hpp"
 #include "engine/PreferenceStore.hpp"
 #include "flow/Preferences.hpp"
 
@@ -73,7 +74,8 @@ TEST_F(FreshProcess, ValuesSurviveARestartInTheSqliteStore) {
 // A fresh installation played through two completed levels and a settings round trip: the store holds
 // exactly the keys the game wrote, and "Vibration" is never among them.
 TEST_F(PlaySceneTest, APlayThroughWritesOnlyTheGamesOwnKeys) {
-  engine::Application::SetUrlOpener([](const std::string&) { return true; });
+  oneline::platform::RecordingPlatform recorder;
+  engine::ScopedPlatform installed(recorder);
   LoadPlay();
   EXPECT_EQ(Preferences::Level(), 0);
   EXPECT_EQ(Preferences::LevelNumber(), 1);
@@ -102,5 +104,4 @@ TEST_F(PlaySceneTest, APlayThroughWritesOnlyTheGamesOwnKeys) {
   EXPECT_EQ(Preferences::LevelNumber(), 3);
   EXPECT_EQ(Prefs::GetInt("RateGame"), 1) << "the second completion, at position 1, prompts for a review";
   EXPECT_EQ(Prefs::GetInt("Music"), 1);
-  engine::Application::SetUrlOpener({});
 }

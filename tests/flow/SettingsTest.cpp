@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowTestSupport.hpp"
+#include "app/platform/RecordingPlatform.hpp"
 #include "flow/Preferences.hpp"
 
 using namespace game;
@@ -14,15 +15,13 @@ class Settings : public PlaySceneTest {
  protected:
   void SetUp() override {
     PlaySceneTest::SetUp();
-    engine::Application::SetUrlOpener([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
+    engine::Application::SetPlatform(&recorder);
   }
   void TearDown() override {
-    engine::Application::SetUrlOpener({});
+    engine::Application::SetPlatform(nullptr);
     PlaySceneTest::TearDown();
   }
+  const std::vector<std::string>& opened() const { return recorder.openedUrls(); }
   void Loaded() {
     Prefs::SetInt("FirstTimeTutorial", 1);
     LoadPlay();
@@ -36,7 +35,7 @@ class Settings : public PlaySceneTest {
   }
   size_t Clicks() const { return audio->soundSource->oneShots().size(); }
 
-  std::vector<std::string> opened;
+  oneline::platform::RecordingPlatform recorder;
   OneLineAudio* audio = nullptr;
 };
 
@@ -141,7 +140,7 @@ TEST_F(Settings, VibrationSwitchOnlyRefreshesTheOtherPictures) {
 TEST_F(Settings, PrivacyPolicyClicksAndOpensTheAddress) {
   Loaded();
   objs.settings->PrivacyPolicy();
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
+  EXPECT_EQ(opened(), (std::vector<std::string>{"https://example.org/privacy"}));
   EXPECT_EQ(Clicks(), 1u);
 }
 
@@ -150,7 +149,7 @@ TEST_F(Settings, PrivacyPolicyOpensEvenWithoutASoundPlayer) {
   Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
   objs.settings->PrivacyPolicy();
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
+  EXPECT_EQ(opened(), (std::vector<std::string>{"https://example.org/privacy"}));
   objs.settings->MusicPressed();
   EXPECT_EQ(Prefs::GetInt("Music"), 0);
 }

@@ -9,6 +9,7 @@
 
 #include "app/headless/ScriptRunner.hpp"
 #include "engine/App.hpp"
+#include "engine/Host.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
@@ -44,7 +45,7 @@ class GameHarness {
     }
     game = std::move(*g);
     app.SetScreenSize({540, 960});
-    if (scene >= 0) game->Start(scene);
+    if (scene >= 0) host.Init(scene);
   }
   ~GameHarness() {
     std::error_code ec;
@@ -57,10 +58,16 @@ class GameHarness {
     if (!json) return json.error();
     auto steps = oneline::ParseScript(*json, "script");
     if (!steps) return steps.error();
-    oneline::ScriptRunner runner(app, {});
+    oneline::ScriptRunner runner(host, {});
     std::string error;
     runner.Run(*steps, error);
     return error;
+  }
+  // Runs frames until the scene load and the play scene's start-up are over, as the runner does
+  // before it writes --state; false when they are not over after maxFrames.
+  bool Settle(int maxFrames = 120) {
+    oneline::ScriptRunner runner(host, {});
+    return runner.Settle([this] { return oneline::SceneSettled(app); }, maxFrames);
   }
   engine::Json State() { return oneline::CaptureState(app); }
   bool Active(const std::string& name) { return app.Find(name) != nullptr; }
@@ -68,6 +75,7 @@ class GameHarness {
   const std::filesystem::path& dataDir() const { return dir_; }
 
   engine::App app;
+  engine::Host host{app};
   std::unique_ptr<oneline::Game> game;
 
  private:

@@ -1,0 +1,61 @@
+#include "app/headless/HeadlessRun.hpp"
+
+#include <iostream>
+
+#include "app/headless/ScriptRunner.hpp"
+#include "app/platform/Platform.hpp"
+#include "engine/Log.hpp"
+#include "scenes/GameState.hpp"
+
+namespace oneline {
+
+namespace {
+// A scene load and the play scene's start-up take a handful of frames; two seconds is ample.
+constexpr int kMaxSettleFrames = 120;
+}  // namespace
+
+int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingPlatform& recorder) {
+  auto steps = LoadScript(o.script);
+  if (!steps) {
+    std::cerr << "oneline: " << steps.error() << '\n';
+    return 2;
+  }
+  engine::App& app = host.app();
+  app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
+  platform::UseSilentAudio(app);
+  std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  ScriptRunner::Hooks hooks;
+  hooks.screenshot = [&](const std::string& name, std::string& error) {
+    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots / name, error);
+  };
+  host.Init(o.scene);
+  ScriptRunner runner(host, hooks);
+  std::string error;
+  bool ok = runner.Run(*steps, error);
+  if (!o.state.empty()) {
+    if (!runner.quit() && !runner.Settle([&] { return SceneSettled(app); }, kMaxSettleFrames))
+      engine::Debug::LogWarning("state: the scene is still loading after " + std::to_string(kMaxSettleFrames) +
+                                " frames; writing it as it stands");
+    engine::Json state = CaptureState(app);
+    state["openedUrls"] = recorder.openedUrls();
+    auto written = engine::WriteJsonFile(o.state, state);
+    if (!written) {
+      std::cerr << "oneline: " << written.error() << '\n';
+      host.Quit();
+      return 1;
+    }
+  }
+  bool endedByGame = runner.quit();
+  int code = host.Quit();
+  if (!ok) {
+    std::cerr << "oneline: " << o.script.string() << ": " << error << '\n';
+    return 2;
+  }
+  if (endedByGame)
+    engine::Debug::Log("headless run ended by the game after " + std::to_string(runner.framesRun()) + " frames");
+  else
+    engine::Debug::Log("headless run finished after " + std::to_string(runner.framesRun()) + " frames");
+  return code;
+}
+
+}  // namespace oneline

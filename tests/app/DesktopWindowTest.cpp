@@ -1,0 +1,174 @@
+#include "app/desktop/DesktopWindow.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform/Platform.hpp"
+#include "engine/Application.hpp"
+#include "engine/Log.hpp"
+#include "engine/Rendering.hpp"
+
+namespace {
+
+// Plays the player's part from inside the game: in given frames it pushes window events as SDL
+// would deliver them, and it notes the pauses it hears.
+class Player : public engine::Component {
+ public:
+  void Update() override {
+    long long frame = app()->frameCount();
+    for (Uint8 e : windowEvents[frame]) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = e;
+      SDL_PushEvent(&event);
+    }
+    if (frame == closeInFrame) {
+      SDL_Event event{};
+      event.type = SDL_QUIT;
+      SDL_PushEvent(&event);
+    }
+    if (frame == quitInFrame) engine::Application::Quit(6);
+    if (frame == resizeInFrame) SDL_SetWindowSize(window, 300, 500);
+  }
+  static Uint32 Restore(Uint32, void*) {
+    for (Uint8 e : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = e;
+      SDL_PushEvent(&event);
+    }
+    return 0;
+  }
+  void OnPause(bool paused) override {
+    heard.push_back(std::string(paused ? "paused @" : "resumed @") + std::to_string(app()->frameCount()));
+    // No frames run while the window is minimised: only a timer can bring it back.
+    if (paused && restoreWhenPaused) SDL_AddTimer(20, &Player::Restore, nullptr);
+  }
+
+  std::map<long long, std::vector<Uint8>> windowEvents;
+  long long closeInFrame = -1, quitInFrame = -1, resizeInFrame = -1;
+  SDL_Window* window = nullptr;
+  bool restoreWhenPaused = false;
+  std::vector<std::string> heard;
+};
+
+// The real window loop on SDL's display-less video driver.
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Debug::SetQuiet(true);
+    engine::Debug::ClearRecord();
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) previousDriver = old;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    window = oneline::DesktopWindow::Open({}, error);
+    if (!window) GTEST_SKIP() << "no window on the dummy video driver: " << error;
+    app.RegisterScene(0, "Play",
+                      [this](engine::App& a) { player = a.CreateGameObject("player")->AddComponent<Player>(); });
+    host.Init(0);
+  }
+  void TearDown() override {
+    window.reset();
+    if (previousDriver)
+      setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+    engine::Application::CancelQuit();
+  }
+
+  std::optional<std::string> previousDriver;
+  engine::App app;
+  engine::Host host{app};
+  std::unique_ptr<oneline::DesktopWindow> window;
+  Player* player = nullptr;
+};
+
+TEST_F(DesktopWindowTest, AQuitFromTheGameClosesTheWindowAfterThatFrame) {
+  player->quitInFrame = 5;
+  window->Run(host, {});
+  EXPECT_EQ(app.frameCount(), 5);
+  EXPECT_EQ(host.Quit(), 6);
+  EXPECT_TRUE(engine::Debug::Contains("window closed"));
+}
+
+TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheLoopBeforeAnotherFrame) {
+  player->closeInFrame = 4;
+  window->Run(host, {});
+  EXPECT_EQ(app.frameCount(), 4);
+  EXPECT_EQ(host.Quit(), 0);
+  EXPECT_TRUE(engine::Debug::Contains("window closed"));
+}
+
+// Drawing in software goes straight into the window's surface, which a resize replaces.
+TEST_F(DesktopWindowTest, SoftwareDrawingFollowsTheWindowSurfaceAcrossAResize) {
+  SDL_Surface* before = window->directTarget();
+  if (!before) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
+  auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
+  oneline::DesktopWindow::Hooks hooks;
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    desktop->SetViewport(x, y, w, h);
+    desktop->SetDirectTarget(window->directTarget());
+  };
+  player->window = window->window();
+  player->resizeInFrame = 2;
+  player->quitInFrame = 4;
+  window->Run(host, hooks);
+
+  SDL_Surface* after = window->directTarget();
+  ASSERT_EQ(after->w, 300);
+  ASSERT_EQ(after->h, 500);
+  Uint32 corner = 0;
+  std::memcpy(&corner, static_cast<const Uint8*>(after->pixels) + (after->h - 1) * after->pitch + (after->w - 1) * 4,
+              4);
+  Uint8 r, g, b;
+  SDL_GetRGB(corner, after->format, &r, &g, &b);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 0, 0})) << "the last frame filled the new surface";
+}
+
+struct PauseCase {
+  const char* name;
+  std::map<long long, std::vector<Uint8>> windowEvents;
+  std::vector<std::string> heard;
+  bool restoreWhenPaused = false;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class DesktopPauseTest : public DesktopWindowTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(DesktopPauseTest, LeavingTheWindowPausesAndComingBackResumes) {
+  player->windowEvents = GetParam().windowEvents;
+  player->restoreWhenPaused = GetParam().restoreWhenPaused;
+  player->quitInFrame = 6;
+  window->Run(host, {});
+  EXPECT_EQ(player->heard, GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowEvents, DesktopPauseTest,
+    ::testing::Values(
+        PauseCase{"FocusLostAndBack",
+                  {{2, {SDL_WINDOWEVENT_FOCUS_LOST}}, {4, {SDL_WINDOWEVENT_FOCUS_GAINED}}},
+                  {"paused @2", "resumed @4"}},
+        PauseCase{"MinimisedRunsNoFramesUntilRestored",
+                  {{2, {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}}},
+                  {"paused @2", "resumed @2"},
+                  true},
+        PauseCase{"RestoredWithoutFocusStaysPaused",
+                  {{2, {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}},
+                   {3, {SDL_WINDOWEVENT_FOCUS_GAINED}}},
+                  {"paused @2", "resumed @3"}},
+        PauseCase{"HiddenAndShownInOneBatchIsNoPause", {{2, {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}}, {}},
+        PauseCase{"OtherWindowEventsAreNoPause", {{2, {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED}}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "engine/Host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.hpp"
+#include "engine/Log.hpp"
+
+namespace engine {
+namespace {
+
+using Calls = std::vector<std::string>;
+constexpr float kFrame = 1 / 60.f;
+
+// Writes its frames and the pause notifications it hears to a shared journal; asks to quit in the
+// frame given, and may destroy another object when it hears a pause.
+class Listener : public Component {
+ public:
+  Listener(Calls* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+  void Update() override {
+    Note("frame");
+    if (app()->frameCount() == quitInFrame) Application::Quit(exitCode);
+  }
+  void OnPause(bool paused) override {
+    Note(paused ? "paused" : "resumed");
+    if (victim) app()->Destroy(victim);
+  }
+
+  long long quitInFrame = -1;
+  int exitCode = 0;
+  GameObject* victim = nullptr;
+
+ private:
+  void Note(const char* what) { journal_->push_back(tag_ + " " + what + " @" + std::to_string(app()->frameCount())); }
+  Calls* journal_;
+  std::string tag_;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest() {
+    Debug::SetQuiet(true);
+    app.RegisterScene(0, "Listening", [this](App& a) {
+      listener = a.CreateGameObject("listener")->AddComponent<Listener>(&calls, "a");
+    });
+    token = Application::SubscribePause(
+        [this](bool paused) { calls.push_back(std::string("subscriber ") + (paused ? "paused" : "resumed")); });
+  }
+  ~HostTest() override {
+    Application::UnsubscribePause(token);
+    Application::CancelQuit();
+  }
+  int RunToTheEnd() {
+    int frames = 0;
+    while (host.Iterate(kFrame)) ++frames;
+    return frames;
+  }
+
+  Calls calls;  // outlives the app
+  App app;
+  Host host{app};
+  Listener* listener = nullptr;
+  int token = 0;
+};
+
+TEST_F(HostTest, InitBuildsTheFirstSceneAndDropsAQuitLeftFromAnEarlierRun) {
+  Application::Quit(5);
+  host.Init(0);
+  EXPECT_EQ(app.activeSceneIndex(), 0);
+  EXPECT_TRUE(host.running());
+  EXPECT_TRUE(host.Iterate(kFrame));
+  EXPECT_EQ(calls, (Calls{"a frame @1"}));
+}
+
+TEST_F(HostTest, EventsBetweenFramesReachListenersBeforeTheNextFrame) {
+  host.Init(0);
+  host.Event(HostEvent::Pause);
+  host.Iterate(kFrame);
+  host.Event(HostEvent::Resume);
+  host.Iterate(kFrame);
+  EXPECT_EQ(calls, (Calls{"a paused @0", "subscriber paused", "a frame @1", "a resumed @1", "subscriber resumed",
+                          "a frame @2"}));
+  EXPECT_FALSE(host.paused());
+}
+
+struct PauseCase {
+  const char* name;
+  std::vector<HostEvent> events;
+  Calls heard;  // by the listening component, one entry per change
+};
+
+class PauseDeliveryTest : public HostTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseDeliveryTest, EveryActiveListenerHearsEachChangeOnce) {
+  host.Init(0);
+  Calls silent;
+  GameObject* inactive = app.CreateGameObject("inactive");
+  inactive->AddComponent<Listener>(&silent, "inactive");
+  inactive->SetActive(false);
+  app.CreateGameObject("disabled")->AddComponent<Listener>(&silent, "disabled")->SetEnabled(false);
+  host.Iterate(kFrame);
+  calls.clear();
+
+  for (HostEvent e : GetParam().events) host.Event(e);
+  Calls heard;
+  for (auto& c : calls)
+    if (c.rfind("a ", 0) == 0) heard.push_back(c);
+  EXPECT_EQ(heard, GetParam().heard);
+  EXPECT_EQ(calls.size(), 2 * heard.size()) << "the subscriber hears the same changes";
+  EXPECT_TRUE(silent.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PauseDeliveryTest,
+                         ::testing::Values(PauseCase{"PauseThenResume",
+                                                     {HostEvent::Pause, HostEvent::Resume},
+                                                     {"a paused @1", "a resumed @1"}},
+                                           PauseCase{"MinimiseAndFocusLossAreOnePause",
+                                                     {HostEvent::Pause, HostEvent::Pause, HostEvent::Resume},
+                                                     {"a paused @1", "a resumed @1"}},
+                                           PauseCase{"ResumeWithoutPauseIsNothing", {HostEvent::Resume}, {}},
+                                           PauseCase{"PauseResumePause",
+                                                     {HostEvent::Pause, HostEvent::Resume, HostEvent::Pause},
+                                                     {"a paused @1", "a resumed @1", "a paused @1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostTest, AListenerDestroyedDuringThePauseIsNotCalled) {
+  host.Init(0);
+  GameObject* other = app.CreateGameObject("other");
+  other->AddComponent<Listener>(&calls, "b");
+  listener->victim = other;
+  host.Event(HostEvent::Pause);
+  EXPECT_EQ(calls, (Calls{"a paused @0", "subscriber paused"}));
+}
+
+TEST_F(HostTest, AQuitFromTheGameEndsTheRunAfterItsFrameWithItsExitCode) {
+  for (int code : {0, 3}) {
+    calls.clear();
+    host.Init(0);
+    listener->quitInFrame = app.frameCount() + 3;
+    listener->exitCode = code;
+    long long before = app.frameCount();
+    EXPECT_EQ(RunToTheEnd(), 2) << "the third frame runs, then Iterate says stop";
+    EXPECT_EQ(app.frameCount(), before + 3);
+    EXPECT_FALSE(host.Iterate(kFrame));
+    EXPECT_EQ(app.frameCount(), before + 3) << "no frame after the quit";
+    EXPECT_EQ(host.Quit(), code);
+    EXPECT_TRUE(host.running()) << "Quit leaves nothing behind for the next run";
+  }
+}
+
+TEST_F(HostTest, ClosingTheWindowIsAQuitThatKeepsAnEarlierExitCode) {
+  host.Init(0);
+  host.Event(HostEvent::QuitRequested);
+  EXPECT_FALSE(host.Iterate(kFrame));
+  EXPECT_EQ(app.frameCount(), 0);
+  EXPECT_EQ(host.Quit(), 0);
+
+  host.Init(0);
+  Application::Quit(4);
+  host.Event(HostEvent::QuitRequested);
+  EXPECT_EQ(host.Quit(), 4);
+}
+
+}  // namespace
+}  // namespace engine
