@@ -39,7 +39,7 @@ GameHarness::Configure WithAds(std::string adsJson, std::optional<int> memoryMb 
       c.ads = dir / "ads.json";
       std::ofstream(c.ads) << adsJson;
     }
-    c.memoryMb = memoryMb;
+    if (memoryMb) c.memoryMb = memoryMb;
   };
 }
 

@@ -37,6 +37,7 @@ class GameHarness {
     config.soundDir = ONELINE_SOUND_DIR;
 #endif
     config.seed = 7;
+    config.memoryMb = 4096;  // a mid-range phone: both ad networks on, whatever machine runs the tests
     if (configure) configure(config, dir_);
     auto g = oneline::Game::Create(app, config);
     if (!g) {
