@@ -424,7 +424,7 @@ void App::Step(float dt) {
   eventSystem_->Process(*this);
   RunInvokes();
   RunRoutines();
-  tweens_->Update(deltaTime_, unscaledDeltaTime_);
+  tweens_->Update(deltaTime_);
   RunDestroys();
   RunSceneLoad();
   Compact();

@@ -137,7 +137,7 @@ void Shop::CloseShopePanel() {
     return;
   }
   Ref<GameObject> panelRef = panel;
-  engine::LocalMoveXTo(panel->transform()->GetChild(0), -900.0f, 0.5f, false)
+  engine::LocalMoveXTo(panel->transform()->GetChild(0), -900.0f, 0.5f)
       .SetEase(engine::Ease::InOutBack)
       .OnComplete([panelRef] {
         if (panelRef) panelRef->SetActive(false);

@@ -116,7 +116,6 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
 }
 
 int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
-  if (hooks.attach) hooks.attach(renderer_);
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool quit = false;
@@ -137,7 +136,6 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
     app.input().touches = pointers_.NextFrame();
     app.Step(dt);
-    if (hooks.afterStep) hooks.afterStep();
     SDL_RenderPresent(renderer_);
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);

@@ -149,7 +149,6 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
 }
 
 void ScriptRunner::Frame(std::vector<Touch> touches) {
-  if (hooks_.beforeFrame) hooks_.beforeFrame();
   app_.input().touches = std::move(touches);
   app_.Step(kFrame);
   ++frames_;
