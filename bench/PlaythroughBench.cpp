@@ -10,6 +10,7 @@
 #include "app/headless/ScriptRunner.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
+#include "flow/StoredKeys.hpp"
 #include "scenes/Game.hpp"
 
 using namespace game;
@@ -18,8 +19,8 @@ namespace {
 
 std::vector<oneline::ScriptStep> Script(const oneline::Game& game, int levels) {
   // The one-time review prompt would cover the complete panel at the second level: already seen.
-  engine::Json steps =
-      engine::Json::array({{{"prefs", {{"RateGame", 1}}}}, {{"wait", 0.2}}, {{"press", "HowToPlayCloseButton"}}});
+  engine::Json steps = engine::Json::array(
+      {{{"prefs", {{StoredKeys::RateGame, 1}}}}, {{"wait", 0.2}}, {{"press", "HowToPlayCloseButton"}}});
   for (int i = 0; i < levels && i < int(game.levels().size()); ++i) {
     const LevelFile& f = *game.levels()[size_t(i)].figure;
     const auto& route = f.hint->points.empty() ? f.hint->spline : f.hint->points;

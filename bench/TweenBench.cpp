@@ -52,8 +52,8 @@ void StartMixed(App& app, int count) {
 void BM_TweenUpdate(benchmark::State& state, void (*start)(App&, int)) {
   App app;
   start(app, int(state.range(0)));
-  app.tweens().Update(kFrame, kFrame);  // every tween past its start
-  for (auto _ : state) app.tweens().Update(kFrame, kFrame);
+  app.tweens().Update(kFrame);  // every tween past its start
+  for (auto _ : state) app.tweens().Update(kFrame);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["tweens"] = double(app.tweens().TotalPlayingTweens());
 }

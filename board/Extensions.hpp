@@ -99,7 +99,7 @@ class Extensions {
     if (list.size() < 2) return list;
     std::mt19937 generator(ClockSeed());
     for (int i = int(list.size()); i >= 2; --i) {
-      int a = i - 2 > 0 ? std::uniform_int_distribution<int>(0, i - 3)(generator) : 0;
+      int a = engine::UniformInt(generator, 0, i - 2);
       std::swap(list[size_t(i - 1)], list[size_t(a)]);
     }
     return list;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "board/FigureFields.hpp"
+
 namespace game {
 
 namespace JsonFields {
@@ -57,11 +59,20 @@ const Json& Require(const Json& object, std::string_view key, std::string_view p
   return *v;
 }
 
-void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_view> known, std::string_view path) {
+template <class Names>
+static void RejectUnknown(const Json& object, const Names& known, std::string_view path) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     if (std::find(known.begin(), known.end(), it.key()) == known.end())
       throw FieldError(Member(path, it.key()), "unknown field");
   }
+}
+
+void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_view> known, std::string_view path) {
+  RejectUnknown(object, known, path);
+}
+
+void RejectUnknownMembers(const Json& object, const std::vector<std::string_view>& known, std::string_view path) {
+  RejectUnknown(object, known, path);
 }
 
 float Float(const Json& value, std::string_view path) {
@@ -160,48 +171,24 @@ Json PointsJson(const std::vector<engine::Vector2>& points) {
   return a;
 }
 
-// Canonical member order of levels, hints, gradients and catalogues.
-static constexpr std::array kKeyOrder = {"name",
-                                         "levels",
-                                         "level",
-                                         "isHardLevel",
-                                         "lvlTime",
-                                         "drawLineColor",
-                                         "useSpline",
-                                         "crossings",
-                                         "edgeMidpointOffset",
-                                         "edgeJumpDistance",
-                                         "edgeOffset",
-                                         "cornerRadius",
-                                         "edgeRadius",
-                                         "levelLineWidth",
-                                         "drawLineWidth",
-                                         "cameraSize",
-                                         "cameraSizeComp",
-                                         "levelLineGradient",
-                                         "drawLineGradient",
-                                         "completeLineGradient",
-                                         "failLineGradient",
-                                         "speed",
-                                         "waitTime",
-                                         "jumpFactor",
-                                         "position",
-                                         "radius",
-                                         "overrideCollider",
-                                         "corners",
-                                         "points",
-                                         "spline",
-                                         "paths",
-                                         "hint",
-                                         "colorKeys",
-                                         "alphaKeys",
-                                         "color",
-                                         "alpha",
-                                         "time"};
+// Canonical member order of levels, hints, gradients and catalogues: the catalogue's entry fields,
+// the level's two flags, the figure's fields in their table's order, then the nested records'.
+static const std::vector<std::string_view>& KeyOrder() {
+  static const std::vector<std::string_view> order = [] {
+    std::vector<std::string_view> keys = {"name",    "levels",        "level",     "isHardLevel",
+                                          "lvlTime", "drawLineColor", "useSpline", "crossings"};
+    for (const FigureField& f : kFigureFields)
+      if (std::find(keys.begin(), keys.end(), f.name) == keys.end()) keys.push_back(f.name);
+    keys.insert(keys.end(), {"speed", "waitTime", "jumpFactor", "position", "radius", "overrideCollider", "corners",
+                             "points", "spline", "paths", "hint", "colorKeys", "alphaKeys", "color", "alpha", "time"});
+    return keys;
+  }();
+  return order;
+}
 
 static std::size_t KeyRank(const std::string& key) {
-  auto it = std::find(kKeyOrder.begin(), kKeyOrder.end(), key);
-  return static_cast<std::size_t>(it - kKeyOrder.begin());
+  const auto& order = KeyOrder();
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), key) - order.begin());
 }
 
 static std::vector<std::string> OrderedKeys(const Json& object) {

@@ -38,6 +38,8 @@ const engine::Json* Find(const engine::Json& object, std::string_view key);
 const engine::Json& Require(const engine::Json& object, std::string_view key, std::string_view path);
 void RejectUnknownMembers(const engine::Json& object, std::initializer_list<std::string_view> known,
                           std::string_view path);
+void RejectUnknownMembers(const engine::Json& object, const std::vector<std::string_view>& known,
+                          std::string_view path);
 
 float Float(const engine::Json& value, std::string_view path);
 bool Bool(const engine::Json& value, std::string_view path);

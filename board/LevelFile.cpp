@@ -1,6 +1,8 @@
 #include "board/LevelFile.hpp"
 
 #include <fstream>
+#include <variant>
+#include <vector>
 
 #include "board/GradientJson.hpp"
 #include "board/JsonFields.hpp"
@@ -13,13 +15,55 @@ using namespace JsonFields;
 
 namespace {
 
-float ReadFloat(const Json& object, std::string_view key, float fallback) {
-  return OptionalFloat(object, key, "", fallback);
+template <class... Cases>
+struct Overloaded : Cases... {
+  using Cases::operator()...;
+};
+
+void RequireBound(float value, const FigureField& field) {
+  switch (field.bound) {
+    case FieldBound::Any:
+      break;
+    case FieldBound::AtLeastZero:
+      RequireAtLeast(value, 0, field.name);
+      break;
+    case FieldBound::AboveZero:
+      RequireAbove(value, 0, field.name);
+      break;
+  }
 }
 
-engine::Gradient ReadOptionalGradient(const Json& object, std::string_view key) {
-  const Json* v = Find(object, key);
-  return v ? ReadGradient(*v, key) : engine::Gradient();
+// An absent field keeps the default it already holds.
+void ReadFigureFields(const Json& json, FigureFields& fields) {
+  for (const FigureField& f : kFigureFields)
+    std::visit(Overloaded{[&](bool FigureFields::*m) { fields.*m = OptionalBool(json, f.name, "", fields.*m); },
+                          [&](float FigureFields::*m) {
+                            fields.*m = OptionalFloat(json, f.name, "", fields.*m);
+                            RequireBound(fields.*m, f);
+                          },
+                          [&](engine::Gradient FigureFields::*m) {
+                            if (const Json* v = Find(json, f.name)) fields.*m = ReadGradient(*v, f.name);
+                          }},
+               f.member);
+}
+
+void WriteFigureFields(const FigureFields& fields, Json& json) {
+  for (const FigureField& f : kFigureFields) {
+    Json& out = json[std::string(f.name)];
+    std::visit(Overloaded{[&](bool FigureFields::*m) { out = fields.*m; },
+                          [&](float FigureFields::*m) { out = RoundedNumber(fields.*m); },
+                          [&](engine::Gradient FigureFields::*m) { out = GradientToJson(fields.*m); }},
+               f.member);
+  }
+}
+
+const std::vector<std::string_view>& LevelMembers() {
+  static const std::vector<std::string_view> members = [] {
+    std::vector<std::string_view> names = {"name", "corners", "paths", "hint", "crossings"};
+    for (const FigureField& f : kFigureFields) names.push_back(f.name);
+    return names;
+  }();
+  return members;
 }
 
 LevelCorner ReadCorner(const Json& value, const std::string& path) {
@@ -83,36 +127,11 @@ LevelHint ReadHint(const Json& value) {
 
 LevelFile ReadLevel(const Json& json) {
   if (!json.is_object()) throw FieldError("(top level)", "expected a level object; got " + Describe(json));
-  RejectUnknownMembers(
-      json,
-      {"name", "useSpline", "edgeMidpointOffset", "edgeJumpDistance", "edgeOffset", "cornerRadius", "edgeRadius",
-       "levelLineWidth", "drawLineWidth", "cameraSize", "cameraSizeComp", "levelLineGradient", "drawLineGradient",
-       "completeLineGradient", "failLineGradient", "corners", "paths", "hint", "crossings"},
-      "");
+  RejectUnknownMembers(json, LevelMembers(), "");
   LevelFile level;
   level.name = OptionalString(json, "name", "", "");
-  level.useSpline = OptionalBool(json, "useSpline", "", false);
   level.crossings = OptionalBool(json, "crossings", "", false);
-  level.edgeMidpointOffset = ReadFloat(json, "edgeMidpointOffset", level.edgeMidpointOffset);
-  RequireAtLeast(level.edgeMidpointOffset, 0, "edgeMidpointOffset");
-  level.edgeJumpDistance = ReadFloat(json, "edgeJumpDistance", level.edgeJumpDistance);
-  RequireAbove(level.edgeJumpDistance, 0, "edgeJumpDistance");
-  level.edgeOffset = ReadFloat(json, "edgeOffset", level.edgeOffset);
-  level.cornerRadius = ReadFloat(json, "cornerRadius", level.cornerRadius);
-  level.edgeRadius = ReadFloat(json, "edgeRadius", level.edgeRadius);
-  RequireAtLeast(level.edgeRadius, 0, "edgeRadius");
-  level.levelLineWidth = ReadFloat(json, "levelLineWidth", level.levelLineWidth);
-  RequireAbove(level.levelLineWidth, 0, "levelLineWidth");
-  level.drawLineWidth = ReadFloat(json, "drawLineWidth", level.drawLineWidth);
-  RequireAbove(level.drawLineWidth, 0, "drawLineWidth");
-  level.cameraSize = ReadFloat(json, "cameraSize", level.cameraSize);
-  RequireAbove(level.cameraSize, 0, "cameraSize");
-  level.cameraSizeComp = ReadFloat(json, "cameraSizeComp", level.cameraSizeComp);
-  RequireAbove(level.cameraSizeComp, 0, "cameraSizeComp");
-  level.levelLineGradient = ReadOptionalGradient(json, "levelLineGradient");
-  level.drawLineGradient = ReadOptionalGradient(json, "drawLineGradient");
-  level.completeLineGradient = ReadOptionalGradient(json, "completeLineGradient");
-  level.failLineGradient = ReadOptionalGradient(json, "failLineGradient");
+  ReadFigureFields(json, level);
 
   if (const Json* corners = Find(json, "corners")) {
     RequireArray(*corners, "corners");
@@ -148,21 +167,8 @@ Expected<LevelFile> LoadLevelFile(const std::filesystem::path& path) {
 Json ToJson(const LevelFile& level) {
   Json j = Json::object();
   if (!level.name.empty()) j["name"] = level.name;
-  j["useSpline"] = level.useSpline;
   if (level.crossings) j["crossings"] = true;
-  j["edgeMidpointOffset"] = RoundedNumber(level.edgeMidpointOffset);
-  j["edgeJumpDistance"] = RoundedNumber(level.edgeJumpDistance);
-  j["edgeOffset"] = RoundedNumber(level.edgeOffset);
-  j["cornerRadius"] = RoundedNumber(level.cornerRadius);
-  j["edgeRadius"] = RoundedNumber(level.edgeRadius);
-  j["levelLineWidth"] = RoundedNumber(level.levelLineWidth);
-  j["drawLineWidth"] = RoundedNumber(level.drawLineWidth);
-  j["cameraSize"] = RoundedNumber(level.cameraSize);
-  j["cameraSizeComp"] = RoundedNumber(level.cameraSizeComp);
-  j["levelLineGradient"] = GradientToJson(level.levelLineGradient);
-  j["drawLineGradient"] = GradientToJson(level.drawLineGradient);
-  j["completeLineGradient"] = GradientToJson(level.completeLineGradient);
-  j["failLineGradient"] = GradientToJson(level.failLineGradient);
+  WriteFigureFields(level, j);
 
   Json corners = Json::array();
   for (const auto& c : level.corners) {

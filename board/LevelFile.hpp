@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/FigureFields.hpp"
 #include "engine/Color.hpp"
 #include "engine/Expected.hpp"
 #include "engine/Json.hpp"
@@ -44,22 +45,9 @@ struct LevelHint {
   }
 };
 
-struct LevelFile {
+// The figure's editor fields come from FigureFields, the table that reads and writes them.
+struct LevelFile : FigureFields {
   std::string name;
-  bool useSpline = false;
-  float edgeMidpointOffset = 0.5f;
-  float edgeJumpDistance = 1;
-  float edgeOffset = 0;
-  float cornerRadius = 0;
-  float edgeRadius = 0.22f;
-  float levelLineWidth = 0.4f;
-  float drawLineWidth = 0.5f;
-  float cameraSize = 10;
-  float cameraSizeComp = 10;
-  engine::Gradient levelLineGradient;
-  engine::Gradient drawLineGradient;
-  engine::Gradient completeLineGradient;
-  engine::Gradient failLineGradient;
   std::vector<LevelCorner> corners;
   std::vector<LevelPath> paths;
   std::optional<LevelHint> hint;

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <random>
 
+#include "engine/Random.hpp"
+
 namespace game {
 
 using engine::Expected;
@@ -42,11 +44,6 @@ std::string Join(const std::vector<int>& values) {
   std::string s;
   for (std::size_t i = 0; i < values.size(); ++i) s += (i ? ", " : "") + std::to_string(values[i]);
   return s;
-}
-
-// A uniform integer in [0, n) that is the same on every standard library (unlike the distributions).
-int UniformIndex(std::mt19937& rng, int n) {
-  return static_cast<int>((static_cast<std::uint64_t>(rng()) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -263,14 +260,14 @@ float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
   int stuck = 0;
   for (int s = 0; s < strokes; ++s) {
     std::fill(traced.begin(), traced.end(), 0);
-    int v = starts[UniformIndex(rng, static_cast<int>(starts.size()))];
+    int v = starts[engine::UniformInt(rng, 0, static_cast<int>(starts.size()))];
     int done = 0;
     while (done < edgeCount) {
       open.clear();
       for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k)
         if (!traced[adj.edges[k]]) open.push_back(adj.edges[k]);
       if (open.empty()) break;
-      int e = open[UniformIndex(rng, static_cast<int>(open.size()))];
+      int e = open[engine::UniformInt(rng, 0, static_cast<int>(open.size()))];
       traced[e] = 1;
       ++done;
       v = Other(level.paths[e], v);

@@ -97,21 +97,8 @@ LinePath BuildPath(App& app, const LevelFile& file, size_t index, GameObject* ro
 GameObject* BuildFigure(App& app, const LevelFile& file) {
   GameObject* root = app.CreateGameObject(file.name.empty() ? "Level" : "Level " + file.name);
   auto* level = root->AddComponent<OneLineLevel>();
-  level->useSpline = file.useSpline;
+  static_cast<FigureFields&>(*level) = file;
   level->point = [](App& a) { return a.CreateGameObject("Point"); };
-  level->edgeMidpointOffset = file.edgeMidpointOffset;
-  level->edgeJumpDistance = file.edgeJumpDistance;
-  level->edgeOffset = file.edgeOffset;
-  level->cornerRadius = file.cornerRadius;
-  level->edgeRadius = file.edgeRadius;
-  level->levelLineWidth = file.levelLineWidth;
-  level->drawLineWidth = file.drawLineWidth;
-  level->cameraSize = file.cameraSize;
-  level->cameraSizeComp = file.cameraSizeComp;
-  level->levelLineGradient = file.levelLineGradient;
-  level->drawLineGradient = file.drawLineGradient;
-  level->completeLineGradient = file.completeLineGradient;
-  level->failLineGradient = file.failLineGradient;
 
   std::vector<OneLineCorner*> corners;
   for (size_t i = 0; i < file.corners.size(); ++i) {

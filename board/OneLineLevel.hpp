@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/FigureFields.hpp"
 #include "board/LinePath.hpp"
 #include "engine/App.hpp"
 #include "engine/Colliders.hpp"
@@ -20,20 +21,14 @@ class OneLineManager;
 
 // The figure of one level: lays out its edges, turns the single touch into a stroke over them, and
 // decides completion and failure. Set up in its first frame; reads input only while `isUpdating`.
-class OneLineLevel : public engine::Component {
+// The editor fields a level file carries (useSpline, the offsets, radii, widths, camera sizes and
+// gradients) come from FigureFields.
+class OneLineLevel : public engine::Component, public FigureFields {
  public:
   // Editor fields (a fresh component's defaults).
   bool validate = false;
-  bool useSpline = false;
   engine::Ref<OneLineHint> hint;
-  engine::Prefab point;  // template of one point object, made once per spline control point
-  float edgeMidpointOffset = 0.5f;
-  float edgeJumpDistance = 1;
-  float edgeOffset = 0;
-  float cornerRadius = 0;
-  float edgeRadius = 0.22f;
-  float levelLineWidth = 0.4f;
-  float drawLineWidth = 0.5f;
+  engine::Prefab point;         // template of one point object, made once per spline control point
   std::vector<LinePath> paths;  // order of every scan and tie-break
 
   // Run time.
@@ -43,12 +38,6 @@ class OneLineLevel : public engine::Component {
 
   engine::Ref<engine::EdgeCollider2D> edgeCol;  // copy of the current edge's collider points
   std::vector<engine::Ref<OneLineCorner>> corners;
-  engine::Gradient levelLineGradient;
-  engine::Gradient drawLineGradient;  // replaced at set-up by the catalogue entry's colour
-  engine::Gradient completeLineGradient;
-  engine::Gradient failLineGradient;
-  float cameraSize = 10;
-  float cameraSizeComp = 10;
   engine::Ref<engine::Camera> mainCam;
   engine::Ref<OneLineManager> manager;
 

@@ -7,6 +7,7 @@
 #include "flow/CameraShaker.hpp"
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
+#include "flow/StoredKeys.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/Shop.hpp"
 #include "services/Static.hpp"
@@ -81,7 +82,7 @@ void OneLineLevel::UpdateRestart() {
   failurePending = false;
   if (m && m->isShopLineColor) {
     // An absent shop or a stored index it does not have leaves the colour as it is.
-    const int skin = engine::Prefs::GetInt("LineColorShop", 0);
+    const int skin = engine::Prefs::GetInt(StoredKeys::LineColorShop, 0);
     if (Shop* shop = m->ShopeManager.get(); shop && skin >= 0 && skin < int(shop->levelLineGradient.size()))
       AllPathsColor(shop->levelLineGradient[size_t(skin)]);
   } else {

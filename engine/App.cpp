@@ -430,7 +430,7 @@ void App::Step(float dt) {
   eventSystem_->Process(*this);
   RunInvokes();
   RunRoutines();
-  tweens_->Update(deltaTime_, unscaledDeltaTime_);
+  tweens_->Update(deltaTime_);
   RunDestroys();
   RunSceneLoad();
   Compact();

@@ -2,6 +2,26 @@
 
 namespace engine {
 
+int UniformInt(std::mt19937& generator, int low, int high) {
+  if (high <= low) return low;
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(high) - low);
+  // Multiply-shift keeps the high word; drawing again below `floor` (2^32 mod span) removes the
+  // bias of the low values.
+  std::uint64_t product = std::uint64_t(generator()) * span;
+  if (static_cast<std::uint32_t>(product) < span) {
+    const std::uint32_t floor = (0u - span) % span;
+    while (static_cast<std::uint32_t>(product) < floor) product = std::uint64_t(generator()) * span;
+  }
+  return static_cast<int>(low + static_cast<std::int64_t>(product >> 32));
+}
+
+float UniformUnit(std::mt19937& generator) { return float(generator() >> 8) * (1.0f / 16777216.0f); }
+
+float UniformFloat(std::mt19937& generator, float low, float high) {
+  if (high <= low) return low;
+  return low + (high - low) * UniformUnit(generator);
+}
+
 std::mt19937& Random::Generator() {
   static std::mt19937 gen(12345u);
   return gen;
@@ -9,18 +29,10 @@ std::mt19937& Random::Generator() {
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 
-int Random::Range(int low, int high) {
-  if (high <= low) return low;
-  std::uniform_int_distribution<int> d(low, high - 1);
-  return d(Generator());
-}
+int Random::Range(int low, int high) { return UniformInt(Generator(), low, high); }
 
-float Random::Range(float low, float high) {
-  if (high <= low) return low;
-  std::uniform_real_distribution<float> d(low, high);
-  return d(Generator());
-}
+float Random::Range(float low, float high) { return UniformFloat(Generator(), low, high); }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() { return UniformUnit(Generator()); }
 
 }  // namespace engine

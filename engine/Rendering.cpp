@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/App.hpp"
+#include "engine/Random.hpp"
 #include "engine/Time.hpp"
 
 namespace engine {
@@ -43,7 +44,7 @@ static std::mt19937& EffectRandom() {
   static std::mt19937 gen(777u);
   return gen;
 }
-static float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(EffectRandom()); }
+static float Uniform(float a, float b) { return UniformFloat(EffectRandom(), a, b); }
 
 void ParticleSystem::Play() {
   playing_ = true;
@@ -75,7 +76,7 @@ void ParticleSystem::Emit(int count) {
     p.size = startSize * Uniform(0.6f, 1.2f);
     p.rotation = Uniform(0, 360);
     p.spin = Uniform(-360, 360);
-    p.color = palette.empty() ? startColor : palette[size_t(Uniform(0, float(palette.size()) - 0.001f))];
+    p.color = palette.empty() ? startColor : palette[size_t(UniformInt(EffectRandom(), 0, int(palette.size())))];
     particles_.push_back(p);
   }
 }

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.hpp"
+
 namespace engine {
-namespace {
-
-// [low, high) from the top 24 bits, the same on every platform.
-float Uniform(std::mt19937& random, float low, float high) {
-  float unit = float(random() >> 8) * (1.0f / 16777216.0f);
-  return low + (high - low) * unit;
-}
-
-}  // namespace
-
 ShakeTween::ShakeTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float seconds,
                        const ShakeSettings& s, std::mt19937& random)
     : getter_(std::move(getter)), setter_(std::move(setter)), snapping_(s.snapping) {
@@ -22,15 +14,15 @@ ShakeTween::ShakeTween(std::function<Vector3()> getter, std::function<void(Vecto
   int jolts = std::max(2, int(float(std::max(s.vibrato, 1)) * std::max(seconds, 0.0f)));
   float spread = std::clamp(s.randomness, 0.0f, 180.0f);
   if (s.mode == ShakeRandomnessMode::Harmonic) spread *= 0.25f;
-  float angle = Uniform(random, 0, 360);
+  float angle = UniformFloat(random, 0, 360);
   offsets_.reserve(size_t(jolts));
   for (int i = 0; i < jolts - 1; ++i) {
     float fade = s.fadeOut ? 1.0f - float(i) / float(jolts - 1) : 1.0f;
     float rad = angle * math::Deg2Rad;
-    float depth = s.mode == ShakeRandomnessMode::Harmonic ? (i % 2 == 0 ? 1.0f : -1.0f) : Uniform(random, -1, 1);
+    float depth = s.mode == ShakeRandomnessMode::Harmonic ? (i % 2 == 0 ? 1.0f : -1.0f) : UniformFloat(random, -1, 1);
     offsets_.push_back(Vector3{std::cos(rad) * s.strength.x, std::sin(rad) * s.strength.y, depth * s.strength.z} *
                        fade);
-    angle += 180 + Uniform(random, -spread, spread);
+    angle += 180 + UniformFloat(random, -spread, spread);
   }
   offsets_.push_back(Vector3{});
 }

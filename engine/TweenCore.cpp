@@ -14,31 +14,9 @@ void TweenCore::SetTarget(const Object* target) {
   targetId_ = target ? target->instanceId() : ObjectId{};
 }
 
-double TweenCore::FullDuration() const {
-  if (infinite()) return std::numeric_limits<double>::infinity();
-  return double(delay) + double(duration) * double(loops < 1 ? 1 : loops);
-}
-
-void TweenCore::Kill(bool completeFirst) {
-  if (killed) return;
-  if (completeFirst) Complete();
-  killed = true;
-}
-
-void TweenCore::Complete() {
-  if (killed || complete_ || infinite()) return;
-  Goto(FullDuration());
-}
-
 void TweenCore::Advance(double deltaTime) {
   if (killed || !playing || complete_) return;
   Goto(elapsed_ + deltaTime);
-}
-
-void TweenCore::InitializeNow() {
-  if (initialized_ || killed || !TargetAlive()) return;
-  initialized_ = true;
-  Initialize();
 }
 
 TweenCore::Place TweenCore::Locate(double local) {
@@ -58,62 +36,28 @@ TweenCore::Place TweenCore::Locate(double local) {
   return {lastLoop_, position, false};
 }
 
-void TweenCore::Fire(const std::function<void()>& callback) {
-  if (!callback) return;
-  auto copy = callback;  // the callback may replace itself
-  copy();
-}
-
-void TweenCore::Goto(double time, bool fireCallbacks) {
+void TweenCore::Goto(double time) {
   if (killed) return;
   if (!TargetAlive()) {
     killed = true;
     return;
   }
   elapsed_ = time;
-  if (time < delay - kTimeEpsilon) {
-    // Only a sequence moves a started tween back into its delay: show the start.
-    if (started_) Render(0, Evaluate(ease, 0, overshoot));
-    complete_ = false;
-    completedLoops_ = 0;
-    return;
-  }
-  InitializeNow();
-  if (!started_) {
-    started_ = true;
-    if (fireCallbacks) Fire(onStart);
-    if (killed) return;
+  if (time < delay - kTimeEpsilon) return;
+  if (!initialized_) {
+    initialized_ = true;
+    Initialize();
   }
   Place at = Locate(time - delay);
   float t = duration > 0 ? float(at.position / duration) : 1.0f;
   bool backwards = loopType == LoopType::Yoyo && at.loop % 2 == 1;
   Render(at.loop, Evaluate(ease, backwards ? 1 - t : t, overshoot));
-  if (fireCallbacks) Fire(onUpdate);
-  if (killed) return;
-
-  int done = at.atEnd ? (loops < 1 ? 1 : loops) : at.loop;
-  int previous = completedLoops_;
-  completedLoops_ = done;
-  // One call per finished loop; a frame longer than many loops does not stall on callbacks.
-  constexpr int kMaxStepCallsPerFrame = 1000;
-  if (fireCallbacks)
-    for (int i = previous; i < done && i < previous + kMaxStepCallsPerFrame && !killed; ++i) Fire(onStepComplete);
-  if (killed) return;
-  if (!at.atEnd) {
-    complete_ = false;
-    return;
-  }
-  if (complete_) return;
+  if (!at.atEnd || complete_) return;
   complete_ = true;
-  if (fireCallbacks) Fire(onComplete);
-}
-
-void TweenCore::Rewind() {
-  if (killed) return;
-  elapsed_ = 0;
-  complete_ = false;
-  completedLoops_ = 0;
-  if (initialized_ && TargetAlive()) Render(0, Evaluate(ease, 0, overshoot));
+  if (onComplete) {
+    auto callback = onComplete;  // the callback may replace itself
+    callback();
+  }
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@ namespace engine {
 enum class LoopType { Restart = 0, Yoyo = 1, Incremental = 2 };
 
 // The state and clock of one tween. Its value at any moment follows from the time since it was
-// played (delay included), so a tween can be stepped by frames, sent to its end, or scrubbed by a
-// sequence. Subclasses capture a start value and write the animated property.
+// played (delay included), so a tween can be stepped by frames of any length. Subclasses capture a
+// start value and write the animated property.
 class TweenCore {
  public:
   virtual ~TweenCore() = default;
@@ -22,10 +22,7 @@ class TweenCore {
   float overshoot = kDefaultOvershoot;
   int loops = 1;  // -1: without end
   LoopType loopType = LoopType::Restart;
-  bool unscaled = false;
-  bool relative = false;
-  bool fromMode = false;
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+  std::function<void()> onComplete;
 
   // The object the tween animates: a tween whose target is destroyed dies silently.
   void SetTarget(const Object* target);
@@ -34,30 +31,16 @@ class TweenCore {
 
   // Control
   bool playing = true;
-  bool killed = false;
-  bool nested = false;  // owned by a sequence, which moves its clock
-  void Kill(bool complete);
-  void Complete();
+  bool killed = false;  // a killed tween never completes
   // Steps the clock of a playing tween.
   void Advance(double deltaTime);
   // Shows the tween at `time` seconds after it was played; completion fires once when the end is
-  // reached. Callbacks are skipped when `fireCallbacks` is off (a sequence playing backwards).
-  void Goto(double time, bool fireCallbacks = true);
-  // Back to the start without callbacks, ready to play again.
-  virtual void Rewind();
-  // Captures the start value now (for From tweens, whose start shows at once).
-  void InitializeNow();
+  // reached.
+  void Goto(double time);
 
-  bool initialized() const { return initialized_; }
-  bool started() const { return started_; }
   bool complete() const { return complete_; }
   bool infinite() const { return loops < 0; }
   bool isActive() const { return !killed && !complete_; }
-  double elapsed() const { return elapsed_; }
-  int completedLoops() const { return completedLoops_; }
-  // Delay plus every loop; infinity for endless loops.
-  double FullDuration() const;
-  virtual bool IsCallback() const { return false; }
 
  protected:
   virtual void Initialize() = 0;
@@ -71,15 +54,12 @@ class TweenCore {
     bool atEnd;
   };
   Place Locate(double local);
-  void Fire(const std::function<void()>& callback);
 
   ObjectId targetId_{};
   bool hasTarget_ = false;
   bool initialized_ = false;
-  bool started_ = false;
   bool complete_ = false;
   double elapsed_ = 0;
-  int completedLoops_ = 0;
   // The loop the clock was last in, so a frame inside it needs no division.
   int lastLoop_ = 0;
   double lastLoopStart_ = 0;

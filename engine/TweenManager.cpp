@@ -33,53 +33,41 @@ Tween TweenManager::Add(std::shared_ptr<TweenCore> tween) {
   return Tween(std::move(tween));
 }
 
-void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {
+void TweenManager::Update(float scaledDeltaTime) {
   Walk walk(*this);
   // Tweens added by callbacks during this loop wait for the next frame.
   size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
     TweenCore* t = tweens_[i].get();  // the vector may grow; the tween itself does not move
-    if (t->killed || t->nested || !t->playing) continue;
-    t->Advance(t->unscaled ? unscaledDeltaTime : scaledDeltaTime);
+    if (t->killed || !t->playing) continue;
+    t->Advance(scaledDeltaTime);
   }
 }
 
 void TweenManager::DropFinished() {
   std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) {
     if (t->complete()) t->killed = true;
-    return t->killed || t->nested;
+    return t->killed;
   });
-}
-
-void TweenManager::KillAll(bool complete) {
-  Walk walk(*this);
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    TweenCore* t = tweens_[i].get();
-    if (!t->nested) t->Kill(complete);
-  }
 }
 
 template <class F>
 int TweenManager::ForTarget(ObjectId target, F&& action) {
   Walk walk(*this);
   int affected = 0;
-  // Completion callbacks may add tweens: those are not visited.
+  // Tweens added meanwhile are not visited.
   size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
     TweenCore* t = tweens_[i].get();
-    if (t->nested || !t->isActive() || !t->HasTarget(target) || !t->TargetAlive()) continue;
+    if (!t->isActive() || !t->HasTarget(target) || !t->TargetAlive()) continue;
     action(*t);
     ++affected;
   }
   return affected;
 }
 
-int TweenManager::Kill(ObjectId target, bool complete) {
-  return ForTarget(target, [complete](TweenCore& t) { t.Kill(complete); });
-}
-
-int TweenManager::Complete(ObjectId target) {
-  return ForTarget(target, [](TweenCore& t) { t.Complete(); });
+int TweenManager::Kill(ObjectId target) {
+  return ForTarget(target, [](TweenCore& t) { t.killed = true; });
 }
 
 int TweenManager::Pause(ObjectId target) {
@@ -90,23 +78,15 @@ int TweenManager::Play(ObjectId target) {
   return ForTarget(target, [](TweenCore& t) { t.playing = true; });
 }
 
-bool TweenManager::IsTweening(ObjectId target, bool alsoCheckIfPlaying) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::shared_ptr<TweenCore>& t) {
-    return !t->nested && t->isActive() && t->HasTarget(target) && t->TargetAlive() &&
-           (!alsoCheckIfPlaying || t->playing);
-  });
-}
-
 int TweenManager::TotalPlayingTweens() const {
   return int(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
-    return !t->nested && t->isActive() && t->playing && t->TargetAlive();
+    return t->isActive() && t->playing && t->TargetAlive();
   }));
 }
 
 int TweenManager::TotalActiveTweens() const {
-  return int(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
-    return !t->nested && t->isActive() && t->TargetAlive();
-  }));
+  return int(std::count_if(tweens_.begin(), tweens_.end(),
+                           [](const std::shared_ptr<TweenCore>& t) { return t->isActive() && t->TargetAlive(); }));
 }
 
 }  // namespace engine

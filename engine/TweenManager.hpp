@@ -22,18 +22,14 @@ class TweenManager {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  void Update(float scaledDeltaTime, float unscaledDeltaTime);
-  // Kills every tween; with `complete`, finite tweens are first sent to their end.
-  void KillAll(bool complete = false);
+  void Update(float scaledDeltaTime);
 
   Tween Add(std::shared_ptr<TweenCore> tween);
 
   // By target: the object a tween animates. Each returns how many tweens it affected.
-  int Kill(ObjectId target, bool complete = false);
-  int Complete(ObjectId target);
+  int Kill(ObjectId target);
   int Pause(ObjectId target);
   int Play(ObjectId target);
-  bool IsTweening(ObjectId target, bool alsoCheckIfPlaying = false) const;
   int TotalPlayingTweens() const;
   int TotalActiveTweens() const;
 

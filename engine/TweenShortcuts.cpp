@@ -17,14 +17,13 @@ namespace {
 // The getter and setter may use `target` freely: a tween checks that its target lives before
 // every step.
 template <class T, class Get, class Set>
-Tween Make(const Object* target, Get get, Set set, T endValue, float seconds, bool snapping = false) {
+Tween Make(const Object* target, Get get, Set set, T endValue, float seconds) {
   auto core = std::make_shared<ValueTween<T>>(std::function<T()>(get), std::function<void(T)>(set), endValue, seconds);
-  core->snapping = snapping;
   core->SetTarget(target);
   return Tweens::Launch(core);
 }
 
-Tween Rotate(Transform* t, Vector3 end, float seconds, RotateMode mode, bool world) {
+Tween Rotate(Transform* t, Vector3 end, float seconds, bool world) {
   if (!t) return {};
   std::function<Vector3()> get = [t, world] { return world ? t->eulerAngles() : t->localEulerAngles; };
   std::function<void(Vector3)> set = [t, world](Vector3 v) {
@@ -33,7 +32,7 @@ Tween Rotate(Transform* t, Vector3 end, float seconds, RotateMode mode, bool wor
     else
       t->localEulerAngles = v;
   };
-  auto core = std::make_shared<RotationTween>(get, set, end, seconds, mode);
+  auto core = std::make_shared<RotationTween>(get, set, end, seconds);
   core->SetTarget(t);
   return Tweens::Launch(core);
 }
@@ -45,59 +44,24 @@ Tween Fade(G* g, float endAlpha, float seconds) {
       g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, seconds);
 }
 
-template <class G>
-Tween Recolor(G* g, Color endColor, float seconds) {
-  if (!g) return {};
-  return Make<Color>(
-      g, [g] { return g->color; }, [g](Color c) { g->color = c; }, endColor, seconds);
-}
-
 }  // namespace
 
-Tween MoveTo(Transform* t, Vector3 end, float seconds, bool snapping) {
+Tween MoveTo(Transform* t, Vector3 end, float seconds) {
   if (!t) return {};
   return Make<Vector3>(
-      t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, seconds, snapping);
+      t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, seconds);
 }
 
-Tween MoveXTo(Transform* t, float end, float seconds, bool snapping) {
-  if (!t) return {};
-  return Make<float>(
-      t, [t] { return t->position().x; },
-      [t](float x) {
-        Vector3 p = t->position();
-        t->SetPosition({x, p.y, p.z});
-      },
-      end, seconds, snapping);
-}
-
-Tween MoveYTo(Transform* t, float end, float seconds, bool snapping) {
-  if (!t) return {};
-  return Make<float>(
-      t, [t] { return t->position().y; },
-      [t](float y) {
-        Vector3 p = t->position();
-        t->SetPosition({p.x, y, p.z});
-      },
-      end, seconds, snapping);
-}
-
-Tween LocalMoveTo(Transform* t, Vector3 end, float seconds, bool snapping) {
+Tween LocalMoveTo(Transform* t, Vector3 end, float seconds) {
   if (!t) return {};
   return Make<Vector3>(
-      t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, seconds, snapping);
+      t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, seconds);
 }
 
-Tween LocalMoveXTo(Transform* t, float end, float seconds, bool snapping) {
+Tween LocalMoveXTo(Transform* t, float end, float seconds) {
   if (!t) return {};
   return Make<float>(
-      t, [t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, end, seconds, snapping);
-}
-
-Tween LocalMoveYTo(Transform* t, float end, float seconds, bool snapping) {
-  if (!t) return {};
-  return Make<float>(
-      t, [t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, end, seconds, snapping);
+      t, [t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, end, seconds);
 }
 
 Tween ScaleTo(Transform* t, Vector3 end, float seconds) {
@@ -108,23 +72,14 @@ Tween ScaleTo(Transform* t, Vector3 end, float seconds) {
 
 Tween ScaleTo(Transform* t, float end, float seconds) { return ScaleTo(t, Vector3{end, end, end}, seconds); }
 
-Tween RotateTo(Transform* t, Vector3 end, float seconds, RotateMode mode) {
-  return Rotate(t, end, seconds, mode, true);
-}
+Tween RotateTo(Transform* t, Vector3 end, float seconds) { return Rotate(t, end, seconds, true); }
 
-Tween LocalRotateTo(Transform* t, Vector3 end, float seconds, RotateMode mode) {
-  return Rotate(t, end, seconds, mode, false);
-}
+Tween LocalRotateTo(Transform* t, Vector3 end, float seconds) { return Rotate(t, end, seconds, false); }
 
 Tween ShakePosition(Transform* t, float seconds, float strength, int vibrato, float randomness, bool snapping,
                     bool fadeOut, ShakeRandomnessMode mode) {
-  return ShakePosition(t, seconds, Vector3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut, mode);
-}
-
-Tween ShakePosition(Transform* t, float seconds, Vector3 strength, int vibrato, float randomness, bool snapping,
-                    bool fadeOut, ShakeRandomnessMode mode) {
   if (!t || !App::HasCurrent()) return {};
-  ShakeSettings settings{strength, vibrato, randomness, snapping, fadeOut, mode};
+  ShakeSettings settings{Vector3{strength, strength, 0}, vibrato, randomness, snapping, fadeOut, mode};
   auto core = std::make_shared<ShakeTween>([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; },
                                            seconds, settings, App::Current().tweens().random());
   core->SetTarget(t);
@@ -140,7 +95,5 @@ Tween OrthoSizeTo(Camera* camera, float end, float seconds) {
 
 Tween FadeTo(SpriteRenderer* renderer, float endAlpha, float seconds) { return Fade(renderer, endAlpha, seconds); }
 Tween FadeTo(Graphic* graphic, float endAlpha, float seconds) { return Fade(graphic, endAlpha, seconds); }
-Tween ColorTo(SpriteRenderer* renderer, Color endColor, float seconds) { return Recolor(renderer, endColor, seconds); }
-Tween ColorTo(Graphic* graphic, Color endColor, float seconds) { return Recolor(graphic, endColor, seconds); }
 
 }  // namespace engine

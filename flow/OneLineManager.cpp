@@ -17,6 +17,7 @@
 #include "flow/CameraShaker.hpp"
 #include "flow/Preferences.hpp"
 #include "flow/R_Manager.hpp"
+#include "flow/StoredKeys.hpp"
 #include "flow/Vibration.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "sdk/AdStage.hpp"
@@ -240,10 +241,10 @@ engine::Routine OneLineManager::Complete() {
 
   SetActive(tick, false);
   if (int64_t(Preferences::Level()) >= FirebaseManager::AdLevel - 1) {
-    if (Prefs::GetInt("RateGame") != 0) {
+    if (Prefs::GetInt(StoredKeys::RateGame) != 0) {
       Interstitial();
     } else {
-      Prefs::SetInt("RateGame", 1);
+      Prefs::SetInt(StoredKeys::RateGame, 1);
       HideBanner();
       if (R_Manager) R_Manager->gameObject()->SetActive(true);
     }
@@ -278,7 +279,7 @@ void OneLineManager::LevelUpdate() {
     Preferences::SetLevel(Preferences::Level() + 1);
   }
   Preferences::SetLevelNumber(Preferences::LevelNumber() + 1);
-  Prefs::SetInt("lvlprogress", Prefs::GetInt("lvlprogress") + 1);
+  Prefs::SetInt(StoredKeys::LevelProgress, Prefs::GetInt(StoredKeys::LevelProgress) + 1);
 }
 
 void OneLineManager::Replay() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flow/StoredKeys.hpp"
+
 namespace game {
 
 // Named access to the stored values the game flow owns. Every read names its default.
@@ -7,12 +9,12 @@ class Preferences {
  public:
   Preferences() = delete;
 
-  static constexpr const char* LevelKey = "OneLineLevel";
-  static constexpr const char* LevelNumberKey = "OneLineLevelNumber";
-  static constexpr const char* MusicKey = "Music";
-  static constexpr const char* SoundKey = "Sound";
-  static constexpr const char* VibrateKey = "Vibration";
-  static constexpr const char* FirstTimeTutorialKey = "FirstTimeTutorial";
+  static constexpr const char* LevelKey = StoredKeys::Level;
+  static constexpr const char* LevelNumberKey = StoredKeys::LevelNumber;
+  static constexpr const char* MusicKey = StoredKeys::Music;
+  static constexpr const char* SoundKey = StoredKeys::Sound;
+  static constexpr const char* VibrateKey = StoredKeys::Vibration;
+  static constexpr const char* FirstTimeTutorialKey = StoredKeys::FirstTimeTutorial;
 
   // Position in the ordered catalogue, from 0.
   static int Level();

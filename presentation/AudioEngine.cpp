@@ -2,6 +2,7 @@
 
 #include "engine/App.hpp"
 #include "engine/Prefs.hpp"
+#include "flow/StoredKeys.hpp"
 
 namespace game {
 
@@ -32,8 +33,8 @@ void AudioEngine::GenerateMusicSource(GameObject* obj) { NewSource(obj, musicSou
 void AudioEngine::GenerateSoundSource(GameObject* obj) { NewSource(obj, soundSources); }
 
 void AudioEngine::CheckPreferences() {
-  bool musicOff = engine::Prefs::GetInt("Music", 1) == 0;
-  bool soundOff = engine::Prefs::GetInt("Sound", 1) == 0;
+  bool musicOff = engine::Prefs::GetInt(StoredKeys::Music, 1) == 0;
+  bool soundOff = engine::Prefs::GetInt(StoredKeys::Sound, 1) == 0;
   for (auto& s : musicSources)
     if (s) s->SetMute(musicOff);
   for (auto& s : soundSources)

@@ -1,6 +1,7 @@
 #include "presentation/AudioManager.hpp"
 
 #include "engine/Prefs.hpp"
+#include "flow/StoredKeys.hpp"
 
 namespace game {
 
@@ -10,8 +11,8 @@ using engine::AudioSource;
 void AudioManager::Start() { CheckPreferences(); }
 
 void AudioManager::CheckPreferences() {
-  if (AudioSource* music = musicSource.get()) music->SetMute(engine::Prefs::GetInt("Music", 1) == 0);
-  if (AudioSource* sound = soundSource.get()) sound->SetMute(engine::Prefs::GetInt("Sound", 1) == 0);
+  if (AudioSource* music = musicSource.get()) music->SetMute(engine::Prefs::GetInt(StoredKeys::Music, 1) == 0);
+  if (AudioSource* sound = soundSource.get()) sound->SetMute(engine::Prefs::GetInt(StoredKeys::Sound, 1) == 0);
 }
 
 void AudioManager::PlayOn(AudioSource* source, const AudioClipRef& audioClip, bool loop, bool isInterrupt) {

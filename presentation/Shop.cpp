@@ -9,6 +9,7 @@
 #include "engine/Prefs.hpp"
 #include "engine/Tween.hpp"
 #include "flow/OneLineManager.hpp"
+#include "flow/StoredKeys.hpp"
 
 namespace game {
 
@@ -96,7 +97,7 @@ void Shop::ApplyLineSkin(int index) {
 }
 
 void Shop::SelectLineBtn(int index) {
-  engine::Prefs::SetInt("LineColorShop", index);
+  engine::Prefs::SetInt(StoredKeys::LineColorShop, index);
   if (OneLineManager* manager = OneLineManager::inst.get()) manager->isShopLineColor = index != 0;
   ApplyLineSkin(index);
   SelectedBtn(index);
@@ -105,12 +106,12 @@ void Shop::SelectLineBtn(int index) {
 void Shop::SelectPencileBtn(int index) {
   OneLineManager* manager = OneLineManager::inst.get();
   if (index != 0) {
-    engine::Prefs::SetInt("IsHand", 1);
+    engine::Prefs::SetInt(StoredKeys::IsHand, 1);
     if (manager) manager->isHand = true;
-    engine::Prefs::SetInt("Pencil", index);
+    engine::Prefs::SetInt(StoredKeys::Pencil, index);
     if (pencileImg && InRange(pencileSprite, index)) pencileImg->sprite = pencileSprite[size_t(index)];
   } else {
-    engine::Prefs::SetInt("IsHand", 0);
+    engine::Prefs::SetInt(StoredKeys::IsHand, 0);
     if (manager) manager->isHand = false;
   }
   SelectedBtn(index);
@@ -136,7 +137,7 @@ void Shop::CloseShopePanel() {
     return;
   }
   Ref<GameObject> panelRef = panel;
-  engine::LocalMoveXTo(panel->transform()->GetChild(0), -900.0f, 0.5f, false)
+  engine::LocalMoveXTo(panel->transform()->GetChild(0), -900.0f, 0.5f)
       .SetEase(engine::Ease::InOutBack)
       .OnComplete([panelRef] {
         if (panelRef) panelRef->SetActive(false);
@@ -185,15 +186,15 @@ void Shop::SelectedBtn(int n) { MarkItem(selectPopUp, n); }
 void Shop::SelectedBtnFirstCheck(int PopUp_Index, int Btn_Num) { MarkItem(PopUp_Index, Btn_Num); }
 
 void Shop::CheckStartUpShop() {
-  int line = engine::Prefs::GetInt("LineColorShop", 0);
-  int pencil = engine::Prefs::GetInt("Pencil", 0);
+  int line = engine::Prefs::GetInt(StoredKeys::LineColorShop, 0);
+  int pencil = engine::Prefs::GetInt(StoredKeys::Pencil, 0);
   OneLineManager* manager = OneLineManager::inst.get();
   if (line > 0) {
     if (manager) manager->isShopLineColor = true;
     ApplyLineSkin(line);
     SelectedBtnFirstCheck(0, line);
   }
-  if (engine::Prefs::GetInt("IsHand", 0) == 1) {
+  if (engine::Prefs::GetInt(StoredKeys::IsHand, 0) == 1) {
     if (manager) manager->isHand = true;
     if (pencileImg && InRange(pencileSprite, pencil)) pencileImg->sprite = pencileSprite[size_t(pencil)];
     SelectedBtnFirstCheck(1, pencil);

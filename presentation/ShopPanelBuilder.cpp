@@ -5,6 +5,7 @@
 
 #include "engine/Prefs.hpp"
 #include "engine/UiFactory.hpp"
+#include "flow/StoredKeys.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
@@ -164,7 +165,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
 
   // The line items are what the first opening shows; while the pop-in has showings left they
   // start a little small, so that it is seen.
-  if (engine::Prefs::GetInt("IsFirst", 0) <= 1)
+  if (engine::Prefs::GetInt(StoredKeys::IsFirst, 0) <= 1)
     for (Button* b : lineItems) b->transform()->localScale = {0.6f, 0.6f, 1};
 
   shop.allSelection[1]->SetActive(false);

@@ -15,7 +15,7 @@ void TweenMoveAndReturn::OnEnable() {
 
 void TweenMoveAndReturn::Move() {
   engine::Ref<TweenMoveAndReturn> self = this;
-  engine::LocalMoveTo(transform(), targetPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), targetPos, moveTime).SetEase(easeType).OnComplete([self] {
     // A routine cannot run on an object that is switched off; the return is then dropped.
     if (self && self->isActiveAndEnabled()) self->StartRoutine(self->StayAndReturn());
   });
@@ -24,7 +24,7 @@ void TweenMoveAndReturn::Move() {
 engine::Routine TweenMoveAndReturn::StayAndReturn() {
   co_await engine::Seconds(stayTime);
   engine::Ref<TweenMoveAndReturn> self = this;
-  engine::LocalMoveTo(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), startPos, moveTime).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }

@@ -11,7 +11,7 @@ void TweenMoveOnce::OnEnable() { Invoke("Move", initialDelay); }
 void TweenMoveOnce::Move() {
   if (!target) return;
   engine::Ref<TweenMoveOnce> self = this;
-  engine::LocalMoveTo(transform(), target->localPosition, duration, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), target->localPosition, duration).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }

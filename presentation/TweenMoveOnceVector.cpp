@@ -13,7 +13,7 @@ void TweenMoveOnceVector::OnEnable() { Invoke("Move", initialDelay); }
 void TweenMoveOnceVector::Move() {
   engine::Ref<TweenMoveOnceVector> self = this;
   engine::Vector3 destination = transform()->localPosition + target;
-  engine::LocalMoveTo(transform(), destination, duration, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), destination, duration).SetEase(easeType).OnComplete([self] {
     if (self) self->CompleteEvent.Invoke();
   });
 }

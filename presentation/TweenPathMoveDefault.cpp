@@ -25,7 +25,7 @@ void TweenPathMoveDefault::OnDisable() {
 
 void TweenPathMoveDefault::Move() {
   engine::Ref<TweenPathMoveDefault> self = this;
-  engine::LocalMoveTo(transform(), destination_, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), destination_, moveTime).SetEase(easeType).OnComplete([self] {
     // A tween that finishes after a disable ends the cycle here.
     if (self && self->gameObject()->activeInHierarchy()) self->StartRoutine(self->StayThen(false));
   });
@@ -33,7 +33,7 @@ void TweenPathMoveDefault::Move() {
 
 void TweenPathMoveDefault::Return() {
   engine::Ref<TweenPathMoveDefault> self = this;
-  engine::LocalMoveTo(transform(), startPos, moveTime, false).SetEase(easeType).OnComplete([self] {
+  engine::LocalMoveTo(transform(), startPos, moveTime).SetEase(easeType).OnComplete([self] {
     if (self && self->gameObject()->activeInHierarchy()) self->StartRoutine(self->StayThen(true));
   });
 }

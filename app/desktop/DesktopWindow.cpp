@@ -200,7 +200,6 @@ bool DesktopWindow::Vsync() const {
 void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
   using Clock = std::chrono::steady_clock;
   engine::App& app = host.app();
-  if (hooks.attach) hooks.attach(renderer_);
   // SDL's software renderer reports vsync but never waits.
   DisplayTiming timing{Vsync() && !software_, RefreshRate(), app.targetFrameRate()};
   int shownHz = timing.refreshHz > 0 ? timing.refreshHz : kUnknownRefreshHz;
@@ -235,7 +234,6 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
     app.input().touches = pointers_.NextFrame();
     if (!host.Iterate(dt)) break;
-    if (hooks.afterStep) hooks.afterStep();
     Clock::time_point presentStart = Clock::now();
     std::clock_t presentCpu = std::clock();
     SDL_RenderPresent(renderer_);

@@ -25,8 +25,6 @@ class DesktopWindow {
   };
   struct Hooks {
     std::function<void()> toggleSettings;                      // Escape
-    std::function<void(SDL_Renderer*)> attach;                 // the renderer exists: set up drawing
-    std::function<void()> afterStep;                           // drawn: present is next
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
   };
 

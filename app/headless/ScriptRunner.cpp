@@ -161,7 +161,6 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
 
 void ScriptRunner::Frame(std::vector<Touch> touches) {
   if (!host_.running()) return;
-  if (hooks_.beforeFrame) hooks_.beforeFrame();
   app_.input().touches = std::move(touches);
   host_.Iterate(kFrame);
   ++frames_;

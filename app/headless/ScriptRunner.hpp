@@ -37,7 +37,6 @@ class ScriptRunner {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
   struct Hooks {
-    std::function<void()> beforeFrame;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
   };
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "board/GradientJson.hpp"
@@ -134,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"width", "/levelLineWidth", "-0.1", "levelLineWidth: expected more than 0"},
         BadLevelCase{"camera size type", "/cameraSize", R"("big")", "cameraSize: expected a number"},
         BadLevelCase{"jump distance", "/edgeJumpDistance", "0", "edgeJumpDistance: expected more than 0"},
+        BadLevelCase{"midpoint offset", "/edgeMidpointOffset", "-0.1", "edgeMidpointOffset: expected at least 0"},
+        BadLevelCase{"edge radius", "/edgeRadius", "-1", "edgeRadius: expected at least 0"},
+        BadLevelCase{"drawn width", "/drawLineWidth", "0", "drawLineWidth: expected more than 0"},
+        BadLevelCase{"zoomed camera size", "/cameraSizeComp", "0", "cameraSizeComp: expected more than 0"},
+        BadLevelCase{"corner radius type", "/cornerRadius", "true", "cornerRadius: expected a number"},
+        BadLevelCase{"edge offset type", "/edgeOffset", "null", "edgeOffset: expected a number"},
+        BadLevelCase{"drawn gradient", "/drawLineGradient", "7", "drawLineGradient: "},
+        BadLevelCase{"complete gradient", "/completeLineGradient", R"("#12")", "completeLineGradient: "},
+        BadLevelCase{"crossings type", "/crossings", "0", "crossings: expected true or false"},
         BadLevelCase{"paths not array", "/paths", "{}", "paths: expected an array"},
         BadLevelCase{"unknown field", "/edgeJumpDistnace", "1", "edgeJumpDistnace: unknown field"},
         BadLevelCase{"bad gradient colour", "/failLineGradient", R"("red")", "failLineGradient: expected a colour"},
@@ -243,6 +253,22 @@ TEST(LevelFileTest, ToJsonRoundTripsEveryField) {
   EXPECT_FLOAT_EQ(again->hint->jumpFactor, 0.6f);
   EXPECT_EQ(again->hint->spline.size(), 4u);
   EXPECT_TRUE(again->hint->points.empty());
+}
+
+// Reading a shipped figure and writing it again gives the file as it is on disk.
+TEST(LevelFileTest, EveryShippedFigureWritesBackByteForByte) {
+  int files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ONELINE_SOURCE_DIR) / "levels" / "figures")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto level = LoadLevelFile(entry.path());
+    ASSERT_TRUE(level) << level.error();
+    EXPECT_EQ(LevelFileText(*level), onDisk) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 20);
 }
 
 TEST(LevelFileTest, LoadNamesTheFileWhenItCannotBeRead) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -41,6 +42,7 @@ TEST(RandomTest, AnEmptyOrInvertedRangeGivesLow) {
   EXPECT_EQ(Random::Range(4, 4), 4);
   EXPECT_EQ(Random::Range(9, 2), 9);
   EXPECT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+  EXPECT_EQ(Random::Range(2.5f, 1.5f), 2.5f);
 }
 
 TEST(RandomTest, SeedingRepeatsTheSequence) {
@@ -57,6 +59,37 @@ TEST(RandomTest, SeedingRepeatsTheSequence) {
   EXPECT_EQ(Random::value(), v1);
 }
 
+// The draws of one seed, worked out by hand from the generator's published algorithm and our
+// mappings: they hold with every standard library.
+TEST(RandomTest, ASeedGivesTheSameDrawsEverywhere) {
+  Random::InitState(2024);
+  std::vector<int> digits, hundreds;
+  for (int i = 0; i < 6; ++i) digits.push_back(Random::Range(0, 10));
+  for (int i = 0; i < 3; ++i) hundreds.push_back(Random::Range(-100, 100));
+  EXPECT_EQ(digits, (std::vector<int>{5, 7, 6, 7, 1, 5}));
+  EXPECT_EQ(hundreds, (std::vector<int>{-92, 78, -59}));
+  EXPECT_EQ(Random::value(), 16564172 / 16777216.0f);
+  EXPECT_EQ(Random::Range(0.0f, 1.0f), 1779439 / 16777216.0f);
+  EXPECT_EQ(Random::Range(INT_MIN, INT_MAX), -1987051205);
+  EXPECT_EQ(Random::Range(INT_MIN, INT_MAX), 975988962);
+}
+
+TEST(RandomTest, TheGeneratorIsTheStandardMersenneTwister) {
+  std::mt19937 generator;  // the standard's default seed, 5489
+  generator.discard(9999);
+  EXPECT_EQ(generator(), 4123659995u);
+}
+
+TEST(RandomTest, WideRangesStayInsideTheirBounds) {
+  // Spans of 2^32 - 1 and 3 * 2^30: the second redraws about a quarter of its draws.
+  const int skewedHigh = 1 << 30;  // INT_MIN + 3 * 2^30
+  std::mt19937 generator(3);
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_LT(UniformInt(generator, INT_MIN, INT_MAX), INT_MAX);
+    EXPECT_LT(UniformInt(generator, INT_MIN, skewedHigh), skewedHigh);
+  }
+}
+
 TEST(RandomTest, FloatDrawsStayInRange) {
   Random::InitState(5);
   for (int i = 0; i < 1000; ++i) {
@@ -65,7 +98,7 @@ TEST(RandomTest, FloatDrawsStayInRange) {
     EXPECT_LE(f, 3.0f);
     float v = Random::value();
     EXPECT_GE(v, 0.0f);
-    EXPECT_LE(v, 1.0f);
+    EXPECT_LT(v, 1.0f);
   }
 }
 

@@ -49,7 +49,6 @@ TEST_F(TweenTest, OrthoSizeWithOutBackOvershootsAndLandsExactlyOnTargetAtTheEnd)
   EXPECT_EQ(cam->orthographicSize, 7.0f);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(t.IsActive());
-  EXPECT_TRUE(t.IsComplete());
   Run(0.5f);
   EXPECT_EQ(cam->orthographicSize, 7.0f);
   EXPECT_EQ(completions, 1);
@@ -86,15 +85,12 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds) {
   Transform* t = MakeTransform();
-  bool started = false;
-  Tween tw = LocalMoveXTo(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
+  Tween tw = LocalMoveXTo(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear);
   Run(0.25f);
   EXPECT_EQ(t->localPosition.x, 0.0f);
-  EXPECT_FALSE(started);
-  EXPECT_TRUE(tw.IsPlaying());
+  EXPECT_TRUE(tw.IsActive());
   t->localPosition.x = 4;  // moved during the delay: the tween starts from here
   Run(0.25f + 0.5f);
-  EXPECT_TRUE(started);
   EXPECT_NEAR(t->localPosition.x, 7.0f, 1e-4f);
   Run(0.5f);
   EXPECT_EQ(t->localPosition.x, 10.0f);
@@ -108,67 +104,58 @@ struct LoopCase {
   float probeValue;  // value then
   float endsAt;      // seconds until completion
   float endValue;
-  int stepCompletions;
 };
 
 TEST_F(TweenTest, LoopsRepeatByKindAndCompleteOnceAfterTheLast) {
   // Linear 0 -> 1 over 0.5 s per loop.
   const LoopCase cases[] = {
-      {"restart x3", LoopType::Restart, 3, 1.25f, 0.5f, 1.5f, 1, 3},
-      {"yoyo x2 goes out and back", LoopType::Yoyo, 2, 0.75f, 0.5f, 1.0f, 0, 2},
-      {"yoyo x3 ends out", LoopType::Yoyo, 3, 1.25f, 0.5f, 1.5f, 1, 3},
-      {"incremental x2", LoopType::Incremental, 2, 0.75f, 1.5f, 1.0f, 2, 2},
-      {"incremental x3", LoopType::Incremental, 3, 1.25f, 2.5f, 1.5f, 3, 3},
-      {"zero loops count as one", LoopType::Restart, 0, 0.25f, 0.5f, 0.5f, 1, 1},
+      {"restart x3", LoopType::Restart, 3, 1.25f, 0.5f, 1.5f, 1},
+      {"yoyo x2 goes out and back", LoopType::Yoyo, 2, 0.75f, 0.5f, 1.0f, 0},
+      {"yoyo x3 ends out", LoopType::Yoyo, 3, 1.25f, 0.5f, 1.5f, 1},
+      {"incremental x2", LoopType::Incremental, 2, 0.75f, 1.5f, 1.0f, 2},
+      {"incremental x3", LoopType::Incremental, 3, 1.25f, 2.5f, 1.5f, 3},
+      {"zero loops count as one", LoopType::Restart, 0, 0.25f, 0.5f, 0.5f, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     App local;
     Transform* t = local.CreateGameObject("Looper")->transform();
-    int completions = 0, steps = 0;
+    int completions = 0;
     float valueAtCompletion = -1;
-    Tween tw = LocalMoveYTo(t, 1, 0.5f)
-                   .SetEase(Ease::Linear)
-                   .SetLoops(c.count, c.type)
-                   .OnStepComplete([&] { ++steps; })
-                   .OnComplete([&] {
-                     ++completions;
-                     valueAtCompletion = t->localPosition.y;
-                   });
+    Tween tw = LocalMoveXTo(t, 1, 0.5f).SetEase(Ease::Linear).SetLoops(c.count, c.type).OnComplete([&] {
+      ++completions;
+      valueAtCompletion = t->localPosition.x;
+    });
     int probeFrames = int(std::lround(c.probeAt * 60));
     int endFrames = int(std::lround(c.endsAt * 60));
     for (int f = 1; f <= endFrames + 30; ++f) {
       local.Step(kFrame);
       if (f == probeFrames) {
-        EXPECT_NEAR(t->localPosition.y, c.probeValue, 1e-4f);
+        EXPECT_NEAR(t->localPosition.x, c.probeValue, 1e-4f);
       }
       if (f == endFrames - 1) {
         EXPECT_EQ(completions, 0);
       }
       if (f == endFrames) {
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(t->localPosition.y, c.endValue);
+        EXPECT_EQ(t->localPosition.x, c.endValue);
       }
     }
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(steps, c.stepCompletions);
     EXPECT_EQ(valueAtCompletion, c.endValue);
-    EXPECT_EQ(t->localPosition.y, c.endValue);
+    EXPECT_EQ(t->localPosition.x, c.endValue);
     EXPECT_FALSE(tw.IsActive());
   }
 }
 
-TEST_F(TweenTest, EndlessLoopsNeverCompleteAndCompleteDoesNothingToThem) {
+TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   Transform* t = MakeTransform();
   int completions = 0;
-  Tween tw = ScaleTo(t, 2, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
-  Run(10.25f);
-  EXPECT_TRUE(tw.IsPlaying());
-  EXPECT_EQ(tw.CompletedLoops(), 20);
-  EXPECT_EQ(tw.Duration(), -1);
-  tw.Complete();
+  Tween tw = ScaleTo(t, 2, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  Run(10.25f);  // twenty loops and half of the next, which goes out again
   EXPECT_TRUE(tw.IsActive());
-  tw.Kill(true);
+  EXPECT_NEAR(t->localScale.x, 1.5f, 1e-3f);
+  EXPECT_EQ(Tweens::Kill(t), 1);
   EXPECT_FALSE(tw.IsActive());
   Run(1);
   EXPECT_EQ(completions, 0);
@@ -179,40 +166,14 @@ TEST_F(TweenTest, AKilledTweenNeverCompletesAndStaysWhereItWas) {
   int completions = 0;
   Tween tw = LocalMoveTo(t, {4, 4, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   Run(0.5f);
-  tw.Kill();
+  Tweens::Kill(t);
   Vector3 where = t->localPosition;
   EXPECT_NEAR(where.x, 2, 1e-4f);
   Run(1);
   EXPECT_EQ(t->localPosition, where);
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(tw.IsActive());
-  tw.Complete();  // a killed tween cannot be completed later
-  EXPECT_EQ(completions, 0);
   EXPECT_EQ(Tweens::TotalPlayingTweens(), 0);
-}
-
-TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletesOnce) {
-  Transform* t = MakeTransform();
-  int completions = 0;
-  Tween tw = LocalMoveXTo(t, 3, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
-  Run(0.25f);
-  tw.Kill(true);
-  EXPECT_EQ(t->localPosition.x, 0.0f);  // a yoyo of two ends back at its start
-  EXPECT_EQ(completions, 1);
-  Run(1);
-  EXPECT_EQ(completions, 1);
-}
-
-TEST_F(TweenTest, CompleteDuringTheDelayTakesTheStartThenJumpsToTheEnd) {
-  Transform* t = MakeTransform();
-  t->localPosition.x = 1;
-  int completions = 0;
-  Tween tw = LocalMoveXTo(t, 2, 1).SetDelay(5).SetRelative().OnComplete([&] { ++completions; });
-  app.Step(kFrame);
-  tw.Complete();
-  EXPECT_EQ(t->localPosition.x, 3.0f);
-  EXPECT_EQ(completions, 1);
-  EXPECT_FALSE(tw.IsActive());
 }
 
 TEST_F(TweenTest, KillPauseAndPlayByTargetReachOnlyThatTargetsTweens) {
@@ -228,8 +189,6 @@ TEST_F(TweenTest, KillPauseAndPlayByTargetReachOnlyThatTargetsTweens) {
   float frozen = a->localPosition.x;
   Run(0.5f);
   EXPECT_EQ(a->localPosition.x, frozen);
-  EXPECT_TRUE(Tweens::IsTweening(a));
-  EXPECT_FALSE(Tweens::IsTweening(a, true));
   EXPECT_EQ(Tweens::TotalPlayingTweens(), 1);
   EXPECT_EQ(Tweens::TotalActiveTweens(), 3);
   EXPECT_NEAR(b->localPosition.x, 0.75f, 1e-4f);
@@ -240,47 +199,26 @@ TEST_F(TweenTest, KillPauseAndPlayByTargetReachOnlyThatTargetsTweens) {
   EXPECT_EQ(completionsB, 1);
 
   EXPECT_EQ(Tweens::Kill(a), 2);
-  EXPECT_FALSE(Tweens::IsTweening(a));
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
   Run(1);
   EXPECT_EQ(completionsA, 0);
   EXPECT_EQ(Tweens::Kill(a), 0);
 }
 
-TEST_F(TweenTest, KillByTargetWithCompleteRunsTheirCompletions) {
-  Transform* t = MakeTransform();
-  std::vector<std::string> order;
-  LocalMoveXTo(t, 5, 1).OnComplete([&] { order.push_back("move"); });
-  ScaleTo(t, 2, 1).OnComplete([&] { order.push_back("scale"); });
-  app.Step(kFrame);
-  EXPECT_EQ(Tweens::Kill(t, true), 2);
-  EXPECT_EQ(order, (std::vector<std::string>{"move", "scale"}));
-  EXPECT_EQ(t->localPosition.x, 5.0f);
-  EXPECT_EQ(t->localScale, (Vector3{2, 2, 2}));
-}
-
 TEST_F(TweenTest, ATweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
   GameObject* go = app.CreateGameObject("Doomed");
   auto* sprite = go->AddComponent<SpriteRenderer>();
-  int completions = 0, updates = 0;
+  int completions = 0;
   Tween move = LocalMoveXTo(go->transform(), 1, 1).OnComplete([&] { ++completions; });
-  Tween fade = FadeTo(sprite, 0, 1).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
-  float value = 0;
-  Tween free = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1, 1).SetTarget(go);
+  Tween fade = FadeTo(sprite, 0, 1).OnComplete([&] { ++completions; });
   Run(0.25f);
-  int updatesBefore = updates;
   app.Destroy(go);
   app.Step(kFrame);  // the destroy takes effect at the end of this frame
   Run(2);
-  EXPECT_EQ(updates, updatesBefore + 1);
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(fade.IsActive());
-  EXPECT_FALSE(free.IsActive());
-  EXPECT_LT(value, 1.0f);
   EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
-  move.Complete();
-  move.Kill(true);
-  EXPECT_EQ(completions, 0);
 }
 
 TEST_F(TweenTest, FastRotationTakesTheShortWayAndEndsOnTheGivenAngle) {
@@ -300,24 +238,22 @@ TEST_F(TweenTest, FastRotationTakesTheShortWayAndEndsOnTheGivenAngle) {
 
 struct RotateCase {
   const char* name;
-  RotateMode mode;
   float from, to;
   float atHalf;  // z after half the time, linear ease
   float atEnd;
 };
 
-TEST_F(TweenTest, RotateModes) {
+TEST_F(TweenTest, RotationsTakeTheShortWay) {
   const RotateCase cases[] = {
-      {"fast turns back across zero", RotateMode::Fast, 10, 350, 0, 350},
-      {"fast takes the short way over 180", RotateMode::Fast, 0, 270, -45, 270},
-      {"beyond 360 turns as numbers", RotateMode::FastBeyond360, 0, 720, 360, 720},
-      {"local axis add adds", RotateMode::LocalAxisAdd, 30, 90, 75, 120},
+      {"turns back across zero", 10, 350, 0, 350},
+      {"turns back rather than 270 degrees forward", 0, 270, -45, 270},
+      {"a whole turn is no turn", 30, 390, 30, 390},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Transform* t = MakeTransform();
     t->localEulerAngles.z = c.from;
-    LocalRotateTo(t, {0, 0, c.to}, 1, c.mode).SetEase(Ease::Linear);
+    LocalRotateTo(t, {0, 0, c.to}, 1).SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_NEAR(math::DeltaAngle(c.atHalf, t->localEulerAngles.z), 0, 1e-3f) << t->localEulerAngles.z;
     Run(0.5f);
@@ -363,7 +299,7 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsToTheStart) {
 TEST_F(TweenTest, ShakeJoltsFadeOutAndRepeatForTheSameSeed) {
   auto offsetsOf = [](App& a) {
     Transform* t = a.CreateGameObject("Shaken")->transform();
-    Tween s = ShakePosition(t, 1, Vector3{1, 2, 0}, 10, 90);
+    Tween s = ShakePosition(t, 1, 1.5f, 10, 90);
     return static_cast<const ShakeTween&>(*s.core()).offsets();
   };
   std::vector<Vector3> first = offsetsOf(app);
@@ -373,39 +309,13 @@ TEST_F(TweenTest, ShakeJoltsFadeOutAndRepeatForTheSameSeed) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.back(), Vector3{});
   for (size_t i = 0; i + 1 < first.size(); ++i) {
-    // Elliptic strength: x within 1, y within 2, shrinking jolt by jolt.
-    float fade = 1 - float(i) / 9;
-    EXPECT_LE(std::abs(first[i].x), fade + 1e-5f);
-    EXPECT_LE(std::abs(first[i].y), 2 * fade + 1e-5f);
-    Vector3 unit{first[i].x / fade, first[i].y / (2 * fade), 0};
-    EXPECT_NEAR(unit.magnitude(), 1, 1e-4f);
+    // Each jolt reaches the strength, shrinking jolt by jolt, in the x-y plane.
+    float reach = 1.5f * (1 - float(i) / 9);
+    EXPECT_NEAR(first[i].magnitude(), reach, 1e-4f);
+    EXPECT_EQ(first[i].z, 0.0f);
   }
   other.tweens().SeedRandom(99);
   EXPECT_NE(offsetsOf(other), first);
-}
-
-TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
-  Transform* scaled = MakeTransform("Scaled");
-  Transform* unscaled = MakeTransform("Unscaled");
-  LocalMoveXTo(scaled, 1, 1).SetEase(Ease::Linear);
-  LocalMoveXTo(unscaled, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
-  app.SetTimeScale(0);
-  Run(0.5f);
-  EXPECT_EQ(scaled->localPosition.x, 0.0f);
-  EXPECT_NEAR(unscaled->localPosition.x, 0.5f, 1e-4f);
-  app.SetTimeScale(0.5f);
-  Run(0.5f);
-  EXPECT_NEAR(scaled->localPosition.x, 0.25f, 1e-4f);
-  EXPECT_EQ(unscaled->localPosition.x, 1.0f);
-}
-
-TEST_F(TweenTest, UnscaledDelayIgnoresTheTimeScaleToo) {
-  Transform* t = MakeTransform();
-  int completions = 0;
-  LocalMoveXTo(t, 1, 0.5f).SetDelay(0.5f).SetUpdate(true).OnComplete([&] { ++completions; });
-  app.SetTimeScale(0);
-  Run(1);
-  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(TweenTest, ATweenMadeByACallbackStartsInTheNextFrame) {
@@ -448,48 +358,18 @@ TEST_F(TweenTest, RestartingAPulseFromItsCompletionKillsAndStartsFromTheCurrentS
   EXPECT_NEAR(button->localScale.x, 0.95f, 0.01f);
   Run(0.3f);
   EXPECT_EQ(button->localScale, Vector3::one());
-  EXPECT_FALSE(Tweens::IsTweening(button));
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
-TEST_F(TweenTest, FromShowsTheGivenValueAtOnceAndPlaysToTheCurrentOne) {
-  Transform* t = MakeTransform();
-  t->localPosition.x = 2;
-  LocalMoveXTo(t, 8, 1).SetEase(Ease::Linear).SetDelay(0.5f).From();
-  EXPECT_EQ(t->localPosition.x, 8.0f);
-  Run(0.5f);
-  EXPECT_NEAR(t->localPosition.x, 8.0f, 1e-4f);
-  Run(0.5f);
-  EXPECT_NEAR(t->localPosition.x, 5.0f, 1e-4f);
-  Run(0.5f);
-  EXPECT_EQ(t->localPosition.x, 2.0f);
-}
-
-TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
-  Transform* t = MakeTransform();
-  t->localPosition = {1, 1, 0};
-  LocalMoveTo(t, {2, -1, 0}, 0.5f).SetRelative();
-  Run(0.5f);
-  EXPECT_EQ(t->localPosition, (Vector3{3, 0, 0}));
-}
-
-TEST_F(TweenTest, SnappingWritesWholeNumbers) {
-  Transform* t = MakeTransform();
-  LocalMoveTo(t, {10, 0, 0}, 1, true).SetEase(Ease::Linear);
-  for (int f = 0; f < 60; ++f) {
-    app.Step(kFrame);
-    EXPECT_EQ(t->localPosition.x, std::round(t->localPosition.x));
-  }
-  EXPECT_EQ(t->localPosition.x, 10.0f);
-}
-
-TEST_F(TweenTest, FadesAndColoursOfSpritesImagesAndTexts) {
+TEST_F(TweenTest, FadesOfSpritesImagesAndTexts) {
   GameObject* go = app.CreateGameObject("Label");
   auto* sprite = go->AddComponent<SpriteRenderer>();
   auto* image = go->AddComponent<Image>();
   auto* text = go->AddComponent<Text>();
   FadeTo(sprite, 0, 0.5f);
   FadeTo(image, 0.5f, 0.5f);
-  ColorTo(text, Color{1, 0, 0, 0.25f}, 0.5f);
+  text->color = Color{1, 0, 0, 1};
+  FadeTo(text, 0.25f, 0.5f);
   Run(0.5f);
   EXPECT_EQ(sprite->color, (Color{1, 1, 1, 0}));
   EXPECT_EQ(image->color, (Color{1, 1, 1, 0.5f}));
@@ -498,7 +378,7 @@ TEST_F(TweenTest, FadesAndColoursOfSpritesImagesAndTexts) {
   FadeTo(sprite, 1, 1);
   FadeTo(image, 1, 1);
   EXPECT_EQ(Tweens::Kill(sprite), 1);
-  EXPECT_TRUE(Tweens::IsTweening(image));
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 1);
 }
 
 TEST_F(TweenTest, AZeroDurationFadeAppliesInTheSameFrame) {
@@ -513,23 +393,23 @@ TEST_F(TweenTest, AZeroDurationFadeAppliesInTheSameFrame) {
 
 TEST_F(TweenTest, CallbacksMayKillTweensWhileTheyRun) {
   Transform* t = MakeTransform();
+  Transform* other = MakeTransform("Other");
   int completions = 0;
-  Tween self;
-  self = LocalMoveXTo(t, 1, 0.2f).OnUpdate([&] {
-    if (t->localPosition.x > 0.3f) self.Kill();
-  });
-  self.OnComplete([&] { ++completions; });
-  for (int i = 0; i < 5; ++i) ScaleTo(t, 2, 0.1f).OnComplete([&] { Tweens::KillAll(); });
-  LocalMoveYTo(t, 1, 5).OnComplete([&] { ++completions; });
+  for (int i = 0; i < 5; ++i)
+    ScaleTo(t, 2, 0.1f).OnComplete([&] {
+      Tweens::Kill(t);
+      Tweens::Kill(other);
+    });
+  LocalMoveXTo(t, 1, 5).OnComplete([&] { ++completions; });
+  LocalMoveXTo(other, 1, 5).OnComplete([&] { ++completions; });
   Run(0.05f);
-  EXPECT_FALSE(self.IsActive());
-  EXPECT_LT(t->localPosition.x, 0.6f);
-  EXPECT_EQ(Tweens::TotalActiveTweens(), 6);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 7);
   Run(0.05f);  // the first scale to finish kills everything, the other scales included
   EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
   EXPECT_LT(t->localScale.x, 2.0f + 1e-6f);
   Run(5);
   EXPECT_EQ(completions, 0);
+  EXPECT_LT(other->localPosition.x, 1.0f);
 }
 
 TEST_F(TweenTest, HandlesOutliveTheirApp) {
@@ -542,9 +422,8 @@ TEST_F(TweenTest, HandlesOutliveTheirApp) {
     EXPECT_TRUE(kept.IsActive());
   }
   EXPECT_FALSE(kept.IsActive());
-  kept.Kill(true);
-  kept.Complete();
-  kept.Play();
+  kept.SetDelay(1).SetEase(Ease::Linear).OnComplete([] {});
+  EXPECT_FALSE(kept.IsActive());
 }
 
 TEST_F(TweenTest, BadSettingsAreReportedAndIgnored) {
@@ -552,11 +431,12 @@ TEST_F(TweenTest, BadSettingsAreReportedAndIgnored) {
   Tween tw = LocalMoveXTo(t, 1, 0.5f).SetLoops(-3).SetDelay(-1);
   EXPECT_TRUE(Debug::Contains("Tween.SetLoops: -3 is not a loop count (-1 repeats without end)"));
   EXPECT_TRUE(Debug::Contains("Tween.SetDelay: -1.000000 is not a delay in seconds; using 0"));
-  LocalMoveYTo(t, 1, -2);
+  ScaleTo(t, 3, -2);
   EXPECT_TRUE(Debug::Contains("Tween: -2.000000 is not a duration in seconds; using 0"));
   Run(0.5f);
-  EXPECT_EQ(tw.CompletedLoops(), 1);
-  EXPECT_EQ(t->localPosition, (Vector3{1, 1, 0}));
+  EXPECT_FALSE(tw.IsActive()) << "one loop, as if no loop count had been given";
+  EXPECT_EQ(t->localPosition.x, 1.0f);
+  EXPECT_EQ(t->localScale, (Vector3{3, 3, 3}));
 }
 
 TEST_F(TweenTest, NullTargetsAndMissingAppGiveEmptyHandles) {
@@ -565,97 +445,6 @@ TEST_F(TweenTest, NullTargetsAndMissingAppGiveEmptyHandles) {
   EXPECT_FALSE(OrthoSizeTo(nullptr, 1, 1).IsActive());
   EXPECT_EQ(Tweens::Kill(nullptr), 0);
   EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
-}
-
-TEST_F(TweenTest, SequencePlaysItsTimelineInOrder) {
-  Transform* t = MakeTransform();
-  auto* sprite = t->gameObject()->AddComponent<SpriteRenderer>();
-  std::vector<std::string> events;
-  Sequence s = Tweens::Sequence();
-  s.Append(LocalMoveXTo(t, 2, 0.5f).SetEase(Ease::Linear))
-      .Join(FadeTo(sprite, 0, 0.5f).SetEase(Ease::Linear))
-      .AppendCallback([&] { events.push_back("middle at x " + std::to_string(int(t->localPosition.x))); })
-      .Append(LocalMoveXTo(t, 4, 0.5f).SetEase(Ease::Linear))  // starts where the first move ended
-      .AppendInterval(0.5f);
-  s.OnComplete([&] { events.push_back("done"); });
-  EXPECT_EQ(s.Duration(), 1.5f);
-  Run(0.25f);
-  EXPECT_NEAR(t->localPosition.x, 1, 1e-4f);
-  EXPECT_NEAR(sprite->color.a, 0.5f, 1e-4f);
-  Run(0.5f);
-  EXPECT_NEAR(t->localPosition.x, 3, 1e-4f);
-  EXPECT_EQ(events, (std::vector<std::string>{"middle at x 2"}));
-  Run(0.5f);
-  EXPECT_EQ(t->localPosition.x, 4.0f);
-  EXPECT_EQ(events.size(), 1u);
-  Run(0.25f);
-  EXPECT_EQ(events, (std::vector<std::string>{"middle at x 2", "done"}));
-  EXPECT_FALSE(s.IsActive());
-}
-
-TEST_F(TweenTest, SequenceLoopsRestartOrGoBack) {
-  Transform* t = MakeTransform();
-  int callbacks = 0;
-  Sequence restart = Tweens::Sequence()
-                         .Append(LocalMoveXTo(t, 1, 0.5f).SetEase(Ease::Linear))
-                         .Append(LocalMoveYTo(t, 1, 0.5f).SetEase(Ease::Linear))
-                         .AppendCallback([&] { ++callbacks; });
-  restart.SetLoops(2, LoopType::Restart);
-  Run(1.25f);  // a quarter into the second loop: both moves restarted
-  EXPECT_NEAR(t->localPosition.x, 0.5f, 1e-4f);
-  EXPECT_NEAR(t->localPosition.y, 0, 1e-4f);
-  Run(0.75f);
-  EXPECT_EQ(t->localPosition, (Vector3{1, 1, 0}));
-  EXPECT_EQ(callbacks, 2);
-
-  Transform* u = MakeTransform();
-  Sequence yoyo = Tweens::Sequence()
-                      .Append(LocalMoveXTo(u, 1, 0.5f).SetEase(Ease::Linear))
-                      .Append(LocalMoveYTo(u, 1, 0.5f).SetEase(Ease::Linear));
-  yoyo.SetLoops(2, LoopType::Yoyo);
-  Run(1.25f);  // going back: y is undone first
-  EXPECT_NEAR(u->localPosition.x, 1, 1e-4f);
-  EXPECT_NEAR(u->localPosition.y, 0.5f, 1e-4f);
-  Run(0.75f);
-  EXPECT_EQ(u->localPosition, Vector3{});
-  EXPECT_FALSE(yoyo.IsActive());
-}
-
-TEST_F(TweenTest, SequenceRefusesWhatItCannotPlace) {
-  Transform* t = MakeTransform();
-  Tween endless = ScaleTo(t, 2, 1).SetLoops(-1);
-  Sequence s = Tweens::Sequence().Append(endless);
-  EXPECT_TRUE(Debug::Contains("Sequence.Append: a tween with endless loops (-1) has no end to place in a sequence"));
-  EXPECT_EQ(s.Duration(), 0.0f);
-  Tween placed = LocalMoveXTo(t, 1, 1);
-  s.Append(placed);
-  Tweens::Sequence().Append(placed);
-  EXPECT_TRUE(Debug::Contains("Sequence.Append: the tween is already in a sequence"));
-  app.Step(kFrame);
-  s.Append(LocalMoveYTo(t, 1, 1));
-  EXPECT_TRUE(Debug::Contains("Sequence.Append: the sequence has already started"));
-  EXPECT_EQ(s.Duration(), 1.0f);
-  // Refused tweens play on their own; a nested tween belongs to its sequence.
-  EXPECT_EQ(Tweens::Kill(t), 2);
-  Run(1);
-  EXPECT_EQ(t->localPosition.x, 1.0f);
-  EXPECT_FALSE(s.IsActive());
-}
-
-TEST_F(TweenTest, ASequenceOutlivesANestedTweensTarget) {
-  GameObject* doomed = app.CreateGameObject("Doomed");
-  Transform* kept = MakeTransform("Kept");
-  int completions = 0;
-  Sequence s = Tweens::Sequence()
-                   .Append(LocalMoveXTo(doomed->transform(), 1, 0.5f))
-                   .Join(LocalMoveXTo(kept, 1, 0.5f))
-                   .Append(LocalMoveYTo(doomed->transform(), 1, 0.5f));
-  s.OnComplete([&] { ++completions; });
-  Run(0.25f);
-  app.Destroy(doomed);
-  Run(1);
-  EXPECT_EQ(kept->localPosition.x, 1.0f);
-  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace

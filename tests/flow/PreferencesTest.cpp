@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "FlowTestSupport.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "engine/PreferenceStore.hpp"
 #include "flow/Preferences.hpp"
+#include "flow/StoredKeys.hpp"
 
 using namespace game;
 
@@ -46,12 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.key); });
 
 TEST(PreferenceKeys, AreTheExactStrings) {
-  EXPECT_STREQ(Preferences::LevelKey, "OneLineLevel");
-  EXPECT_STREQ(Preferences::LevelNumberKey, "OneLineLevelNumber");
-  EXPECT_STREQ(Preferences::MusicKey, "Music");
-  EXPECT_STREQ(Preferences::SoundKey, "Sound");
-  EXPECT_STREQ(Preferences::VibrateKey, "Vibration");
-  EXPECT_STREQ(Preferences::FirstTimeTutorialKey, "FirstTimeTutorial");
+  const std::pair<const char*, const char*> table[] = {
+      {StoredKeys::Level, "OneLineLevel"},
+      {StoredKeys::LevelNumber, "OneLineLevelNumber"},
+      {StoredKeys::Music, "Music"},
+      {StoredKeys::Sound, "Sound"},
+      {StoredKeys::Vibration, "Vibration"},
+      {StoredKeys::FirstTimeTutorial, "FirstTimeTutorial"},
+      {StoredKeys::LevelProgress, "lvlprogress"},
+      {StoredKeys::RateGame, "RateGame"},
+      {StoredKeys::LineColorShop, "LineColorShop"},
+      {StoredKeys::Pencil, "Pencil"},
+      {StoredKeys::IsHand, "IsHand"},
+      {StoredKeys::IsFirst, "IsFirst"},
+      {StoredKeys::AdmobCount, "AdmobCount"},
+      {StoredKeys::AdsStop, "AdsStop"},
+      {StoredKeys::MaxAdStop, "MaxAdStop"},
+      {StoredKeys::FirstTimeAppOpen, "firstTimeAppOpen"},
+      {StoredKeys::Audio, "Audio"},
+      {Preferences::LevelKey, "OneLineLevel"},
+      {Preferences::LevelNumberKey, "OneLineLevelNumber"},
+      {Preferences::MusicKey, "Music"},
+      {Preferences::SoundKey, "Sound"},
+      {Preferences::VibrateKey, "Vibration"},
+      {Preferences::FirstTimeTutorialKey, "FirstTimeTutorial"},
+  };
+  for (const auto& [key, expected] : table) EXPECT_STREQ(key, expected);
 }
 
 TEST_F(FreshProcess, KeysAreCaseSensitive) {

@@ -7,6 +7,7 @@
 
 #include "board/LevelGraph.hpp"
 #include "engine/Color.hpp"
+#include "engine/Random.hpp"
 
 using namespace game;
 
@@ -65,11 +66,9 @@ FigureGenerator::FigureGenerator(std::uint32_t seed, std::uint32_t index) {
   rng_.seed(seq);
 }
 
-float FigureGenerator::Uniform() { return static_cast<float>(rng_() >> 8) * (1.0f / 16777216.0f); }
+float FigureGenerator::Uniform() { return engine::UniformUnit(rng_); }
 float FigureGenerator::Uniform(float low, float high) { return low + (high - low) * Uniform(); }
-int FigureGenerator::Index(int n) {
-  return static_cast<int>((static_cast<std::uint64_t>(rng_()) * static_cast<std::uint64_t>(n)) >> 32);
-}
+int FigureGenerator::Index(int n) { return engine::UniformInt(rng_, 0, n); }
 bool FigureGenerator::Chance(float p) { return Uniform() < p; }
 
 FigureGenerator::Lattice FigureGenerator::MakeLattice(bool triangular) {
