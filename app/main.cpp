@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   config.settings = o.settings;
   config.seed = o.seed;
   config.memoryMb = o.memoryMb;
+  config.remoteConfig = o.remoteConfig;
+  config.consentAcceptAll = o.consentAcceptAll;
   config.soundDir = oneline::platform::SoundDirectory();
 
   engine::App app;

@@ -4,6 +4,7 @@
 
 #include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThreadQueue.hpp"
 #include "engine/Tween.hpp"
 
 namespace engine {
@@ -13,7 +14,10 @@ App* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
-App::App() : tweens_(std::make_unique<TweenManager>()), eventSystem_(std::make_unique<EventSystem>()) {
+App::App()
+    : tweens_(std::make_unique<TweenManager>()),
+      eventSystem_(std::make_unique<EventSystem>()),
+      mainThread_(std::make_shared<MainThreadQueue>()) {
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -422,6 +426,7 @@ void App::Step(float dt) {
   RunStarts();
   RunUpdates();
   eventSystem_->Process(*this);
+  mainThread_->RunPosted();
   RunInvokes();
   RunRoutines();
   tweens_->Update(deltaTime_, unscaledDeltaTime_);

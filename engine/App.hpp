@@ -13,6 +13,7 @@
 namespace engine {
 
 class TweenManager;
+class MainThreadQueue;
 class EventSystem;
 class AudioBackend;
 
@@ -28,8 +29,8 @@ using Prefab = std::function<GameObject*(App&)>;
 using SceneBuilder = std::function<void(App&)>;
 
 // The running application: objects, scenes and the frame loop.
-// Frame order: input; Start of new components; Update; UI clicks; due delayed calls; routines whose
-// wait is over; tweens; deferred destroys; a requested scene load; draw.
+// Frame order: input; Start of new components; Update; UI clicks; work posted from other threads; due
+// delayed calls; routines whose wait is over; tweens; deferred destroys; a requested scene load; draw.
 class App {
  public:
   App();
@@ -106,6 +107,9 @@ class App {
   const InputState& input() const { return input_; }
   TweenManager& tweens() { return *tweens_; }
   EventSystem& eventSystem() { return *eventSystem_; }
+  // Where worker threads hand their results to this app's main thread. Shared, so that a worker may
+  // still post after the app has gone (the work is then never run).
+  const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
   void SetRenderer(RenderBackend* r) { renderer_ = r; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
@@ -179,6 +183,7 @@ class App {
   InputState input_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> eventSystem_;
+  std::shared_ptr<MainThreadQueue> mainThread_;
   RenderBackend* renderer_ = nullptr;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;

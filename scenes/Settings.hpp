@@ -12,6 +12,10 @@ namespace oneline {
 struct Settings {
   std::string privacyPolicyUrl = "https://oneline-game.example/privacy";
   bool reviewRequestFails = false;
+  std::string remoteConfigUrl;                // remoteConfig.url: http://, https:// or file://; empty: none
+  bool remoteDependenciesAvailable = true;    // remoteConfig.dependencies: "available" or "unavailable"
+  bool consentInEea = true;                   // consent.geography: "EEA" or "other"
+  bool consentTestMode = false;               // consent.testMode: send the test-device id with the request
   engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
 };
 

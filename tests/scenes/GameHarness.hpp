@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 #include "sdk/vibration/Vibrator.hpp"
 
 // The whole game in-process, as the headless runner plays it: real scenes, real store in a
-// temporary folder, real catalogue, 1/60 s frames.
+// temporary folder, real catalogue, 1/60 s frames. The consent form is answered ahead (accept all),
+// as the runner's --consent does, unless a test passes its own answer (none: the form asks).
 class GameHarness {
  public:
-  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}) {
+  explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, std::optional<bool> consentAcceptAll = true,
+                       std::optional<std::string> remoteConfig = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
     sdk::Vibrator::GetSystemService().Clear();
@@ -33,6 +36,8 @@ class GameHarness {
     config.soundDir = ONELINE_SOUND_DIR;
 #endif
     config.seed = 7;
+    config.consentAcceptAll = consentAcceptAll;
+    config.remoteConfig = std::move(remoteConfig);
     auto g = oneline::Game::Create(app, config);
     if (!g) {
       ADD_FAILURE() << g.error();

@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace sdk {
+
+enum class ConsentKind { AnalyticsStorage, AdStorage, AdUserData, AdPersonalisation };
+enum class ConsentChoice { Granted, Denied };
+
+// Stand-in for the analytics half of the remote-configuration and analytics service. Everything it is
+// told becomes one line of events.jsonl with "sdk":"analytics":
+//   collection switch: {"event":"collection","params":{"enabled":true}}
+//   user property:     {"event":"userProperty","params":{"name":"signUpMethod","value":"Google"}}
+//   event:             {"event":"<name>","params":{"<parameter>":"<value>"}}   (params {} without one)
+//   consent, one line per setting:
+//                      {"event":"consent","params":{"status":"granted","type":"adStorage"}}
+// Events are dropped while collection is off; the service starts with collection on.
+class ServiceAnalytics {
+ public:
+  ServiceAnalytics() = delete;
+
+  static constexpr const char* kSdkName = "analytics";
+  // The service's standard property for how the player signed up.
+  static constexpr const char* kSignUpMethodProperty = "signUpMethod";
+
+  static void SetCollectionEnabled(bool enabled);
+  static bool collectionEnabled();
+  static void SetPlayerProperty(const std::string& name, const std::string& value);
+  static void RecordEvent(const std::string& name);
+  static void RecordEvent(const std::string& name, const std::string& parameter, const std::string& value);
+  // Every setting of the map, in the map's order.
+  static void ApplyConsent(const std::map<ConsentKind, ConsentChoice>& settings);
+
+  static const char* Name(ConsentKind kind);
+  static const char* Name(ConsentChoice choice);
+
+  static void Reset();  // collection back on (tests)
+};
+
+}  // namespace sdk
