@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -16,7 +17,15 @@ class MainThreadQueue {
   size_t RunPosted();
   size_t pending() const;
 
+  // Work under way on another thread that will post here. Front ends that step faster than real time
+  // (the headless runner) pace their frames to real time while there is some, so that game time and the
+  // worker's time agree.
+  void WorkStarted() { inFlight_.fetch_add(1); }
+  void WorkFinished() { inFlight_.fetch_sub(1); }
+  bool workInFlight() const { return inFlight_.load() > 0; }
+
  private:
+  std::atomic<int> inFlight_{0};
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> posted_;
 };

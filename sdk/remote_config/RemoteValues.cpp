@@ -159,17 +159,24 @@ ServiceTask<Done> RemoteValues::Fetch(std::chrono::seconds cacheLifetime) {
     return task;
   }
   auto queue = engine::App::Current().mainThread();
-  s.worker.thread = std::thread([url, address, limits, generation, cancel, queue, task]() mutable {
-    FetchedDocument document;
-    try {
-      document = FetchDocument(url, limits, *cancel);
-    } catch (const std::exception& e) {
-      document = {false, {}, e.what()};
-    }
-    queue->Post([generation, address, document = std::move(document), task = std::move(task)]() mutable {
-      Finish(generation, address, std::move(document), std::move(task));
+  queue->WorkStarted();
+  try {
+    s.worker.thread = std::thread([url, address, limits, generation, cancel, queue, task]() mutable {
+      FetchedDocument document;
+      try {
+        document = FetchDocument(url, limits, *cancel);
+      } catch (const std::exception& e) {
+        document = {false, {}, e.what()};
+      }
+      queue->Post([generation, address, document = std::move(document), task = std::move(task)]() mutable {
+        Finish(generation, address, std::move(document), std::move(task));
+      });
+      queue->WorkFinished();
     });
-  });
+  } catch (const std::exception& e) {
+    queue->WorkFinished();
+    Finish(generation, address, {false, {}, std::string("no worker thread: ") + e.what()}, task);
+  }
   return task;
 }
 
