@@ -39,6 +39,7 @@ struct State {
   int started = 0;
   uint64_t generation = 0;  // a Reset makes the results of earlier fetches stale
   bool running = false;
+  const engine::MainThreadQueue* runningFor = nullptr;  // the queue of the app that asked
   Worker worker;
 };
 
@@ -128,6 +129,14 @@ ServiceTask<Done> RemoteValues::RegisterDefaults(std::map<std::string, std::stri
 ServiceTask<Done> RemoteValues::Fetch(std::chrono::seconds cacheLifetime) {
   State& s = S();
   ServiceTask<Done> task;
+  const engine::MainThreadQueue* asking =
+      engine::App::HasCurrent() ? engine::App::Current().mainThread().get() : nullptr;
+  if (s.running && s.runningFor != asking) {
+    // The app that asked has gone; its result has nowhere to land.
+    s.worker.Stop();
+    ++s.generation;
+    s.running = false;
+  }
   if (s.running) {
     task.Fail("a fetch is already running");
     return task;
@@ -145,6 +154,7 @@ ServiceTask<Done> RemoteValues::Fetch(std::chrono::seconds cacheLifetime) {
   }
   s.status = FetchStatus::Pending;
   s.running = true;
+  s.runningFor = asking;
   ++s.started;
   s.worker.Stop();
   auto cancel = std::make_shared<std::atomic<bool>>(false);

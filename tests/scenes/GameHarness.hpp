@@ -22,7 +22,7 @@
 class GameHarness {
  public:
   explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, std::optional<bool> consentAcceptAll = true,
-                       std::optional<std::string> remoteConfig = {}) {
+                       std::optional<std::string> remoteConfig = {}, std::filesystem::path settings = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
     sdk::Vibrator::GetSystemService().Clear();
@@ -38,6 +38,7 @@ class GameHarness {
     config.seed = 7;
     config.consentAcceptAll = consentAcceptAll;
     config.remoteConfig = std::move(remoteConfig);
+    config.settings = std::move(settings);
     auto g = oneline::Game::Create(app, config);
     if (!g) {
       ADD_FAILURE() << g.error();
