@@ -22,7 +22,10 @@ class ServiceTask {
  public:
   // A pending task whose continuations go through the running app's queue (run in place without one).
   ServiceTask() : state_(std::make_shared<State>()) {
-    if (engine::App::HasCurrent()) state_->queue = engine::App::Current().mainThread();
+    if (engine::App::HasCurrent()) {
+      state_->queue = engine::App::Current().mainThread();
+      state_->hasQueue = true;
+    }
   }
 
   bool IsCompleted() const { return state_->done; }
@@ -73,16 +76,18 @@ class ServiceTask {
     std::optional<std::string> fault;
     T result{};
     std::vector<std::function<void(const ServiceTask&)>> waiting;
-    std::shared_ptr<engine::MainThreadQueue> queue;
+    // Weak: the queue holds posted work that holds this state. Work for an app that has gone is dropped.
+    std::weak_ptr<engine::MainThreadQueue> queue;
+    bool hasQueue = false;
   };
 
   void Schedule(std::function<void(const ServiceTask&)> work) const {
     auto self = *this;
     auto run = [self, work = std::move(work)]() mutable { work(self); };
-    if (state_->queue)
-      state_->queue->Post(std::move(run));
-    else
+    if (!state_->hasQueue)
       run();
+    else if (auto queue = state_->queue.lock())
+      queue->Post(std::move(run));
   }
   void Finish() {
     state_->done = true;
