@@ -220,7 +220,7 @@ void BuildResetConfirmPanel(Ui& ui, UmpManager* ump) {
   GameObject* title = ui::Rect(card, "ResetConfirmTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Reset progress?", 72, palette::text, true);
   GameObject* note = ui::Rect(card, "ResetConfirmNote", kTop, {0, -230}, {780, 80});
-  ui::Label(note, "Levels, switches, skins and privacy choices", 40, palette::textMuted);
+  ui::Label(note, "This erases every level and choice", 40, palette::textMuted);
   GameObject* panel = ui.resetConfirm;
   ui::LabelButton(card, "ResetConfirmButton", kBottom, {0, 230}, {600, 120}, "Reset", palette::danger,
                   engine::Color::white(), [ump] { ump->Restart(); });

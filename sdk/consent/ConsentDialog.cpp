@@ -69,7 +69,7 @@ GameObject* ConsentDialog::Build(engine::App& app) {
   engine::ui::Picture(card, "panel", kCard, true, 56);
   GameObject* title = engine::ui::Rect(card, "ConsentTitle", {0.5f, 1}, {0, -95}, {900, 90});
   engine::ui::Label(title, "Your privacy choices", 64, kInk, true);
-  const char* lines[] = {"We and our partners use data to show ads and improve the game.",
+  const char* lines[] = {"We use data to show ads and to improve the game.",
                          "Choose what you allow, or accept or reject everything."};
   for (int i = 0; i < 2; ++i) {
     GameObject* line = engine::ui::Rect(card, "ConsentExplanation" + std::to_string(i + 1), {0.5f, 1},
