@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   config.ads = o.ads;
   config.seed = o.seed;
   config.memoryMb = o.memoryMb;
+  config.remoteConfig = o.remoteConfig;
+  config.consentAcceptAll = o.consentAcceptAll;
   config.soundDir = oneline::platform::SoundDirectory();
 
   // The machine's services for the desktop; headless runs record addresses instead of opening them.

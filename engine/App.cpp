@@ -5,6 +5,7 @@
 #include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThreadQueue.hpp"
 #include "engine/Tween.hpp"
 
 namespace engine {
@@ -17,7 +18,8 @@ constexpr double kTimeEpsilon = 1e-5;
 App::App()
     : tweens_(std::make_unique<TweenManager>()),
       eventSystem_(std::make_unique<EventSystem>()),
-      debugLines_(std::make_unique<DebugLines>()) {
+      debugLines_(std::make_unique<DebugLines>()),
+      mainThread_(std::make_shared<MainThreadQueue>()) {
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -428,6 +430,7 @@ void App::Step(float dt) {
   RunStarts();
   RunUpdates();
   eventSystem_->Process(*this);
+  mainThread_->RunPosted();
   RunInvokes();
   RunRoutines();
   tweens_->Update(deltaTime_);

@@ -14,6 +14,7 @@ namespace engine {
 
 class TweenManager;
 class DebugLines;
+class MainThreadQueue;
 class EventSystem;
 class AudioBackend;
 
@@ -29,8 +30,9 @@ using Prefab = std::function<GameObject*(App&)>;
 using SceneBuilder = std::function<void(App&)>;
 
 // The running application: objects, scenes and the frame loop.
-// Frame order: input (the pointer, expired debug lines); Start of new components; Update; UI clicks; due delayed calls;
-// routines whose wait is over; tweens; deferred destroys; a requested scene load; draw.
+// Frame order: input (the pointer, expired debug lines); Start of new components; Update; UI clicks;
+// work posted from other threads; due delayed calls; routines whose wait is over; tweens; deferred
+// destroys; a requested scene load; draw.
 class App {
  public:
   App();
@@ -109,6 +111,9 @@ class App {
   EventSystem& eventSystem() { return *eventSystem_; }
   DebugLines& debugLines() { return *debugLines_; }
   const DebugLines& debugLines() const { return *debugLines_; }
+  // Where worker threads hand their results to this app's main thread. Shared, so that a worker may
+  // still post after the app has gone (the work is then never run).
+  const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
   void SetRenderer(RenderBackend* r) { renderer_ = r; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
@@ -184,6 +189,7 @@ class App {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> eventSystem_;
   std::unique_ptr<DebugLines> debugLines_;
+  std::shared_ptr<MainThreadQueue> mainThread_;
   RenderBackend* renderer_ = nullptr;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;

@@ -7,11 +7,14 @@
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/TextStore.hpp"
 #include "flow/OneLineManager.hpp"
 #include "scenes/PlayScene.hpp"
 #include "scenes/SketchScene.hpp"
 #include "scenes/SplashScene.hpp"
 #include "sdk/AdBehaviour.hpp"
+#include "sdk/consent/ConsentService.hpp"
+#include "sdk/remote_config/RemoteValues.hpp"
 
 using namespace game;
 
@@ -54,6 +57,7 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
     game->settings_.ads = std::move(*ads);
   }
   sdk::AdBehaviour::Use(game->settings_.ads.behaviour);
+  if (config.remoteConfig) game->settings_.remoteConfigUrl = *config.remoteConfig;
 
   auto levels = LoadLevels(config.catalogue);
   if (!levels) return R::Error(levels.error());
@@ -73,6 +77,15 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   engine::Application::SetDataPath(config.dataDir);
   if (!engine::Prefs::OpenInDirectory(config.dataDir))
     return R::Error(config.dataDir.string() + ": cannot open the preference store");
+  if (!engine::DefaultValues::OpenInDirectory(config.dataDir))
+    return R::Error(config.dataDir.string() + ": cannot open the default values store");
+
+  sdk::RemoteConfigSetup remote;
+  remote.url = game->settings_.remoteConfigUrl;
+  remote.dependenciesAvailable = game->settings_.remoteDependenciesAvailable;
+  sdk::RemoteValues::Configure(remote);
+  sdk::ConsentService::Configure(game->settings_.consentInEea ? sdk::ConsentRegion::EEA : sdk::ConsentRegion::Other);
+  if (config.consentAcceptAll) sdk::ConsentService::AnswerAhead(*config.consentAcceptAll);
 
   if (config.seed) engine::Random::InitState(*config.seed);
   if (config.memoryMb) engine::SystemInfo::OverrideMemory(*config.memoryMb);

@@ -23,6 +23,8 @@ struct GameConfig {
   std::filesystem::path soundDir;   // empty: no sound files (silent clips keep their lengths)
   std::optional<unsigned> seed;
   std::optional<int> memoryMb;
+  std::optional<std::string> remoteConfig;  // over the settings' remoteConfig.url
+  std::optional<bool> consentAcceptAll;     // answers the consent form ahead: true accept all, false reject all
 };
 
 // A catalogue entry with its figure read and checked once per run.

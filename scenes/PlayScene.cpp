@@ -20,6 +20,8 @@
 #include "scenes/ServicesBuilder.hpp"
 #include "scenes/SoundPlayerBuilder.hpp"
 #include "scenes/UiBuilder.hpp"
+#include "sdk/consent/ConsentDialog.hpp"
+#include "services/UmpManager.hpp"
 
 using namespace game;
 
@@ -56,6 +58,8 @@ struct Ui {
   GameObject* hardIntro;
   GameObject* complete;
   GameObject* settings;
+  GameObject* resetConfirm;
+  engine::Button* resetProgressButton;
   GameObject* howToPlay;
   GameObject* timeout;
   GameObject* timer;
@@ -178,7 +182,7 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
 
 void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   GameObject* card;
-  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1040}, &card);
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1200}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Settings", 78, palette::text, true);
@@ -200,12 +204,32 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   sm->musicBtn = row("MusicButton", "icon_music", "Music", -300, [s] { s->MusicPressed(); });
   sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -470, [s] { s->SoundPressed(); });
   sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -640, [s] { s->VibratePressed(); });
+  ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 390}, {600, 110}, "Reset progress",
+                                           palette::backgroundAlt, palette::danger, nullptr);
   ui::LabelButton(card, "PrivacyButton", kBottom, {0, 250}, {600, 110}, "Privacy policy", palette::backgroundAlt,
                   palette::text, [s] { s->PrivacyPolicy(); });
   OneLineManager* mgr = m;
   ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 110}, {600, 120}, "Close", palette::primary,
                   engine::Color::white(), [mgr] { mgr->SettingsState(false); });
   ui.settings->SetActive(false);
+}
+
+// Reset progress asks first: it erases every stored value, the consent choice included.
+void BuildResetConfirmPanel(Ui& ui, UmpManager* ump) {
+  GameObject* card;
+  ui.resetConfirm = ui::Panel(ui.canvas, "ResetConfirmPanel", {860, 640}, &card);
+  PopIn(card);
+  GameObject* title = ui::Rect(card, "ResetConfirmTitle", kTop, {0, -120}, {760, 110});
+  ui::Label(title, "Reset progress?", 72, palette::text, true);
+  GameObject* note = ui::Rect(card, "ResetConfirmNote", kTop, {0, -230}, {780, 80});
+  ui::Label(note, "This erases every level and choice", 40, palette::textMuted);
+  GameObject* panel = ui.resetConfirm;
+  ui::LabelButton(card, "ResetConfirmButton", kBottom, {0, 230}, {600, 120}, "Reset", palette::danger,
+                  engine::Color::white(), [ump] { ump->Restart(); });
+  ui::LabelButton(card, "ResetCancelButton", kBottom, {0, 90}, {600, 110}, "Cancel", palette::backgroundAlt,
+                  palette::text, [panel] { panel->SetActive(false); });
+  ui.resetConfirm->SetActive(false);
+  ui.resetProgressButton->onClick.AddListener([panel] { panel->SetActive(true); });
 }
 
 void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
@@ -318,7 +342,9 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopCloseButton",
                                                  "ShopTab0",
                                                  "ShopTab1",
-                                                 "ShopTab2"};
+                                                 "ShopTab2",
+                                                 "ResetConfirmPanel",
+                                                 "ConsentDialog"};
   return names;
 }
 
@@ -369,8 +395,13 @@ void BuildPlayScene(engine::App& app, Game& game) {
   R_Manager* review = nullptr;
   BuildReviewPrompt(ui, &review);
   BuildHowToPlayPanel(ui, m);
+  // The consent cycle runs over the first level: the form shows until the player has chosen.
+  auto* ump = managerObject->AddComponent<UmpManager>();
+  ump->isTestMode = game.settings().consentTestMode;
   BuildSettingsPanel(ui, m, game.settings());
   if (game.settings().ads.countdownPanel) BuildAdCountdown(app, ui.canvas);
+  BuildResetConfirmPanel(ui, ump);
+  GameObject* consentDialog = sdk::ConsentDialog::Build(app);
 
   OneLineAudio* sounds = BuildSoundPlayer(app, game);
 
@@ -384,8 +415,8 @@ void BuildPlayScene(engine::App& app, Game& game) {
   m->shaker = Ref<CameraShaker>(shaker);
   m->sounds = Ref<OneLineAudio>(sounds);
   m->ShopeManager = Ref<Shop>(shop);
-  m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay), Ref<GameObject>(ui.complete),
-                       Ref<GameObject>(ui.timeout)};
+  m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay),    Ref<GameObject>(ui.complete),
+                       Ref<GameObject>(ui.timeout),  Ref<GameObject>(ui.resetConfirm), Ref<GameObject>(consentDialog)};
   m->completeParts = {Ref<engine::ParticleSystem>(confettiLeft), Ref<engine::ParticleSystem>(confettiRight)};
   m->fillerImg = Ref<engine::Image>(ui.fill);
   m->progressionObject = Ref<GameObject>(ui.progress);

@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "sdk/review/ReviewManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
+#include "sdk/remote_config/DocumentFetch.hpp"
 
 namespace oneline {
 
@@ -37,6 +38,35 @@ engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::strin
     auto ads = ParseAdSettings(j["ads"], source);
     if (!ads) return R::Error(ads.error());
     s.ads = std::move(*ads);
+  }
+  if (j.contains("remoteConfig")) {
+    const auto& r = j["remoteConfig"];
+    if (!r.is_object()) return R::Error(source + ": remoteConfig must be an object");
+    if (r.contains("url")) {
+      if (!r["url"].is_string()) return R::Error(source + ": remoteConfig.url must be a string");
+      s.remoteConfigUrl = r["url"].get<std::string>();
+      if (!s.remoteConfigUrl.empty() && !sdk::IsFetchableAddress(s.remoteConfigUrl))
+        return R::Error(source + ": remoteConfig.url must start with http://, https:// or file://");
+    }
+    if (r.contains("dependencies")) {
+      std::string d = r["dependencies"].is_string() ? r["dependencies"].get<std::string>() : "";
+      if (d != "available" && d != "unavailable")
+        return R::Error(source + ": remoteConfig.dependencies must be \"available\" or \"unavailable\"");
+      s.remoteDependenciesAvailable = d == "available";
+    }
+  }
+  if (j.contains("consent")) {
+    const auto& c = j["consent"];
+    if (!c.is_object()) return R::Error(source + ": consent must be an object");
+    if (c.contains("geography")) {
+      std::string g = c["geography"].is_string() ? c["geography"].get<std::string>() : "";
+      if (g != "EEA" && g != "other") return R::Error(source + ": consent.geography must be \"EEA\" or \"other\"");
+      s.consentInEea = g == "EEA";
+    }
+    if (c.contains("testMode")) {
+      if (!c["testMode"].is_boolean()) return R::Error(source + ": consent.testMode must be true or false");
+      s.consentTestMode = c["testMode"].get<bool>();
+    }
   }
   return s;
 }

@@ -15,6 +15,10 @@ struct Settings {
   bool reviewRequestFails = false;            // "review.requestFails": every review request fails
   bool vibrationEnabled = true;               // "vibration.enabled": off, the device never vibrates
   AdSettings ads;                             // "ads"
+  std::string remoteConfigUrl;                // remoteConfig.url: http://, https:// or file://; empty: none
+  bool remoteDependenciesAvailable = true;    // remoteConfig.dependencies: "available" or "unavailable"
+  bool consentInEea = true;                   // consent.geography: "EEA" or "other"
+  bool consentTestMode = false;               // consent.testMode: send the test-device id with the request
   engine::Json raw = engine::Json::object();  // the whole file, for the SDK stand-ins
 };
 

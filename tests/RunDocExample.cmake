@@ -3,7 +3,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 execute_process(
-  COMMAND ${GAME} --headless --script ${SCRIPT} --scene 1 --data-dir ${WORK}/data --screenshot-dir ${WORK}
+  COMMAND ${GAME} --headless --script ${SCRIPT} --scene 1 --consent accept --data-dir ${WORK}/data --screenshot-dir ${WORK}
           --state ${WORK}/state.json
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,6 +1,8 @@
 #include "app/cli/Options.hpp"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace oneline {
 
@@ -19,6 +21,12 @@ Trace every edge of the figure in one stroke.
                         are off at 1024 or less; the mediation network at 2060 or less)
   --ads FILE            ad settings in place of "ads" of the settings file: the stand-in
                         networks' fill, delays, errors and paid values, the unit ids
+  --remote-config URL|FILE
+                        fetch the remote configuration from this http://, https:// or
+                        file:// address, or this file (over remoteConfig.url in the settings)
+  --consent accept|reject
+                        answer the consent form ahead, as that choice on the form would
+                        (stored like a real choice); without it a first start asks
   --fullscreen          start in fullscreen (F11 toggles it)
   --window WxH          window size (default 540x960)
   --headless            run without a window, driven by --script
@@ -102,6 +110,34 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.scene = int(n);
+    } else if (a == "--remote-config") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--remote-config needs an address or a file";
+        return r;
+      }
+      if (v.find("://") != std::string::npos) {
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0 && v.rfind("file://", 0) != 0) {
+          r.error = "--remote-config: the address must start with http://, https:// or file://";
+          return r;
+        }
+        o.remoteConfig = v;
+      } else {
+        std::error_code ec;
+        auto path = std::filesystem::absolute(v, ec);
+        if (ec) {
+          r.error = "--remote-config: \"" + v + "\" is not a usable path: " + ec.message();
+          return r;
+        }
+        o.remoteConfig = "file://" + path.lexically_normal().string();
+      }
+    } else if (a == "--consent") {
+      if (!value(v)) return r;
+      if (v != "accept" && v != "reject") {
+        r.error = "--consent: \"" + v + "\" must be accept or reject";
+        return r;
+      }
+      o.consentAcceptAll = v == "accept";
     } else if (a == "--memory-mb") {
       long long n;
       if (!value(v)) return r;

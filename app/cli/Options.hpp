@@ -23,6 +23,8 @@ struct Options {
   int screenshotWidth = 540, screenshotHeight = 960;
   int windowWidth = 540, windowHeight = 960;
   bool quiet = false;
+  std::optional<std::string> remoteConfig;  // an http(s):// or file:// address
+  std::optional<bool> consentAcceptAll;     // --consent accept (true) or reject (false)
 };
 
 struct ParseResult {

@@ -1,8 +1,11 @@
 #include "app/headless/ScriptRunner.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/EventSystem.hpp"
+#include "engine/MainThreadQueue.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
@@ -161,8 +164,15 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
 
 void ScriptRunner::Frame(std::vector<Touch> touches) {
   if (!host_.running()) return;
+  // While a worker (a remote fetch) is under way, frames follow the clock, as in the window, so the
+  // result lands at the game time it would there.
+  using Clock = std::chrono::steady_clock;
+  if (app_.mainThread()->workInFlight())
+    std::this_thread::sleep_until(lastFrame_ +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
   app_.input().touches = std::move(touches);
   host_.Iterate(kFrame);
+  lastFrame_ = Clock::now();
   ++frames_;
 }
 

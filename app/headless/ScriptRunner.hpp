@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -64,6 +65,7 @@ class ScriptRunner {
   Hooks hooks_;
   std::optional<engine::Vector2> held_;  // world position of a finger left down
   long long frames_ = 0;
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace oneline

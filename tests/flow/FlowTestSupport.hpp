@@ -20,6 +20,7 @@
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Rendering.hpp"
+#include "engine/TextStore.hpp"
 #include "engine/UI.hpp"
 #include "flow/CameraShaker.hpp"
 #include "flow/OneLineManager.hpp"
@@ -29,7 +30,10 @@
 #include "presentation/OneLineAudio.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/app_metrics/AppMetrics.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
+#include "sdk/remote_config/RemoteValues.hpp"
+#include "sdk/remote_config/ServiceAnalytics.hpp"
 #include "sdk/review/ReviewManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 #include "services/AMAnalytics.hpp"
@@ -55,6 +59,10 @@ class FreshProcess : public ::testing::Test {
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataPath(dataDir);
     engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::DefaultValues::Use(std::make_unique<engine::MemoryTextStore>());
+    sdk::RemoteValues::Reset();
+    sdk::ServiceAnalytics::Reset();
+    sdk::ConsentService::Reset();
     sdk::EventLog::Close();
     sdk::AppMetrics::Reset();
     sdk::GameEvents::Reset();
@@ -65,8 +73,10 @@ class FreshProcess : public ::testing::Test {
     engine::Random::InitState(7);
   }
   void TearDown() override {
+    sdk::RemoteValues::Reset();
     sdk::EventLog::Close();
     engine::Prefs::Use(nullptr);
+    engine::DefaultValues::Use(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,11 +19,21 @@
 #include "sdk/vibration/Vibrator.hpp"
 
 // The whole game in-process, as the headless runner plays it: real scenes, real store in a
-// temporary folder, real catalogue, 1/60 s frames.
+// temporary folder, real catalogue, 1/60 s frames. The consent form is answered ahead (accept all),
+// as the runner's --consent does, unless a test passes its own answer (none: the form asks).
 class GameHarness {
  public:
   // `configure` may change the configuration before the game is made; it gets the data directory.
   using Configure = std::function<void(oneline::GameConfig&, const std::filesystem::path& dataDir)>;
+  // The consent answer (none: the form asks), a remote configuration and a settings file.
+  static Configure Consent(std::optional<bool> acceptAll, std::optional<std::string> remoteConfig = {},
+                           std::filesystem::path settings = {}) {
+    return [=](oneline::GameConfig& c, const std::filesystem::path&) {
+      c.consentAcceptAll = acceptAll;
+      c.remoteConfig = remoteConfig;
+      if (!settings.empty()) c.settings = settings;
+    };
+  }
   explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, Configure configure = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
@@ -38,6 +49,7 @@ class GameHarness {
 #endif
     config.seed = 7;
     config.memoryMb = 4096;  // a mid-range phone: both ad networks on, whatever machine runs the tests
+    config.consentAcceptAll = true;
     if (configure) configure(config, dir_);
     auto g = oneline::Game::Create(app, config);
     if (!g) {

@@ -49,7 +49,8 @@ TEST_P(PlayScenePictures, ControlsDoNotOverlapAndStayOnScreen) {
 }
 
 TEST_P(PlayScenePictures, PanelsOpenOnScreenAndUnclipped) {
-  for (const char* panel : {"SettingsPanelCard", "CompletePanelCard", "TimeoutPanelCard", "HowToPlayPanelCard"}) {
+  for (const char* panel : {"SettingsPanelCard", "CompletePanelCard", "TimeoutPanelCard", "HowToPlayPanelCard",
+                            "ResetConfirmPanelCard", "ConsentCard"}) {
     engine::GameObject* go = h_->app.Find(panel, true);
     ASSERT_NE(go, nullptr) << panel;
     // Open it as the game does, full size.

@@ -1,0 +1,56 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/Json.hpp"
+#include "sdk/ServiceTask.hpp"
+#include "sdk/remote_config/DocumentFetch.hpp"
+
+namespace sdk {
+
+enum class DependencyResult { Available, Unavailable, OtherReason };
+enum class FetchStatus { Success, Failure, Pending };
+
+struct RemoteConfigSetup {
+  std::string url;                    // http://, https:// or file://; empty: no address
+  bool dependenciesAvailable = true;  // what the dependency check answers
+  FetchLimits limits;
+};
+
+// Stand-in for the remote-configuration half of the remote-configuration and analytics service.
+// A fetch reads one JSON object of key -> value from the configured address on a worker thread; the
+// result reaches the main thread through the engine, and frames keep running meanwhile. Activation
+// makes the fetched values the ones read. A key the active values lack reads as the registered
+// default, else as the service's empty value (0, "").
+//
+// Document: {"levels": {"Levels": [2, 0, 1]}, "admobcounter": 3, "adtimer": "45", ...}
+// Text of a value: a string as it is, a number in decimal, true/false, an object or array as its JSON.
+// Integer of a value: a whole JSON number, or a text holding one; anything else reads 0 (logged).
+class RemoteValues {
+ public:
+  RemoteValues() = delete;
+
+  static void Configure(RemoteConfigSetup setup);
+  static const RemoteConfigSetup& setup();
+
+  static ServiceTask<DependencyResult> CheckDependencies();
+  static ServiceTask<Done> RegisterDefaults(std::map<std::string, std::string> defaults);
+  // Values fetched within the last cacheLifetime are kept instead of fetching again; 0 always fetches.
+  static ServiceTask<Done> Fetch(std::chrono::seconds cacheLifetime);
+  // Pending until a fetch has finished.
+  static FetchStatus lastFetchStatus();
+  // Completes with true when the fetched values were new.
+  static ServiceTask<bool> ActivateFetched();
+
+  static std::string Text(const std::string& key);
+  static int64_t Integer(const std::string& key);
+
+  // Fetches that reached the network or a file (tests).
+  static int fetchesStarted();
+  // Ends a running fetch, waits for its worker and forgets every value and status (tests).
+  static void Reset();
+};
+
+}  // namespace sdk

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/cli/Options.hpp"
+
+struct RemoteFlagCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> remoteConfig;
+  std::optional<bool> consentAcceptAll;
+  const char* error;  // part of the message, or "" for none
+};
+
+class RemoteAndConsentFlags : public ::testing::TestWithParam<RemoteFlagCase> {};
+
+TEST_P(RemoteAndConsentFlags, ParseOrNameTheProblem) {
+  const auto& c = GetParam();
+  auto r = oneline::ParseOptions(c.args);
+  if (*c.error) {
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    return;
+  }
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.options.remoteConfig, c.remoteConfig);
+  EXPECT_EQ(r.options.consentAcceptAll, c.consentAcceptAll);
+}
+
+static std::string FileUrl(const char* relative) {
+  return "file://" + std::filesystem::absolute(relative).lexically_normal().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemoteAndConsentFlags,
+    ::testing::Values(RemoteFlagCase{"NeitherByDefault", {}, std::nullopt, std::nullopt, ""},
+                      RemoteFlagCase{"AnHttpsAddress",
+                                     {"--remote-config", "https://config.example/a.json?k=1"},
+                                     "https://config.example/a.json?k=1",
+                                     std::nullopt,
+                                     ""},
+                      RemoteFlagCase{"AFileAddress",
+                                     {"--remote-config", "file:///srv/remote.json"},
+                                     "file:///srv/remote.json",
+                                     std::nullopt,
+                                     ""},
+                      RemoteFlagCase{"APlainPathBecomesAFileAddress",
+                                     {"--remote-config", "conf/../remote.json"},
+                                     FileUrl("remote.json"),
+                                     std::nullopt,
+                                     ""},
+                      RemoteFlagCase{"AnotherScheme",
+                                     {"--remote-config", "ftp://config.example/a.json"},
+                                     std::nullopt,
+                                     std::nullopt,
+                                     "must start with http://, https:// or file://"},
+                      RemoteFlagCase{
+                          "NoValue", {"--remote-config"}, std::nullopt, std::nullopt, "--remote-config needs a value"},
+                      RemoteFlagCase{"Accept", {"--consent", "accept"}, std::nullopt, true, ""},
+                      RemoteFlagCase{"Reject", {"--consent", "reject"}, std::nullopt, false, ""},
+                      RemoteFlagCase{"AnotherAnswer",
+                                     {"--consent", "yes"},
+                                     std::nullopt,
+                                     std::nullopt,
+                                     "--consent: \"yes\" must be accept or reject"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Usage, NamesTheRemoteAndConsentFlags) {
+  std::string usage = oneline::UsageText();
+  EXPECT_NE(usage.find("--remote-config URL|FILE"), std::string::npos);
+  EXPECT_NE(usage.find("--consent accept|reject"), std::string::npos);
+}

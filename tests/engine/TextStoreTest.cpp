@@ -1,0 +1,135 @@
+#include "engine/TextStore.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/Log.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<SqliteTextStore> OpenOrFail(const fs::path& file) {
+  auto opened = SqliteTextStore::Open(file);
+  EXPECT_TRUE(opened.ok()) << opened.error();
+  return opened.ok() ? std::move(opened.value()) : nullptr;
+}
+
+struct TextStoreKind {
+  const char* name;
+  std::function<std::unique_ptr<TextStore>(const fs::path& dir)> make;
+};
+
+class EveryTextStore : public ::testing::TestWithParam<TextStoreKind> {
+ protected:
+  testsupport::TempDir dir{"texts"};
+};
+
+TEST_P(EveryTextStore, KeepsTextsByExactKeyAndErasesThemAll) {
+  auto store = GetParam().make(dir.path);
+  bool found = true;
+  EXPECT_EQ(store->GetString("IABTCF_PurposeConsents", "none", &found), "none");
+  EXPECT_FALSE(found);
+  store->SetString("IABTCF_PurposeConsents", "1111001011");
+  store->SetString("iabtcf_purposeconsents", "0");
+  store->SetString("IABTCF_gdprApplies", "1");
+  store->SetString("", "empty key");
+  store->SetString("IABTCF_PurposeConsents", "0000000000");
+  EXPECT_EQ(store->GetString("IABTCF_PurposeConsents", "", &found), "0000000000");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(store->GetString(""), "empty key");
+  EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"", "empty key"},
+                                                      {"IABTCF_PurposeConsents", "0000000000"},
+                                                      {"IABTCF_gdprApplies", "1"},
+                                                      {"iabtcf_purposeconsents", "0"}}));
+  store->DeleteKey("iabtcf_purposeconsents");
+  EXPECT_FALSE(store->HasKey("iabtcf_purposeconsents"));
+  EXPECT_TRUE(store->HasKey("IABTCF_gdprApplies"));
+  store->DeleteAll();
+  EXPECT_TRUE(store->Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryTextStore,
+                         ::testing::Values(TextStoreKind{"Memory",
+                                                         [](const fs::path&) {
+                                                           return std::unique_ptr<TextStore>(
+                                                               std::make_unique<MemoryTextStore>());
+                                                         }},
+                                           TextStoreKind{"Sqlite",
+                                                         [](const fs::path& dir) {
+                                                           return std::unique_ptr<TextStore>(
+                                                               OpenOrFail(dir / "defaults.sqlite3"));
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SqliteTextStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetQuiet(true);
+    Debug::ClearRecord();
+  }
+  testsupport::TempDir dir{"texts"};
+  fs::path file = dir.path / "defaults.sqlite3";
+};
+
+TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    auto opened = SqliteTextStore::Open(file);
+    if (!opened) _exit(2);
+    opened.value()->SetString("IABTCF_PurposeConsents", "1111111111");
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(3);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char byte = 0;
+  ssize_t got = read(ready[0], &byte, 1);
+  kill(child, SIGKILL);
+  close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
+  auto store = OpenOrFail(file);
+  EXPECT_EQ(store->GetString("IABTCF_PurposeConsents"), "1111111111");
+}
+
+TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->movedAside().has_value());
+  EXPECT_TRUE(fs::exists(*store->movedAside()));
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetString("k", "v");
+  EXPECT_EQ(store->GetString("k"), "v");
+  bool logged = false;
+  for (auto& l : Debug::Record())
+    logged |= l.level == LogLevel::Error && l.text.find(file.string() + " is damaged") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST(DefaultValuesDoor, OpensItsOwnFileInTheDataDirectory) {
+  testsupport::TempDir dir{"texts"};
+  ASSERT_TRUE(DefaultValues::OpenInDirectory(dir.path / "data"));
+  DefaultValues::SetString("IABTCF_gdprApplies", "1");
+  EXPECT_TRUE(fs::exists(dir.path / "data" / "defaults.sqlite3"));
+  DefaultValues::Use(nullptr);
+  ASSERT_TRUE(DefaultValues::OpenInDirectory(dir.path / "data"));
+  EXPECT_EQ(DefaultValues::GetString("IABTCF_gdprApplies"), "1");
+  DefaultValues::Use(nullptr);
+}
+
+}  // namespace
+}  // namespace engine

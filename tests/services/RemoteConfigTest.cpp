@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "../flow/FlowTestSupport.hpp"
+#include "engine/MainThreadQueue.hpp"
+#include "support/LocalHttpServer.hpp"
+
+using namespace game;
+using namespace flowtest;
+using engine::Json;
+using testsupport::LocalHttpServer;
+
+namespace {
+
+struct RemoteFields {
+  int64_t admobCounter, inGameAdTimer, inGameAdTimer2, adLevel, lvlprogress;
+  bool operator==(const RemoteFields&) const = default;
+};
+
+RemoteFields Current() {
+  return {FirebaseManager::AdmobCounter, FirebaseManager::InGameAdTimer, FirebaseManager::InGameAdTimer2,
+          FirebaseManager::AdLevel, FirebaseManager::Lvlprogress};
+}
+
+void PrintTo(const RemoteFields& f, std::ostream* os) {
+  *os << "{admobcounter " << f.admobCounter << ", adtimer " << f.inGameAdTimer << ", adtimer2 " << f.inGameAdTimer2
+      << ", adlevel " << f.adLevel << ", lvlprogression " << f.lvlprogress << "}";
+}
+
+constexpr RemoteFields kDefaults{0, 20, 20, 2, 1};
+
+// Drives the remote pass through the engine's frame loop at 1/60 s a frame; while the worker is under
+// way the loop keeps stepping (and gives the worker the processor now and then).
+struct PassRunner {
+  engine::App& app;
+  long framesWhileFetching = 0;
+  double gameTimeWhileFetching = 0;
+
+  void RunFor(double seconds) {
+    double end = app.time() + seconds;
+    while (app.time() < end) app.Step(kFrame);
+  }
+  // Past the 4 s delay, then until no worker is under way and nothing is left to hand over.
+  void RunPass() {
+    RunFor(4.2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int quiet = 0; quiet < 5 && std::chrono::steady_clock::now() < deadline;) {
+      bool busy = app.mainThread()->workInFlight() || app.mainThread()->pending() > 0;
+      if (app.mainThread()->workInFlight()) {
+        ++framesWhileFetching;
+        gameTimeWhileFetching += kFrame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      quiet = busy ? 0 : quiet + 1;
+      app.Step(kFrame);
+    }
+    ASSERT_FALSE(app.mainThread()->workInFlight()) << "the fetch never ended";
+  }
+};
+
+class RemotePass : public FreshProcess {
+ protected:
+  void SetUp() override {
+    FreshProcess::SetUp();
+    app = std::make_unique<engine::App>();
+    runner = std::make_unique<PassRunner>(PassRunner{*app});
+  }
+  void TearDown() override {
+    runner.reset();
+    app.reset();
+    FreshProcess::TearDown();
+  }
+  void Configure(std::string url, bool dependencies = true, long timeoutMs = 10000) {
+    sdk::RemoteConfigSetup setup;
+    setup.url = std::move(url);
+    setup.dependenciesAvailable = dependencies;
+    setup.limits.timeoutMs = timeoutMs;
+    sdk::RemoteValues::Configure(setup);
+  }
+  FirebaseManager* Start() { return app->CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>(); }
+  void RunPass() { runner->RunPass(); }
+
+  std::vector<std::string> LinesContaining(const std::string& part) const {
+    std::vector<std::string> out;
+    for (auto& l : engine::Debug::RecordTexts())
+      if (l.find(part) != std::string::npos) out.push_back(l);
+    return out;
+  }
+  std::vector<std::string> AnalyticsLines() const {
+    std::vector<std::string> out;
+    for (auto& l : EventLines())
+      if (l.find(R"("sdk":"analytics")") != std::string::npos) out.push_back(l);
+    return out;
+  }
+  // The pass failed: one line saying why, the defaults kept, no record read.
+  void ExpectFailureKeepingDefaults(FirebaseManager* fm, const std::string& why) {
+    EXPECT_EQ(sdk::RemoteValues::lastFetchStatus(), sdk::FetchStatus::Failure);
+    auto lines = LinesContaining("Remote configuration: fetch from ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(why), std::string::npos) << lines[0];
+    EXPECT_EQ(Current(), kDefaults);
+    EXPECT_EQ(FirebaseManager::AdTimer, 20);
+    ASSERT_TRUE(fm->levelList.has_value());
+    EXPECT_TRUE(fm->levelList->Levels.empty());
+    EXPECT_TRUE(LinesContaining("Level Progress").empty());
+  }
+
+  std::unique_ptr<engine::App> app;
+  std::unique_ptr<PassRunner> runner;
+};
+
+}  // namespace
+
+// ---- documents served over HTTP
+
+enum class Outcome {
+  Absent,         // read; "levels" empty, so no order record
+  List,           // read, with an order record
+  StopsAtLevels,  // fetched, but "levels" is no order record: nothing after it is read or logged
+  Fails           // the fetch failed
+};
+
+struct DocumentCase {
+  const char* name;
+  int status;
+  std::string body;
+  RemoteFields fields;
+  Outcome outcome;
+  std::vector<int32_t> levels;
+  const char* logged;  // the "Level Progress : " line, or the failure's reason
+};
+
+class ServedDocument : public RemotePass, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(ServedDocument, SetsTheRemoteValuesOrKeepsTheDefaults) {
+  const auto& c = GetParam();
+  LocalHttpServer server;
+  server.Serve({c.status, c.body});
+  // The query may carry a key: it never reaches the log.
+  Configure(server.Url("/config.json?key=s3cret#part"));
+  FirebaseManager* fm = Start();
+  RunPass();
+
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(server.lastRequestLine(), "GET /config.json?key=s3cret HTTP/1.1");
+  EXPECT_TRUE(LinesContaining("s3cret").empty());
+  switch (c.outcome) {
+    case Outcome::Fails:
+      return ExpectFailureKeepingDefaults(fm, c.logged);
+    case Outcome::StopsAtLevels:
+      EXPECT_EQ(sdk::RemoteValues::lastFetchStatus(), sdk::FetchStatus::Success);
+      EXPECT_EQ(Current(), kDefaults);
+      EXPECT_TRUE(LinesContaining("Level Progress").empty());
+      ASSERT_TRUE(fm->levelList.has_value());
+      EXPECT_TRUE(fm->levelList->Levels.empty()) << "the record stays as it was";
+      return;
+    case Outcome::Absent:
+    case Outcome::List:
+      break;
+  }
+  EXPECT_EQ(sdk::RemoteValues::lastFetchStatus(), sdk::FetchStatus::Success);
+  EXPECT_EQ(Current(), c.fields);
+  EXPECT_EQ(FirebaseManager::AdTimer, 20) << "never fetched";
+  EXPECT_EQ(LinesContaining("Level Progress : "), (std::vector<std::string>{c.logged}));
+  if (c.outcome == Outcome::Absent) {
+    EXPECT_FALSE(fm->levelList.has_value());
+  } else {
+    ASSERT_TRUE(fm->levelList.has_value());
+    EXPECT_EQ(fm->levelList->Levels, c.levels);
+  }
+}
+
+static std::string Oversized() { return R"({"pad":")" + std::string(300 * 1024, 'x') + R"("})"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServedDocument,
+    ::testing::Values(
+        DocumentCase{"OnlyAdtimerSetsItAndZeroesTheOthers",
+                     200,
+                     R"({"adtimer":45})",
+                     {0, 45, 0, 0, 0},
+                     Outcome::Absent,
+                     {},
+                     "Level Progress : 0"},
+        DocumentCase{"AllSixKeys",
+                     200,
+                     R"({"levels":{"Levels":[2,0,1]},"admobcounter":3,"adtimer":45,"adlevel":4,"adtimer2":"30",)"
+                     R"("lvlprogression":0})",
+                     {3, 45, 30, 4, 0},
+                     Outcome::List,
+                     {2, 0, 1},
+                     "Level Progress : 0"},
+        DocumentCase{"LevelsAsAJsonText",
+                     200,
+                     R"({"levels":"{\"Levels\":[1,0]}","lvlprogression":1})",
+                     {0, 0, 0, 0, 1},
+                     Outcome::List,
+                     {1, 0},
+                     "Level Progress : 1"},
+        DocumentCase{"AWordIsNoNumber",
+                     200,
+                     R"({"adtimer":"soon","lvlprogression":"1"})",
+                     {0, 0, 0, 0, 1},
+                     Outcome::Absent,
+                     {},
+                     "Level Progress : 1"},
+        DocumentCase{"LevelsNotJsonLeavesTheOtherFive",
+                     200,
+                     R"({"levels":"Levels: 2, 0, 1","admobcounter":3,"adtimer":45,"adlevel":4,"adtimer2":5,)"
+                     R"("lvlprogression":0})",
+                     kDefaults,
+                     Outcome::StopsAtLevels,
+                     {},
+                     ""},
+        DocumentCase{"Status500", 500, R"({"adtimer":45})", kDefaults, Outcome::Fails, {}, "HTTP status 500"},
+        DocumentCase{"Status404", 404, "", kDefaults, Outcome::Fails, {}, "HTTP status 404"},
+        DocumentCase{"OversizedBody", 200, Oversized(), kDefaults, Outcome::Fails, {}, "larger than 256 KiB"},
+        DocumentCase{"NotAnObject", 200, "[1,2,3]", kDefaults, Outcome::Fails, {}, "not a JSON object"},
+        DocumentCase{"MalformedJson", 200, R"({"adtimer":)", kDefaults, Outcome::Fails, {}, "the document"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemotePass, AWordWhereANumberBelongsIsLoggedByName) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":"soon"})"});
+  Configure(server.Url());
+  Start();
+  RunPass();
+  EXPECT_EQ(LinesContaining("\"adtimer\" is not a whole number").size(), 1u);
+}
+
+// ---- no network
+
+TEST_F(RemotePass, NoAddressKeepsTheDefaultsForTheWholeRun) {
+  FirebaseManager* fm = Start();
+  RunPass();
+  runner->RunFor(60);
+  EXPECT_EQ(sdk::RemoteValues::lastFetchStatus(), sdk::FetchStatus::Failure);
+  EXPECT_EQ(LinesContaining("Remote configuration: no address configured").size(), 1u);
+  EXPECT_EQ(Current(), kDefaults);
+  ASSERT_TRUE(fm->levelList.has_value());
+  EXPECT_TRUE(fm->levelList->Levels.empty()) << "the order record has no list";
+  EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 0);
+}
+
+TEST_F(RemotePass, ARefusedConnectionKeepsTheDefaults) {
+  Configure("http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/config.json");
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, "connect");
+  runner->RunFor(30);
+  EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 1) << "no retry";
+}
+
+TEST_F(RemotePass, AStallingServerIsEndedByTheTimeoutWhileFramesKeepRunning) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})", true});
+  Configure(server.Url(), true, 300);
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, "no complete answer within 300 ms");
+  EXPECT_EQ(server.requests(), 1);
+  // The main thread went on stepping frames (and game time) while the worker waited.
+  EXPECT_GT(runner->framesWhileFetching, 10);
+  EXPECT_GT(runner->gameTimeWhileFetching, 0.15);
+}
+
+TEST_F(RemotePass, HttpsToASelfSignedServerIsRefused) {
+  LocalHttpServer server(LocalHttpServer::Security::SelfSignedTls);
+  server.Serve({200, R"({"adtimer":45})"});
+  Configure(server.Url());
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, "certificate");
+  EXPECT_EQ(server.requests(), 0) << "no request crosses an unverified connection";
+  EXPECT_GE(server.failedHandshakes(), 1);
+}
+
+TEST_F(RemotePass, HttpsToAServerThatSpeaksNoTlsFails) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})"});
+  std::string url = server.Url();
+  Configure("https" + url.substr(4));
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, "SSL");
+}
+
+// ---- files
+
+TEST_F(RemotePass, AFileAddressIsReadLikeAServedDocument) {
+  auto file = dataDir / "remote.json";
+  std::ofstream(file) << R"({"admobcounter":3,"adtimer":45,"lvlprogression":1})";
+  Configure("file://" + file.string());
+  Start();
+  RunPass();
+  EXPECT_EQ(Current(), (RemoteFields{3, 45, 0, 0, 1}));
+  EXPECT_EQ(LinesContaining("Remote configuration: fetched 3 values from file://").size(), 1u);
+}
+
+TEST_F(RemotePass, AMissingFileIsAFailureNamingIt) {
+  Configure("file://" + (dataDir / "absent.json").string());
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, "no such file: " + (dataDir / "absent.json").string());
+}
+
+// ---- dependencies and analytics
+
+TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})"});
+  Configure(server.Url(), false);
+  FirebaseManager* fm = Start();
+  RunPass();
+  runner->RunFor(30);
+  fm->ReportEvent("LevelStart");
+  fm->ReportEvent("LevelStart", "level", "1");
+  EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::Unavailable);
+  EXPECT_FALSE(fm->_firebaseInitialized);
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 0);
+  EXPECT_TRUE(AnalyticsLines().empty());
+  EXPECT_EQ(Current(), kDefaults);
+}
+
+TEST_F(RemotePass, SetUpFourSecondsAfterTheCheckThenEventsGoThroughInOrder) {
+  FirebaseManager* fm = Start();
+  EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::OtherReason) << "until the check answers";
+  runner->RunFor(3.9);
+  EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::Available);
+  fm->ReportEvent("Early");
+  EXPECT_FALSE(fm->_firebaseInitialized);
+  EXPECT_TRUE(AnalyticsLines().empty()) << "dropped before the set-up";
+  RunPass();
+  fm->ReportEvent("LevelStart");
+  fm->ReportEvent("LevelComplete", "level", "Level 2");
+  EXPECT_EQ(AnalyticsLines(),
+            (std::vector<std::string>{
+                R"({"event":"collection","params":{"enabled":true},"sdk":"analytics"})",
+                R"({"event":"userProperty","params":{"name":"signUpMethod","value":"Google"},"sdk":"analytics"})",
+                R"({"event":"LevelStart","params":{},"sdk":"analytics"})",
+                R"({"event":"LevelComplete","params":{"level":"Level 2"},"sdk":"analytics"})"}));
+}
+
+TEST_F(RemotePass, ALaterComponentFetchesNothing) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})"});
+  Configure(server.Url());
+  Start();
+  app->CreateGameObject("FirebaseManager2")->AddComponent<FirebaseManager>();
+  RunPass();
+  runner->RunFor(10);
+  EXPECT_EQ(server.requests(), 1);
+}
+
+// ---- the level order reaches the catalogue
+
+class RemoteCatalogue : public PlaySceneTest {};
+
+TEST_F(RemoteCatalogue, AServedOrderOfThreeLevelsPlaysTwoZeroOne) {
+  catalogueSize = 3;
+  hardLevels = {};
+  LocalHttpServer server;
+  server.Serve({200, R"({"levels":{"Levels":[2,0,1]}})"});
+  sdk::RemoteConfigSetup setup;
+  setup.url = server.Url();
+  sdk::RemoteValues::Configure(setup);
+  app->CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  PassRunner{*app}.RunPass();
+  std::vector<std::string> played;
+  for (int position = 0; position < 3; ++position) {
+    engine::Prefs::SetInt("OneLineLevel", position);
+    LoadPlay();
+    played.push_back(FigureName());
+  }
+  EXPECT_EQ(played, (std::vector<std::string>{"Figure 2", "Figure 0", "Figure 1"}));
+}
