@@ -12,6 +12,7 @@
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
+#include "presentation/TweenAlphaOnce.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
 #include "scenes/Game.hpp"
@@ -40,6 +41,13 @@ void PopIn(GameObject* card) {
   t->scaleTime = 0.3f;
   t->easeType = engine::Ease::OutBack;
   t->resetOnDisable = true;
+}
+
+void FadeOutBefore(GameObject* go, float delay) {
+  auto* fade = go->AddComponent<TweenAlphaOnce>();
+  fade->initialDelay = delay;
+  fade->duration = 0.4f;
+  fade->finalAlpha = 0;
 }
 
 struct Ui {
@@ -146,12 +154,23 @@ void BuildMarks(Ui& ui) {
   ui::Picture(ui.praise, "praise_0", engine::Color::white());
   ui.praise->SetActive(false);
 
+  // The hard-level intro: the card punches in with its cue and everything fades before input opens
+  // at 3 s ("CallHardLevelOff").
   ui.hardIntro = ui::Stretch(ui.canvas, "HardLevelAnimation");
   ui::Picture(ui.hardIntro, "", {0.08f, 0.09f, 0.16f, 0.35f});
-  GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {760, 300});
-  ui::Picture(card, "hard_badge", palette::danger, false, 60);
-  GameObject* t = ui::Stretch(card, "HardLevelTitle");
-  ui::Label(t, "HARD LEVEL", 96, engine::Color::white(), true);
+  FadeOutBefore(ui.hardIntro, 2.5f);
+  GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {860, 300});
+  ui::Picture(card, "hard_card", palette::danger, false, 60);
+  card->transform()->localScale = {0.4f, 0.4f, 1};
+  auto* punch = card->AddComponent<TweenScale>();
+  punch->scaleTo = {1, 1, 1};
+  punch->scaleTime = 0.45f;
+  punch->easeType = engine::Ease::OutBack;
+  punch->completeCallbackAllowed = true;
+  punch->completeEvent.AddListener([] {
+    if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayHard();
+  });
+  FadeOutBefore(card, 2.5f);
   ui.hardIntro->SetActive(false);
 }
 
@@ -163,6 +182,17 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   ui::Label(title, "Level complete!", 78, palette::text, true);
   GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
   ui::Picture(star, "star", palette::accent);
+  // The star pops as the panel opens, with the celebration cue.
+  star->transform()->localScale = {0.5f, 0.5f, 1};
+  auto* starPop = star->AddComponent<TweenScale>();
+  starPop->scaleTo = {1, 1, 1};
+  starPop->scaleTime = 0.4f;
+  starPop->easeType = engine::Ease::OutBack;
+  starPop->resetOnDisable = true;
+  starPop->completeCallbackAllowed = true;
+  starPop->completeEvent.AddListener([] {
+    if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayWinParti();
+  });
   OneLineManager* mgr = m;
   ui::LabelButton(card, "ContinueButton", kBottom, {0, 230}, {600, 150}, "Continue", palette::primary,
                   engine::Color::white(), [mgr] {

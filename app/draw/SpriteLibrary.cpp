@@ -328,6 +328,18 @@ void HardBadge(Art& a) {
                         Alpha(Color::white(), 0.35f * a.color.a));
 }
 
+// The hard-level card: the wide badge with its title and a flame each side, one picture so that
+// a fade of the image fades the words with it.
+void HardCard(Art& a) {
+  HardBadge(a);
+  if (a.size.x <= a.size.y * 1.4f) return;  // too narrow for the words: the badge alone
+  float hh = a.size.y / 2;
+  Color white = Alpha(Color::white(), a.color.a);
+  Word(a, "HARD LEVEL", {0, -hh * 0.04f}, std::min(hh * 0.5f, (a.size.x - hh * 2.6f) / 7), white);
+  float fx = a.size.x / 2 - hh * 0.6f;
+  for (float side : {-1.0f, 1.0f}) Flame(a, {side * fx, 0}, hh * 0.44f, white, a.color);
+}
+
 void Placeholder(Art& a, const char* label) {
   Vector2 half = a.half();
   bool banner = a.size.x > a.size.y * 2.5f;
@@ -689,6 +701,52 @@ void Notebook(Art& a) {
   a.p.StrokePolyline({{x, -h.y}, {x, h.y}}, w * 1.5f, Mul(Rgb(0xF3A6A6), a.color), false, false);
 }
 
+// --- Splash -------------------------------------------------------------------------------------
+
+// The splash sky: the brand indigo deepening downwards, with faint one-stroke figures drifting in it.
+void SplashBackdrop(Art& a) {
+  Backdrop(a, Lighter(palette::primary, 0.12f), palette::primaryDark);
+  Vector2 h = a.half();
+  Scatter rng{31u};
+  float w = std::max(1.5f, a.S() * 0.006f);
+  for (int i = 0; i < 7; ++i) {
+    float r = a.S() * rng.Range(0.05f, 0.09f);
+    Vector2 c{rng.Range(-h.x + r * 1.5f, h.x - r * 1.5f), rng.Range(-h.y + r * 1.5f, h.y - r * 1.5f)};
+    // The middle band belongs to the logo and the title.
+    if (std::fabs(c.y) < h.y * 0.5f)
+      c.y = (c.y < 0 ? -1.0f : 1.0f) * std::min(h.y - r * 1.5f, h.y * 0.5f + r * 1.5f + std::fabs(c.y) * 0.4f);
+    int sides = 3 + int(rng.Range(0, 3));
+    float turn = rng.Range(0, 360);
+    std::vector<Vector2> poly;
+    for (int k = 0; k < sides; ++k) poly.push_back(c + Polar(turn + 360.0f * float(k) / float(sides), r));
+    a.p.StrokePolyline(poly, w, Mul(Rgb(0xFFFFFF, 0.09f), a.color), true);
+  }
+}
+
+// The logo: a house traced in one stroke, half of it already drawn, the pencil at the stroke's tip.
+void Logo(Art& a) {
+  float u = a.S() / 2;
+  a.p.FillCircle({0, 0}, u * 0.96f, Mul(Rgb(0xFFFFFF, 0.12f), a.color));
+  a.p.FillCircle({0, 0}, u * 0.82f, Mul(Color::white(), a.color));
+  std::vector<Vector2> house = Scaled({{-0.4f, -0.42f}, {0.4f, -0.42f}, {0.4f, 0.12f}, {0, 0.48f}, {-0.4f, 0.12f}}, u);
+  float w = u * 0.075f;
+  a.p.StrokePolyline(house, w, Mul(palette::levelLine, a.color), true);
+  a.p.StrokePolyline({house[4], house[0], house[1], house[2], house[3]}, w * 1.2f, Mul(palette::primary, a.color));
+  // The roof's last stretch is under way: drawn up to the pencil.
+  Vector2 tip = Vector2::Lerp(house[3], house[4], 0.45f);
+  a.p.StrokePolyline({house[3], tip}, w * 1.2f, Mul(palette::accent, a.color));
+  for (Vector2 c : house) a.p.FillCircle(c, w * 0.95f, Mul(palette::ink, a.color));
+  a.p.FillCircle(tip, w * 0.85f, Mul(palette::accent, a.color));
+  a.p.FillRing(tip, w * 1.7f, w * 1.25f, Mul(Alpha(palette::accent, 0.5f), a.color));
+}
+
+// A loading ring: a bright arc over a faint track; it turns as its object rotates.
+void Spinner(Art& a) {
+  float u = a.S() / 2, w = u * 0.2f;
+  a.p.StrokeArc({0, 0}, u - w, w, 0, 360, Alpha(a.color, 0.25f), false);
+  a.p.StrokeArc({0, 0}, u - w, w, 90, 200, a.color);
+}
+
 // --- Shop and how-to-play pictures ---------------------------------------------------------------
 
 void Frame(Art& a, Color border, float width) {
@@ -812,10 +870,14 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["panel"] = Panel;
     t["button"] = ButtonArt;
     t["hard_badge"] = HardBadge;
+    t["hard_card"] = HardCard;
     t["banner_placeholder"] = [](Art& a) { Placeholder(a, "Ad banner"); };
     t["mrec_placeholder"] = [](Art& a) { Placeholder(a, "Ad"); };
     t["timer"] = Timer;
     t["howto_demo"] = HowToDemo;
+    t["bg_splash"] = SplashBackdrop;
+    t["logo"] = Logo;
+    t["spinner"] = Spinner;
     t["shop_panel"] = Panel;
     t["shop_button"] = Shop;
     t["shop_close"] = Close;

@@ -320,13 +320,14 @@ TEST_F(PlaySceneTest, ReplayClicksAndReloadsTheActiveScene) {
   RunFor(0.2);
   auto* audio = OneLineAudio::inst.get();
   audio->soundSource->ClearOneShots();
-  OneLineManager* before = M();
+  engine::Ref<OneLineManager> before(M());
   M()->Replay();
   ASSERT_EQ(audio->soundSource->oneShots().size(), 1u);
   EXPECT_EQ(audio->soundSource->oneShots()[0].clip, "click");
   EXPECT_TRUE(app->sceneLoadPending());
   RunReload();
-  EXPECT_NE(M(), before);
+  EXPECT_FALSE(before);  // the old manager is gone, and a new one runs
+  EXPECT_NE(M(), nullptr);
   EXPECT_EQ(app->activeSceneIndex(), 1);
   EXPECT_EQ(FigureName(), "Figure 0");
 }
