@@ -6,6 +6,7 @@
 #include "flow/CameraShaker.hpp"
 #include "flow/LowMemoryHandler.hpp"
 #include "flow/OneLineManager.hpp"
+#include "flow/Preferences.hpp"
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
 #include "presentation/OneLineAudio.hpp"
@@ -98,17 +99,20 @@ engine::ParticleSystem* BuildConfetti(engine::App& app, const char* name, Vector
 
 void BuildTopBar(Ui& ui, OneLineManager* m) {
   GameObject* top = ui::Rect(ui.uiPanel, "TopBar", kTop, {0, -150}, {1080, 300});
-  GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {600, 110});
-  ui.levelText = ui::Label(label, "Level 1", 76, palette::text, true);
+  // The level and its progress sit on a card of their own, legible on every background.
+  GameObject* chip = ui::Rect(top, "TopBarCard", kCenter, {0, -4}, {660, 240});
+  ui::Picture(chip, "panel", palette::panel, false, 48);
+  GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {560, 110});
+  ui.levelText = ui::Label(label, "Level " + std::to_string(Preferences::LevelNumber()), 76, palette::text, true);
 
-  ui.progress = ui::Rect(top, "ProgressBar", kCenter, {0, -60}, {560, 34});
-  ui::Picture(ui.progress, "", palette::backgroundAlt, false, 17);
-  GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {560, 34});
+  ui.progress = ui::Rect(top, "ProgressBar", kCenter, {-20, -60}, {480, 34});
+  ui::Picture(ui.progress, "bar_track", palette::backgroundAlt, false, 17);
+  GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {480, 34});
   ui.fill = ui::Picture(fill, "", palette::primary, false, 17);
   ui.fill->type = engine::Image::Type::Filled;
   ui.fill->fillMethod = engine::Image::FillMethod::Horizontal;
   ui.fill->fillAmount = 0;
-  GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {40, 0}, {64, 64});
+  GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {44, 0}, {60, 60});
   ui::Picture(badge, "hard_badge", palette::danger);
 
   OneLineManager* mgr = m;

@@ -635,7 +635,7 @@ void Sky(Art& a) {
   for (int i = 0; i < 5; ++i) {
     float r = a.S() * rng.Range(0.06f, 0.1f);
     // Whole clouds only: a picture never paints past its box.
-    Vector2 c{rng.Range(-h.x + r * 2, h.x - r * 2), rng.Range(-h.y * 0.2f, h.y - r * 1.3f)};
+    Vector2 c{rng.Range(-h.x + r * 2, h.x - r * 2), rng.Range(-h.y * 0.2f, h.y * 0.62f - r * 1.3f)};
     Color cloud = Mul(Rgb(0xF7FBFF), a.color);
     a.p.FillRoundedRect(c + Vector2{0, -r * 0.3f}, {r * 1.9f, r * 0.5f}, r * 0.5f, cloud);
     a.p.FillCircle(c + Vector2{-r * 0.7f, 0}, r * 0.75f, cloud);
@@ -668,7 +668,8 @@ void Night(Art& a) {
   for (int i = 0; i < 80; ++i)
     a.p.FillCircle({rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)}, std::max(0.6f, a.S() * rng.Range(0.001f, 0.004f)),
                    Mul(Rgb(0xFFFFFF, rng.Range(0.3f, 0.9f)), a.color));
-  Vector2 moon{h.x * 0.55f, h.y * 0.72f};
+  // The moon keeps clear of the top bar.
+  Vector2 moon{h.x * 0.55f, h.y * 0.5f};
   float f = a.p.feather();
   a.p.SetFeather(a.S() * 0.08f);
   a.p.FillCircle(moon, a.S() * 0.09f, Mul(Rgb(0xF5F3CE, 0.25f), a.color));
@@ -824,7 +825,21 @@ void TabIcon(Art& a, int which) {
   }
 }
 
+// The empty part of a progress bar: a light groove with a rim dark enough to read on the card.
+void BarTrack(Art& a) {
+  Vector2 h = a.half();
+  float r = std::min(a.R(h.y), h.y), w = std::max(1.5f, h.y * 0.22f);
+  a.p.FillRoundedRect({0, 0}, h, r, a.color);
+  a.p.StrokeRoundedRect({0, 0}, h - Vector2{w / 2, w / 2}, std::max(0.0f, r - w / 2), w, Rgb(0x6B6F8A, a.color.a));
+}
+
 void Dot(Art& a) { a.p.FillCircle({0, 0}, a.S() / 2, a.color); }
+
+// A corner of a figure: a dark dot in a white rim, legible on light and dark backgrounds alike.
+void CornerDot(Art& a) {
+  a.p.FillCircle({0, 0}, a.S() / 2, Alpha(Color::white(), a.color.a));
+  a.p.FillCircle({0, 0}, a.S() / 2 * 0.76f, a.color);
+}
 
 void RoundedFallback(Art& a) { a.p.FillRoundedRect({0, 0}, a.half(), a.R(a.S() * 0.15f), a.color); }
 
@@ -832,6 +847,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
   static const std::map<std::string, PaintFn, std::less<>> table = [] {
     std::map<std::string, PaintFn, std::less<>> t;
     t["dot"] = Dot;
+    t["corner"] = CornerDot;
+    t["bar_track"] = BarTrack;
     t["icon_hint"] = Bulb;
     t["icon_skip"] = Skip;
     t["icon_replay"] = Replay;
