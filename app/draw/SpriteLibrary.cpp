@@ -898,7 +898,14 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["shop_panel"] = Panel;
     t["shop_button"] = Shop;
     t["shop_close"] = Close;
-    t["shop_tab_on"] = [](Art& a) { Pill(a, palette::primary); };
+    // The chosen tab: a light pill ringed in the brand colour, so its dark label stays legible.
+    t["shop_tab_on"] = [](Art& a) {
+      Pill(a, Lighter(palette::primary, 0.86f));
+      Vector2 half = a.half() * 0.96f;
+      float w = std::max(2.0f, a.S() * 0.05f);
+      a.p.StrokeRoundedRect({0, 0}, half - Vector2{w / 2, w / 2}, std::min(half.x, half.y) - w / 2, w,
+                            Alpha(palette::primary, a.color.a));
+    };
     t["shop_tab_off"] = [](Art& a) { Pill(a, palette::backgroundAlt); };
     t["shop_item_frame"] = [](Art& a) { Frame(a, Rgb(0xDDE2EE), std::max(1.0f, a.S() * 0.02f)); };
     t["shop_item_frame_selected"] = [](Art& a) {
