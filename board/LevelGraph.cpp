@@ -466,6 +466,37 @@ bool RouteTracesFigure(const LevelFile& level, const std::vector<Vector2>& route
   return true;
 }
 
+Turn LargestTurn(const std::vector<Vector2>& points) {
+  Turn worst;
+  std::size_t before = 0;  // the start of the last segment of non-zero length
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    Vector2 in = points[i] - points[before], out = points[i + 1] - points[i];
+    if (out.sqrMagnitude() < 1e-12f) continue;
+    if (in.sqrMagnitude() < 1e-12f) {
+      before = i;
+      continue;
+    }
+    float degrees = std::fabs(std::atan2(Cross(in, out), Vector2::Dot(in, out))) * 57.29578f;
+    if (degrees > worst.degrees) worst = {degrees, static_cast<int>(i)};
+    before = i;
+  }
+  return worst;
+}
+
+std::vector<std::string> CheckCurves(const LevelFile& level) {
+  std::vector<std::string> problems;
+  for (std::size_t e = 0; e < level.paths.size(); ++e) {
+    const auto& points = level.paths[e].points;
+    Turn t = LargestTurn(points);
+    if (t.degrees > kMaxCurveTurn)
+      problems.push_back("edge " + std::to_string(e) + ": turns " + FormatNumber(t.degrees) + " degrees at point " +
+                         std::to_string(t.point) + " " + FormatPoint(points[t.point]) + " (a curve turns at most " +
+                         FormatNumber(kMaxCurveTurn) + " degrees between neighbouring segments; " +
+                         "oneline-levels smooth adds points)");
+  }
+  return problems;
+}
+
 std::vector<std::string> CheckHint(const LevelFile& level) {
   if (!level.hint) return {};
   const LevelHint& hint = *level.hint;
@@ -485,7 +516,7 @@ std::vector<std::string> CheckHint(const LevelFile& level) {
 
 std::vector<std::string> CheckLevel(const LevelFile& level) {
   std::vector<std::string> problems = CheckEndpoints(level);
-  for (auto* check : {CheckTraceable, CheckFairness, CheckHint}) {
+  for (auto* check : {CheckTraceable, CheckFairness, CheckHint, CheckCurves}) {
     auto more = check(level);
     problems.insert(problems.end(), more.begin(), more.end());
   }

@@ -31,6 +31,16 @@ inline constexpr std::uint32_t kDifficultySeed = 0x0DDBA11u;
 inline constexpr float kAreaHalfWidth = 4.5f;
 inline constexpr float kAreaHalfHeight = 6.0f;
 
+inline constexpr float kMaxCurveTurn = 8;  // degrees
+
+// The largest turn, in degrees, between neighbouring segments of a polyline, and the index of the
+// point where it happens (-1 for a polyline without turns). Zero-length segments are skipped.
+struct Turn {
+  float degrees = 0;
+  int point = -1;
+};
+Turn LargestTurn(const std::vector<engine::Vector2>& points);
+
 std::vector<int> Degrees(const LevelFile& level);
 std::vector<int> OddCorners(const LevelFile& level);
 // Corner indices grouped by connected piece, counting only corners that have edges.
@@ -54,6 +64,9 @@ std::vector<std::string> CheckEndpoints(const LevelFile& level);
 std::vector<std::string> CheckTraceable(const LevelFile& level);
 std::vector<std::string> CheckFairness(const LevelFile& level);
 std::vector<std::string> CheckHint(const LevelFile& level);
+// A curved edge turns at most kMaxCurveTurn degrees between neighbouring segments, so that it
+// reads as a curve and not as a chain of corners.
+std::vector<std::string> CheckCurves(const LevelFile& level);
 // Every check above.
 std::vector<std::string> CheckLevel(const LevelFile& level);
 
