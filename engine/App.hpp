@@ -107,6 +107,10 @@ class App {
   TweenManager& tweens() { return *tweens_; }
   EventSystem& eventSystem() { return *eventSystem_; }
   void SetRenderer(RenderBackend* r) { renderer_ = r; }
+  // While held, frames are stepped but not drawn, and the window keeps showing the last one: a
+  // scene that is still setting itself up is not shown half-built.
+  void HoldFrames(bool hold) { framesHeld_ = hold; }
+  bool framesHeld() const { return framesHeld_; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
 
@@ -180,6 +184,7 @@ class App {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> eventSystem_;
   RenderBackend* renderer_ = nullptr;
+  bool framesHeld_ = false;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;
 };

@@ -51,9 +51,19 @@ void OneLineManager::Awake() {
     return;
   }
   inst = this;
+  // The scene is not shown until its figure and label are in place (after the start-up wait).
+  HoldFrames(true);
+}
+
+void OneLineManager::HoldFrames(bool hold) {
+  if (hold == holdingFrames_) return;
+  holdingFrames_ = hold;
+  app()->HoldFrames(hold);
 }
 
 void OneLineManager::Start() { StartRoutine(StartUp()); }
+
+void OneLineManager::OnDestroy() { HoldFrames(false); }
 
 engine::Routine OneLineManager::StartUp() {
   StartRoutine(AssignAudioManager());
@@ -63,6 +73,7 @@ engine::Routine OneLineManager::StartUp() {
   ResetLevelsOrder();
   TutorialCheck();
   LoadLevel();
+  HoldFrames(false);
 }
 
 engine::Routine OneLineManager::AssignAudioManager() {

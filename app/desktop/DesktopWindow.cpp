@@ -138,7 +138,7 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     app.input().touches = pointers_.NextFrame();
     app.Step(dt);
     if (hooks.afterStep) hooks.afterStep();
-    SDL_RenderPresent(renderer_);
+    if (!app.framesHeld()) SDL_RenderPresent(renderer_);
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
