@@ -7,6 +7,7 @@
 #include "engine/UiFactory.hpp"
 #include "presentation/FitHeightOnEnable.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/PressFeedback.hpp"
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/TweenMoveOnce.hpp"
@@ -41,6 +42,7 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
   GameObject* go = Rect(parent, name, kTop, pos, {260, 280});
   Picture(go, ShopSprites::ItemFrame, kCard, true, 36);
   auto* button = go->AddComponent<Button>();
+  go->AddComponent<PressFeedback>();
   button->onClick.AddListener([select = std::move(select)] {
     Click();
     select();
@@ -80,6 +82,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   Label(Rect(body, "ShopTitle", kTop, {0, -90}, {600, 110}), "Skins", 72);
   auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {120, 120});
   Picture(close, ShopSprites::CloseButton, Color::white(), true, 36);
+  close->AddComponent<PressFeedback>();
   close->AddComponent<Button>()->onClick.AddListener([shopRef] {
     Click();
     if (shopRef) shopRef->CloseShopePanel();
@@ -94,6 +97,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   for (int i = 0; i < 3; ++i) {
     GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 130});
     Picture(tab, i == 0 ? ShopSprites::TabOn : ShopSprites::TabOff, Color::white(), true, 40);
+    // A tab has its own press pulse (Shop::SelectPopeBtn), so no held look of ours.
     auto* b = tab->AddComponent<Button>();
     b->onClick.AddListener([shopRef, i] {
       Click();
@@ -192,6 +196,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
     GameObject* go = Rect(canvas, "ShopButton", kTopRight, {-110, -150}, {140, 140});
     Picture(go, ShopSprites::OpenButton, Color::white(), true, 42);
     open = go->AddComponent<Button>();
+    go->AddComponent<PressFeedback>();
   }
   Ref<GameObject> panelRef = panel;
   open->onClick.AddListener([panelRef] {
