@@ -4,6 +4,7 @@
 #include "engine/Audio.hpp"
 #include "engine/Rendering.hpp"
 #include "flow/CameraShaker.hpp"
+#include "flow/CompletePanelInfo.hpp"
 #include "flow/LowMemoryHandler.hpp"
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
@@ -149,7 +150,7 @@ void BuildMarks(Ui& ui) {
   ui::Picture(ui.cross, "cross", palette::danger);
   ui.cross->SetActive(false);
 
-  ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
+  ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -390}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
   ui::Picture(burst, "burst", {1, 0.85f, 0.4f, 0.16f});
   auto* turn = burst->AddComponent<UpdateRotate>();
@@ -179,12 +180,16 @@ void BuildMarks(Ui& ui) {
 }
 
 void BuildCompletePanel(Ui& ui, OneLineManager* m) {
+  // Laid out from the top with the same 60-unit margin at the top and at the bottom.
   GameObject* card;
-  ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 760}, &card);
+  ui.complete = ui::Panel(ui.canvas, "CompletePanel", {860, 900}, &card);
   PopIn(card);
-  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -130}, {760, 120});
+  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Level complete!", 78, palette::text, true);
-  GameObject* star = ui::Rect(card, "CompleteStar", kCenter, {0, 60}, {220, 220});
+  GameObject* number = ui::Rect(card, "CompleteLevelNumber", kTop, {0, -210}, {760, 64});
+  auto* info = ui.complete->AddComponent<CompletePanelInfo>();
+  info->levelText = ui::Label(number, "", 50, palette::primary, true);
+  GameObject* star = ui::Rect(card, "CompleteStar", kTop, {0, -350}, {190, 190});
   ui::Picture(star, "star", palette::accent);
   // The star pops as the panel opens, with the celebration cue.
   star->transform()->localScale = {0.5f, 0.5f, 1};
@@ -197,13 +202,15 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   starPop->completeEvent.AddListener([] {
     if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayWinParti();
   });
+  GameObject* hard = ui::Rect(card, "CompleteNextHard", kTop, {0, -490}, {760, 60});
+  info->hardText = ui::Label(hard, "", 42, palette::text);
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "ContinueButton", kBottom, {0, 230}, {600, 150}, "Continue", palette::primary,
+  ui::LabelButton(card, "ContinueButton", kTop, {0, -615}, {600, 150}, "Continue", palette::primary,
                   engine::Color::white(), [mgr] {
                     mgr->LevelUpdate();
                     mgr->Replay();
                   });
-  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 90}, {600, 110}, "Replay", palette::backgroundAlt,
+  ui::LabelButton(card, "CompleteReplayButton", kTop, {0, -785}, {600, 110}, "Replay", palette::backgroundAlt,
                   palette::text, [mgr] { mgr->Replay(); });
   ui.complete->SetActive(false);
 }
@@ -295,15 +302,21 @@ void BuildAdPlaceholders(Ui& ui) {
 }
 
 GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
-  GameObject* card;
-  GameObject* panel = ui::Panel(ui.canvas, "ReviewPrompt", {860, 640}, &card);
-  GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -130}, {760, 120});
-  ui::Label(title, "Enjoying One Line?", 66, palette::text, true);
-  GameObject* stars = ui::Rect(card, "ReviewStars", kCenter, {0, 30}, {600, 120});
+  // A dialog over the complete panel: a deeper dim and a smaller card of its own.
+  GameObject* panel = ui::Stretch(ui.canvas, "ReviewPrompt");
+  ui::Picture(panel, "", {0.05f, 0.06f, 0.1f, 0.72f}, true);
+  GameObject* card = ui::Rect(panel, "ReviewPromptCard", kCenter, {0, 0}, {720, 600});
+  ui::Picture(card, "panel", palette::panel, true, 56);
+  PopIn(card);
+  GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -115}, {660, 110});
+  ui::Label(title, "Enjoying One Line?", 60, palette::text, true);
+  GameObject* stars = ui::Rect(card, "ReviewStars", kTop, {0, -250}, {520, 104});
   ui::Picture(stars, "stars_5", palette::accent);
+  GameObject* ask = ui::Rect(card, "ReviewAsk", kTop, {0, -355}, {660, 56});
+  ui::Label(ask, "A rating helps us a lot", 40, palette::text);
   *review = panel->AddComponent<R_Manager>();
   R_Manager* r = *review;
-  ui::LabelButton(card, "ReviewCloseButton", kBottom, {0, 110}, {600, 130}, "Close", palette::primary,
+  ui::LabelButton(card, "ReviewCloseButton", kTop, {0, -475}, {560, 130}, "Close", palette::primary,
                   engine::Color::white(), [r] { r->Close(); });
   panel->SetActive(false);
   return panel;
