@@ -224,7 +224,8 @@ engine::Routine OneLineManager::Complete() {
   co_await engine::Seconds(0.3f);
 
   engine::Camera* cam = shaker ? shaker->gameObject()->GetComponent<engine::Camera>() : nullptr;
-  if (cam) {
+  // With reduced motion the camera holds still; the sequence keeps its times.
+  if (cam && Preferences::ReducedMotion() != 1) {
     float size = level ? level->cameraSize : cam->orthographicSize;
     float zoomed = level ? level->cameraSizeComp : cam->orthographicSize;
     engine::Ref<engine::Camera> camRef(cam);

@@ -13,6 +13,8 @@ class Preferences {
   static constexpr const char* SoundKey = "Sound";
   static constexpr const char* VibrateKey = "Vibration";
   static constexpr const char* FirstTimeTutorialKey = "FirstTimeTutorial";
+  static constexpr const char* ColorBlindKey = "ColorBlindFeedback";
+  static constexpr const char* ReducedMotionKey = "ReducedMotion";
 
   // Position in the ordered catalogue, from 0.
   static int Level();
@@ -30,6 +32,12 @@ class Preferences {
   // 0 = the how-to-play panel has never been shown.
   static int FirstTimeTutorial();
   static void SetFirstTimeTutorial(int value);
+  // Accessibility switches, 1 = on, off by default: completion and failure in blue and orange with
+  // tick and cross marks; no camera shake or zoom and no pulsing.
+  static int ColorBlindFeedback();
+  static void SetColorBlindFeedback(int value);
+  static int ReducedMotion();
+  static void SetReducedMotion(int value);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "board/LevelTemplate.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Rendering.hpp"
+#include "flow/AccessibilitySettings.hpp"
 #include "flow/CameraShaker.hpp"
 #include "flow/CompletePanelInfo.hpp"
 #include "flow/LowMemoryHandler.hpp"
@@ -10,6 +11,7 @@
 #include "flow/Preferences.hpp"
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
+#include "presentation/AccessibleFeedback.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
@@ -69,6 +71,7 @@ struct Ui {
   GameObject* timeout;
   GameObject* timer;
   engine::Button* shopButton;
+  std::vector<engine::Ref<engine::Component>> pulsing;  // stopped by the reduced-motion switch
 };
 
 GameObject* BuildCamera(engine::App& app, CameraShaker** shaker) {
@@ -135,6 +138,7 @@ void BuildBottomBar(Ui& ui, OneLineManager* m) {
   pulse->isRepeatDelay = true;
   pulse->repeatDelay = 2.5f;
   pulse->resetOnDisable = true;
+  ui.pulsing.push_back(engine::Ref<engine::Component>(pulse));
   ui::Button(ui.bottom, "ReplayButton", kCenter, {0, 0}, {180, 180}, "icon_replay", palette::button,
              [mgr] { mgr->Replay(); });
   ui::Button(ui.bottom, "SkipButton", kCenter, {260, 0}, {180, 180}, "icon_skip", palette::primary,
@@ -147,8 +151,20 @@ void BuildMarks(Ui& ui) {
   ui.tick->SetActive(false);
 
   ui.cross = ui::Rect(ui.canvas, "Cross", kTop, {0, -520}, {200, 200});
-  ui::Picture(ui.cross, "cross", palette::danger);
+  engine::Image* crossImage = ui::Picture(ui.cross, "cross", palette::danger);
   ui.cross->SetActive(false);
+
+  // Colour-blind-safe feedback: outcome shapes in the safe colours, shown only with the switch on.
+  auto* feedback = ui.canvas->AddComponent<AccessibleFeedback>();
+  feedback->cross = engine::Ref<engine::Image>(crossImage);
+  GameObject* completeMark = ui::Rect(ui.canvas, "CompleteMark", kTop, {0, -600}, {150, 150});
+  ui::Picture(completeMark, "tick", AccessibleFeedback::kSafeComplete);
+  completeMark->SetActive(false);
+  feedback->completeMark = engine::Ref<GameObject>(completeMark);
+  GameObject* failMark = ui::Rect(ui.canvas, "FailMark", kTop, {0, -600}, {150, 150});
+  ui::Picture(failMark, "cross", AccessibleFeedback::kSafeFail);
+  failMark->SetActive(false);
+  feedback->failMark = engine::Ref<GameObject>(failMark);
 
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -390}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
@@ -217,7 +233,7 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
 
 void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   GameObject* card;
-  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1040}, &card);
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1360}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Settings", 78, palette::text, true);
@@ -230,19 +246,29 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
     GameObject* r = ui::Rect(card, std::string(name) + "Row", kTop, {0, y}, {720, 150});
     GameObject* ic = ui::Rect(r, std::string(name) + "Icon", {0.0f, 0.5f}, {60, 0}, {100, 100});
     ui::Picture(ic, icon, palette::primary);
-    GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {290, 0}, {300, 100});
-    auto* t = ui::Label(tx, label, 56, palette::text);
+    GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {325, 0}, {390, 100});
+    auto* t = ui::Label(tx, label, 50, palette::text);
     t->alignment = engine::Text::Align::Left;
     return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {190, 100}, "switch_on", engine::Color::white(),
                       std::move(click));
   };
-  sm->musicBtn = row("MusicButton", "icon_music", "Music", -300, [s] { s->MusicPressed(); });
-  sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -470, [s] { s->SoundPressed(); });
-  sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -640, [s] { s->VibratePressed(); });
-  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 250}, {600, 110}, "Privacy policy", palette::backgroundAlt,
+  sm->musicBtn = row("MusicButton", "icon_music", "Music", -280, [s] { s->MusicPressed(); });
+  sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -430, [s] { s->SoundPressed(); });
+  sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -580, [s] { s->VibratePressed(); });
+  auto* access = ui.settings->AddComponent<AccessibilitySettings>();
+  access->onSprite.name = "switch_on";
+  access->offSprite.name = "switch_off";
+  access->pulsing = ui.pulsing;
+  access->ApplyReducedMotion();
+  AccessibilitySettings* acc = access;
+  access->colorBlindBtn =
+      row("ColorBlindButton", "icon_colour", "Colour-blind", -730, [acc] { acc->ColorBlindPressed(); });
+  access->reducedMotionBtn =
+      row("ReducedMotionButton", "icon_motion", "Reduce motion", -880, [acc] { acc->ReducedMotionPressed(); });
+  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 240}, {600, 110}, "Privacy policy", palette::backgroundAlt,
                   palette::text, [s] { s->PrivacyPolicy(); });
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 110}, {600, 120}, "Close", palette::primary,
+  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 100}, {600, 120}, "Close", palette::primary,
                   engine::Color::white(), [mgr] { mgr->SettingsState(false); });
   ui.settings->SetActive(false);
 }
@@ -362,7 +388,9 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopCloseButton",
                                                  "ShopTab0",
                                                  "ShopTab1",
-                                                 "ShopTab2"};
+                                                 "ShopTab2",
+                                                 "CompleteMark",
+                                                 "FailMark"};
   return names;
 }
 

@@ -225,6 +225,30 @@ void Vibrate(Art& a) {
   }
 }
 
+// Colour-blind feedback: the two safe outcome colours, each with its shape.
+void ColourSafe(Art& a) {
+  auto [c, g] = Tile(a);
+  Painter& p = a.p;
+  p.FillPie({0, 0}, 0.9f * g, 90, 270, c);
+  p.FillRing({0, 0}, 0.9f * g, 0.74f * g, c);
+  p.StrokePolyline({Vector2{-0.62f, 0.02f} * g, Vector2{-0.38f, -0.24f} * g, Vector2{-0.12f, 0.3f} * g}, 0.12f * g,
+                   a.color);
+  p.StrokePolyline({Vector2{0.2f, 0.28f} * g, Vector2{0.56f, -0.28f} * g}, 0.12f * g, c);
+  p.StrokePolyline({Vector2{0.56f, 0.28f} * g, Vector2{0.2f, -0.28f} * g}, 0.12f * g, c);
+}
+
+// Reduced motion: a wave flattened into a still line.
+void Motion(Art& a) {
+  auto [c, g] = Tile(a);
+  std::vector<Vector2> wave;
+  for (int k = 0; k <= 16; ++k) {
+    float t = float(k) / 16;
+    wave.push_back(Vector2{t * 1.6f - 0.8f, 0.35f + std::sin(t * 2 * math::PI) * 0.25f} * g);
+  }
+  a.p.StrokePolyline(wave, 0.16f * g, Alpha(c, 0.55f));
+  a.p.StrokePolyline({Vector2{-0.8f, -0.4f} * g, Vector2{0.8f, -0.4f} * g}, 0.18f * g, c);
+}
+
 void Privacy(Art& a) {
   auto [c, g] = Tile(a);
   Painter& p = a.p;
@@ -859,6 +883,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["icon_sound"] = Sound;
     t["icon_vibrate"] = Vibrate;
     t["icon_privacy"] = Privacy;
+    t["icon_colour"] = ColourSafe;
+    t["icon_motion"] = Motion;
     t["switch_on"] = [](Art& a) { Switch(a, true); };
     t["switch_off"] = [](Art& a) { Switch(a, false); };
     t["tick"] = Tick;
