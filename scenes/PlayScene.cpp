@@ -233,7 +233,7 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
 
 void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   GameObject* card;
-  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1360}, &card);
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1310}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Settings", 78, palette::text, true);
