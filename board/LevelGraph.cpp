@@ -280,6 +280,42 @@ float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
   return static_cast<float>(stuck) / static_cast<float>(strokes);
 }
 
+float PlayerGrade(const LevelFile& level, int strokes, std::uint32_t seed) {
+  const int edgeCount = static_cast<int>(level.paths.size());
+  if (edgeCount == 0 || strokes <= 0) return 0;
+  Adjacency adj(level);
+  int choices = 0;
+  std::vector<int> starts;
+  for (int v = 0; v < static_cast<int>(level.corners.size()); ++v) {
+    if (adj.Degree(v) >= 3) ++choices;
+    if (adj.Degree(v) > 0) starts.push_back(v);
+  }
+  const bool twoStarts = OddCorners(level).size() == 2;
+
+  std::mt19937 rng(seed);
+  std::vector<char> traced(edgeCount);
+  std::vector<int> open;
+  int late = 0;
+  for (int s = 0; s < strokes; ++s) {
+    std::fill(traced.begin(), traced.end(), 0);
+    int v = starts[UniformIndex(rng, static_cast<int>(starts.size()))];
+    int done = 0;
+    while (done < edgeCount) {
+      open.clear();
+      for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k)
+        if (!traced[adj.edges[k]]) open.push_back(adj.edges[k]);
+      if (open.empty()) break;
+      int e = open[UniformIndex(rng, static_cast<int>(open.size()))];
+      traced[e] = 1;
+      ++done;
+      v = Other(level.paths[e], v);
+    }
+    if (done < edgeCount && 2 * done >= edgeCount) ++late;
+  }
+  float lateShare = static_cast<float>(late) / static_cast<float>(strokes);
+  return static_cast<float>(edgeCount + choices) + (twoStarts ? 2.0f : 0.0f) + 4 * lateShare;
+}
+
 std::vector<std::string> CheckEndpoints(const LevelFile& level) {
   std::vector<std::string> problems;
   for (std::size_t e = 0; e < level.paths.size(); ++e) {

@@ -58,6 +58,12 @@ engine::Expected<EulerRoute> FindEulerRoute(const LevelFile& level);
 // uniformly random corner with edges and keeps taking a uniformly random untraced edge of its corner.
 float Difficulty(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
 
+// Difficulty as a player meets it: one point per edge, one per corner where the stroke must choose
+// (three or more edges), two when only two corners are valid starts, and up to four for wrong
+// choices that show late (the share of random legal strokes that get stuck after tracing at least
+// half of the edges). The catalogue is ordered by it.
+float PlayerGrade(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
+
 // Each check returns one line per problem, naming the corner, edge, hint or figure:
 // "edge 3: last point (2, 1) is not on corner 4 (2, 2)".
 std::vector<std::string> CheckEndpoints(const LevelFile& level);

@@ -13,11 +13,10 @@ namespace {
 std::string Prefix(const LevelFile& level, float length, bool whole) {
   const auto& route = level.hint->Route(level.useSpline);
   engine::Json pts = engine::Json::array();
-  float run = 0;
-  for (size_t i = 0; i < route.size() && (whole || run < length); ++i) {
-    pts.push_back({route[i].x, route[i].y});
-    if (i + 1 < route.size()) run += engine::Vector2::Distance(route[i], route[i + 1]);
-  }
+  if (whole)
+    for (auto p : route) pts.push_back({p.x, p.y});
+  else
+    pts = RoutePrefix(route, length);
   return engine::Json{{"stroke", pts}, {"spacing", 0.1}}.dump();
 }
 

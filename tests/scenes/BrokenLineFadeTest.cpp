@@ -26,12 +26,7 @@ TEST(BrokenLineFade, ALiftLeavesTheBrokenLineFadingAfterTheRestart) {
             "");
   const LevelFile& level = *h.game->levels()[0].figure;
   const auto& route = level.hint->Route(level.useSpline);
-  engine::Json pts = engine::Json::array();
-  float length = 0;
-  for (size_t i = 0; i + 1 < route.size() && length < 3; ++i) {
-    pts.push_back({route[i].x, route[i].y});
-    length += engine::Vector2::Distance(route[i], route[i + 1]);
-  }
+  engine::Json pts = RoutePrefix(route, 3);
   ASSERT_EQ(h.Run(engine::Json::array({{{"stroke", pts}}}).dump()), "");
   OneLineLevel* figure = OneLineManager::inst->level.get();
   ASSERT_FALSE(h.State()["figure"]["isUpdating"].get<bool>());

@@ -53,14 +53,11 @@ TEST_P(FeedbackColours, TheDrawnLinesShowTheFeedbackColourUnderEveryMaterial) {
   const LevelFile& level = *h.game->levels()[0].figure;
   const auto& route = level.hint->points.empty() ? level.hint->spline : level.hint->points;
   // A failure lifts after some 4 units of the route, well before its end.
-  size_t count = route.size();
-  if (c.outcome == Outcome::Fail) {
-    float length = 0;
-    for (count = 1; count + 2 < route.size() && length < 4; ++count)
-      length += engine::Vector2::Distance(route[count - 1], route[count]);
-  }
   engine::Json pts = engine::Json::array();
-  for (size_t i = 0; i < count; ++i) pts.push_back({route[i].x, route[i].y});
+  if (c.outcome == Outcome::Fail)
+    pts = RoutePrefix(route, 4);
+  else
+    for (auto p : route) pts.push_back({p.x, p.y});
   ASSERT_EQ(h.Run(engine::Json::array({{{"stroke", pts}, {"spacing", 0.1}, {"lift", true}}}).dump()), "");
   const engine::Gradient& want =
       c.outcome == Outcome::Complete ? figure->completeLineGradient : figure->failLineGradient;
@@ -70,12 +67,12 @@ TEST_P(FeedbackColours, TheDrawnLinesShowTheFeedbackColourUnderEveryMaterial) {
   ASSERT_TRUE(shot.ok()) << shot.error();
   shot.Render(h.app);
   engine::Camera* cam = engine::Camera::main();
-  engine::Vector3 tip{route[count - 1].x, route[count - 1].y, 0};
+  engine::Vector3 tip{pts.back()[0].get<float>(), pts.back()[1].get<float>(), 0};
   int sampled = 0, wrong = 0;
   for (const LinePath& path : figure->paths) {
     const engine::LineRenderer* line = path.lineDraw.get();
     for (int i = 0; line && i + 1 < line->positionCount(); ++i)
-      for (float u : {0.25f, 0.5f, 0.75f}) {
+      for (float u : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f}) {
         engine::Vector3 mid = line->GetPosition(i) + (line->GetPosition(i + 1) - line->GetPosition(i)) * u;
         if (engine::Vector3::Distance(mid, tip) < 1.2f) continue;  // the pencil sits there
         bool onCorner = false;                                     // the corner dots lie over the line ends
@@ -92,7 +89,7 @@ TEST_P(FeedbackColours, TheDrawnLinesShowTheFeedbackColourUnderEveryMaterial) {
         if (wrong > 3) return;
       }
   }
-  EXPECT_GT(sampled, 3) << "count " << count << " of " << route.size();
+  EXPECT_GT(sampled, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkin, FeedbackColours, testing::ValuesIn(AllCases()), [](const auto& info) {

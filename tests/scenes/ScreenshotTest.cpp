@@ -64,13 +64,8 @@ TEST_P(PlayScenePictures, PanelsOpenOnScreenAndUnclipped) {
 TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
   const LevelFile& level = *h_->game->levels()[0].figure;
   const auto& route = level.hint->points.empty() ? level.hint->spline : level.hint->points;
-  // Down at the start corner, along some 3 units of the route, finger kept down.
-  engine::Json pts = engine::Json::array();
-  float length = 0;
-  size_t count = 1;
-  for (; count + 1 < route.size() && length < 3; ++count)
-    length += engine::Vector2::Distance(route[count - 1], route[count]);
-  for (size_t i = 0; i < count; ++i) pts.push_back({route[i].x, route[i].y});
+  // Down at the start corner, along some 5 units of the route, finger kept down.
+  engine::Json pts = RoutePrefix(route, 5);
   ASSERT_EQ(h_->Run(engine::Json::array({{{"stroke", pts}, {"lift", false}}}).dump()), "");
   OneLineLevel* figure = OneLineManager::inst->level.get();
   ASSERT_NE(figure, nullptr);
@@ -88,14 +83,14 @@ TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
     auto d = [](float a, float b) { return std::abs(a - b) * 255; };
     return d(c.r, want.r) < 60 && d(c.g, want.g) < 60 && d(c.b, want.b) < 60;
   };
-  // A quarter, half and three quarters along each drawn segment the pixel is the line's, in a colour of its gradient,
+  // At every tenth along each drawn segment the pixel is the line's, in a colour of its gradient,
   // except where the corner dots and the pencil at the tip lie over it.
-  engine::Vector3 tip{route[count - 1].x, route[count - 1].y, 0};
+  engine::Vector3 tip{pts.back()[0].get<float>(), pts.back()[1].get<float>(), 0};
   int sampled = 0;
-  for (int k = 0; k + 1 < 3 * line->positionCount(); ++k) {
-    int i = k / 3;
+  for (int k = 0; k < 9 * line->positionCount(); ++k) {
+    int i = k / 9;
     if (i + 1 >= line->positionCount()) break;
-    engine::Vector3 a = line->GetPosition(i), mid = a + (line->GetPosition(i + 1) - a) * (0.25f * float(k % 3 + 1));
+    engine::Vector3 a = line->GetPosition(i), mid = a + (line->GetPosition(i + 1) - a) * (0.1f * float(k % 9 + 1));
     bool covered = engine::Vector3::Distance(mid, tip) < 1.2f;
     for (const auto& c : level.corners)
       covered = covered || engine::Vector3::Distance(mid, {c.position.x, c.position.y, 0}) < 0.8f;

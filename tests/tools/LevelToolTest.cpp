@@ -306,3 +306,32 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
   EXPECT_EQ(after.exitCode, 0) << after.out;
   EXPECT_EQ(Tool({"smooth", file.string()}).out, file.string() + ": every curve is smooth already\n");
 }
+
+TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
+  Write("figures/envelope.json", kEnvelope);
+  Write("figures/square.json", R"({
+  "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
+  "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
+            {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]}]
+})");
+  std::string levels;
+  for (int i = 0; i < 16; ++i)
+    levels += std::string(i ? "," : "") + R"({"level": "figures/)" + (i % 2 ? "square" : "envelope") +
+              R"(.json", "isHardLevel": )" + (i == 5 ? "true" : "false") + R"(, "lvlTime": )" + std::to_string(30 + i) +
+              "}";
+  fs::path catalogue = Write("catalogue.json", R"({"levels": [)" + levels + "]}");
+  ToolRun run = Tool({"order", catalogue.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  auto ordered = LoadCatalogue(catalogue);
+  ASSERT_TRUE(ordered) << ordered.error();
+  ASSERT_EQ(ordered->levels.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(ordered->levels[i].isHardLevel, i == 5) << i;
+    EXPECT_FLOAT_EQ(ordered->levels[i].lvlTime, float(30 + i)) << i;
+  }
+  // The squares first, except that the hard position takes a figure from four places on.
+  auto name = [&](std::size_t i) { return ordered->levels[i].levelFile.filename().string(); };
+  for (std::size_t i : {0, 4, 6, 8}) EXPECT_EQ(name(i), "square.json") << i;
+  for (std::size_t i : {5, 9, 15}) EXPECT_EQ(name(i), "envelope.json") << i;
+  EXPECT_EQ(Tool({"validate", catalogue.string()}).exitCode, 0);
+}

@@ -32,3 +32,4 @@ int RunGenerate(const CommandArgs& args, ToolIo io);
 int RunStats(const CommandArgs& args, ToolIo io);
 int RunRender(const CommandArgs& args, ToolIo io);
 int RunSmooth(const CommandArgs& args, ToolIo io);
+int RunOrder(const CommandArgs& args, ToolIo io);

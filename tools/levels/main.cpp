@@ -55,6 +55,12 @@ constexpr std::array kCommands = {
             "traced again over the new points. Rewrites the level files (a catalogue: every level it lists).\n"
             "Exit 1 when a file cannot be read or written.",
             RunSmooth},
+    Command{"order", "order CATALOGUE",
+            "Orders the catalogue's figures by the grade a player meets (edges, corners with three or more\n"
+            "edges, two valid starts only, wrong choices that show late), easiest first. Each position keeps\n"
+            "its hard flag, colour and time; a hard position takes the figure four places further on, so it is\n"
+            "harder than its neighbours. Rewrites the catalogue. Exit 1 when a file cannot be read or written.",
+            RunOrder},
 };
 
 void PrintHelp(std::ostream& out) {
