@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -278,6 +279,37 @@ float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
     if (done < edgeCount) ++stuck;
   }
   return static_cast<float>(stuck) / static_cast<float>(strokes);
+}
+
+bool IsMirrorSymmetric(const LevelFile& level, float tolerance) {
+  if (level.corners.empty()) return false;
+  float low = level.corners[0].position.x, high = low;
+  for (const auto& c : level.corners) low = std::min(low, c.position.x), high = std::max(high, c.position.x);
+  const float axis = (low + high) / 2;
+  auto mirror = [&](Vector2 p) { return Vector2{2 * axis - p.x, p.y}; };
+  std::vector<int> image(level.corners.size(), -1);
+  for (std::size_t i = 0; i < level.corners.size(); ++i) {
+    for (std::size_t j = 0; j < level.corners.size() && image[i] < 0; ++j)
+      if (Near(mirror(level.corners[i].position), level.corners[j].position, tolerance)) image[i] = int(j);
+    if (image[i] < 0) return false;
+  }
+  for (const LevelPath& p : level.paths) {
+    if (p.points.empty()) return false;
+    Vector2 middle = mirror(p.points[p.points.size() / 2]);
+    bool found = false;
+    for (const LevelPath& q : level.paths) {
+      bool sameEnds = (q.corners[0] == image[p.corners[0]] && q.corners[1] == image[p.corners[1]]) ||
+                      (q.corners[0] == image[p.corners[1]] && q.corners[1] == image[p.corners[0]]);
+      if (!sameEnds || q.points.empty()) continue;
+      float nearest = std::numeric_limits<float>::max();
+      for (std::size_t k = 0; k + 1 < q.points.size(); ++k)
+        nearest = std::min(nearest, DistanceToSegment(middle, q.points[k], q.points[k + 1]));
+      if (q.points.size() == 1) nearest = Vector2::Distance(middle, q.points[0]);
+      found = found || nearest < tolerance * 3;
+    }
+    if (!found) return false;
+  }
+  return true;
 }
 
 float PlayerGrade(const LevelFile& level, int strokes, std::uint32_t seed) {

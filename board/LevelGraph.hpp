@@ -64,6 +64,11 @@ float Difficulty(const LevelFile& level, int strokes = kDifficultyStrokes, std::
 // half of the edges). The catalogue is ordered by it.
 float PlayerGrade(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
 
+// Whether the figure is its own mirror image about the vertical line through the middle of its
+// corners: every corner has a mirror corner, and every edge a mirror edge through the mirror of its
+// middle point (within `tolerance`).
+bool IsMirrorSymmetric(const LevelFile& level, float tolerance = 0.05f);
+
 // Each check returns one line per problem, naming the corner, edge, hint or figure:
 // "edge 3: last point (2, 1) is not on corner 4 (2, 2)".
 std::vector<std::string> CheckEndpoints(const LevelFile& level);

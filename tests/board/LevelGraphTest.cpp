@@ -347,3 +347,14 @@ TEST(LevelGraphTest, PlayerGradeCountsEdgesChoicesStartsAndLateMistakes) {
   EXPECT_LT(envelope, 6 + 2 + 2 + 4);
   EXPECT_FLOAT_EQ(LevelGraph::PlayerGrade(LevelFile{}), 0.0f);
 }
+
+TEST(LevelGraphTest, MirrorSymmetryNeedsEveryCornerAndEdgeMirrored) {
+  EXPECT_TRUE(LevelGraph::IsMirrorSymmetric(Square()));
+  EXPECT_TRUE(LevelGraph::IsMirrorSymmetric(Envelope()));
+  // A corner moved off its mirror place breaks it; so does an edge whose mirror edge is missing.
+  LevelFile leaning = Figure({{-2, 0}, {2, 0}, {0.5f, 3}}, {{0, 1}, {1, 2}, {2, 0}});
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(leaning));
+  LevelFile oneDiagonal = Figure({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(oneDiagonal));
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(LevelFile{}));
+}

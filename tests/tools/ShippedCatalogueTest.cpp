@@ -125,3 +125,15 @@ TEST(ShippedCatalogueTest, OrderedByTheGradeAPlayerMeets) {
     from = i + 1;
   }
 }
+
+TEST(ShippedCatalogueTest, MostlySymmetricWithManyHandDrawnShapes) {
+  const Shipped& s = Load();
+  int symmetric = 0, handDrawn = 0;
+  for (std::size_t i = 0; i < s.levels.size(); ++i) {
+    if (LevelGraph::IsMirrorSymmetric(s.levels[i])) ++symmetric;
+    // Generated figures are named by the generator's prefix; every other figure is drawn by hand.
+    if (!s.catalogue.levels[i].levelFile.filename().string().starts_with("gen")) ++handDrawn;
+  }
+  EXPECT_GE(3 * symmetric, 2 * int(s.levels.size())) << symmetric << " of " << s.levels.size() << " are symmetric";
+  EXPECT_GE(handDrawn, 40);
+}
