@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -277,6 +278,73 @@ float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
   return static_cast<float>(stuck) / static_cast<float>(strokes);
 }
 
+bool IsMirrorSymmetric(const LevelFile& level, float tolerance) {
+  if (level.corners.empty()) return false;
+  float low = level.corners[0].position.x, high = low;
+  for (const auto& c : level.corners) low = std::min(low, c.position.x), high = std::max(high, c.position.x);
+  const float axis = (low + high) / 2;
+  auto mirror = [&](Vector2 p) { return Vector2{2 * axis - p.x, p.y}; };
+  std::vector<int> image(level.corners.size(), -1);
+  for (std::size_t i = 0; i < level.corners.size(); ++i) {
+    for (std::size_t j = 0; j < level.corners.size() && image[i] < 0; ++j)
+      if (Near(mirror(level.corners[i].position), level.corners[j].position, tolerance)) image[i] = int(j);
+    if (image[i] < 0) return false;
+  }
+  for (const LevelPath& p : level.paths) {
+    if (p.points.empty()) return false;
+    Vector2 middle = mirror(p.points[p.points.size() / 2]);
+    bool found = false;
+    for (const LevelPath& q : level.paths) {
+      bool sameEnds = (q.corners[0] == image[p.corners[0]] && q.corners[1] == image[p.corners[1]]) ||
+                      (q.corners[0] == image[p.corners[1]] && q.corners[1] == image[p.corners[0]]);
+      if (!sameEnds || q.points.empty()) continue;
+      float nearest = std::numeric_limits<float>::max();
+      for (std::size_t k = 0; k + 1 < q.points.size(); ++k)
+        nearest = std::min(nearest, DistanceToSegment(middle, q.points[k], q.points[k + 1]));
+      if (q.points.size() == 1) nearest = Vector2::Distance(middle, q.points[0]);
+      found = found || nearest < tolerance * 3;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+float PlayerGrade(const LevelFile& level, int strokes, std::uint32_t seed) {
+  const int edgeCount = static_cast<int>(level.paths.size());
+  if (edgeCount == 0 || strokes <= 0) return 0;
+  Adjacency adj(level);
+  int choices = 0;
+  std::vector<int> starts;
+  for (int v = 0; v < static_cast<int>(level.corners.size()); ++v) {
+    if (adj.Degree(v) >= 3) ++choices;
+    if (adj.Degree(v) > 0) starts.push_back(v);
+  }
+  const bool twoStarts = OddCorners(level).size() == 2;
+
+  std::mt19937 rng(seed);
+  std::vector<char> traced(edgeCount);
+  std::vector<int> open;
+  int late = 0;
+  for (int s = 0; s < strokes; ++s) {
+    std::fill(traced.begin(), traced.end(), 0);
+    int v = starts[engine::UniformInt(rng, 0, static_cast<int>(starts.size()))];
+    int done = 0;
+    while (done < edgeCount) {
+      open.clear();
+      for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k)
+        if (!traced[adj.edges[k]]) open.push_back(adj.edges[k]);
+      if (open.empty()) break;
+      int e = open[engine::UniformInt(rng, 0, static_cast<int>(open.size()))];
+      traced[e] = 1;
+      ++done;
+      v = Other(level.paths[e], v);
+    }
+    if (done < edgeCount && 2 * done >= edgeCount) ++late;
+  }
+  float lateShare = static_cast<float>(late) / static_cast<float>(strokes);
+  return static_cast<float>(edgeCount + choices) + (twoStarts ? 2.0f : 0.0f) + 4 * lateShare;
+}
+
 std::vector<std::string> CheckEndpoints(const LevelFile& level) {
   std::vector<std::string> problems;
   for (std::size_t e = 0; e < level.paths.size(); ++e) {
@@ -463,6 +531,37 @@ bool RouteTracesFigure(const LevelFile& level, const std::vector<Vector2>& route
   return true;
 }
 
+Turn LargestTurn(const std::vector<Vector2>& points) {
+  Turn worst;
+  std::size_t before = 0;  // the start of the last segment of non-zero length
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    Vector2 in = points[i] - points[before], out = points[i + 1] - points[i];
+    if (out.sqrMagnitude() < 1e-12f) continue;
+    if (in.sqrMagnitude() < 1e-12f) {
+      before = i;
+      continue;
+    }
+    float degrees = std::fabs(std::atan2(Cross(in, out), Vector2::Dot(in, out))) * 57.29578f;
+    if (degrees > worst.degrees) worst = {degrees, static_cast<int>(i)};
+    before = i;
+  }
+  return worst;
+}
+
+std::vector<std::string> CheckCurves(const LevelFile& level) {
+  std::vector<std::string> problems;
+  for (std::size_t e = 0; e < level.paths.size(); ++e) {
+    const auto& points = level.paths[e].points;
+    Turn t = LargestTurn(points);
+    if (t.degrees > kMaxCurveTurn)
+      problems.push_back("edge " + std::to_string(e) + ": turns " + FormatNumber(t.degrees) + " degrees at point " +
+                         std::to_string(t.point) + " " + FormatPoint(points[t.point]) + " (a curve turns at most " +
+                         FormatNumber(kMaxCurveTurn) + " degrees between neighbouring segments; " +
+                         "oneline-levels smooth adds points)");
+  }
+  return problems;
+}
+
 std::vector<std::string> CheckHint(const LevelFile& level) {
   if (!level.hint) return {};
   const LevelHint& hint = *level.hint;
@@ -482,7 +581,7 @@ std::vector<std::string> CheckHint(const LevelFile& level) {
 
 std::vector<std::string> CheckLevel(const LevelFile& level) {
   std::vector<std::string> problems = CheckEndpoints(level);
-  for (auto* check : {CheckTraceable, CheckFairness, CheckHint}) {
+  for (auto* check : {CheckTraceable, CheckFairness, CheckHint, CheckCurves}) {
     auto more = check(level);
     problems.insert(problems.end(), more.begin(), more.end());
   }

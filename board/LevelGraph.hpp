@@ -31,6 +31,16 @@ inline constexpr std::uint32_t kDifficultySeed = 0x0DDBA11u;
 inline constexpr float kAreaHalfWidth = 4.5f;
 inline constexpr float kAreaHalfHeight = 6.0f;
 
+inline constexpr float kMaxCurveTurn = 8;  // degrees
+
+// The largest turn, in degrees, between neighbouring segments of a polyline, and the index of the
+// point where it happens (-1 for a polyline without turns). Zero-length segments are skipped.
+struct Turn {
+  float degrees = 0;
+  int point = -1;
+};
+Turn LargestTurn(const std::vector<engine::Vector2>& points);
+
 std::vector<int> Degrees(const LevelFile& level);
 std::vector<int> OddCorners(const LevelFile& level);
 // Corner indices grouped by connected piece, counting only corners that have edges.
@@ -48,12 +58,26 @@ engine::Expected<EulerRoute> FindEulerRoute(const LevelFile& level);
 // uniformly random corner with edges and keeps taking a uniformly random untraced edge of its corner.
 float Difficulty(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
 
+// Difficulty as a player meets it: one point per edge, one per corner where the stroke must choose
+// (three or more edges), two when only two corners are valid starts, and up to four for wrong
+// choices that show late (the share of random legal strokes that get stuck after tracing at least
+// half of the edges). The catalogue is ordered by it.
+float PlayerGrade(const LevelFile& level, int strokes = kDifficultyStrokes, std::uint32_t seed = kDifficultySeed);
+
+// Whether the figure is its own mirror image about the vertical line through the middle of its
+// corners: every corner has a mirror corner, and every edge a mirror edge through the mirror of its
+// middle point (within `tolerance`).
+bool IsMirrorSymmetric(const LevelFile& level, float tolerance = 0.05f);
+
 // Each check returns one line per problem, naming the corner, edge, hint or figure:
 // "edge 3: last point (2, 1) is not on corner 4 (2, 2)".
 std::vector<std::string> CheckEndpoints(const LevelFile& level);
 std::vector<std::string> CheckTraceable(const LevelFile& level);
 std::vector<std::string> CheckFairness(const LevelFile& level);
 std::vector<std::string> CheckHint(const LevelFile& level);
+// A curved edge turns at most kMaxCurveTurn degrees between neighbouring segments, so that it
+// reads as a curve and not as a chain of corners.
+std::vector<std::string> CheckCurves(const LevelFile& level);
 // Every check above.
 std::vector<std::string> CheckLevel(const LevelFile& level);
 

@@ -107,11 +107,12 @@ GameObject* BuildFigure(App& app, const LevelFile& file) {
     go->AddComponent<engine::CircleCollider2D>()->radius = c.radius;
     auto* corner = go->AddComponent<OneLineCorner>();
     corner->overrideCollider = c.overrideCollider;
-    // A dot marks the corner above the lines, so the player sees where strokes start and turn.
+    // A dot marks the corner above the lines, so the player sees where strokes start and turn; its
+    // light rim keeps it visible on dark backgrounds.
     auto* dot = go->AddComponent<engine::SpriteRenderer>();
-    dot->sprite.name = "dot";
+    dot->sprite.name = "corner";
     dot->color = {0.2f, 0.22f, 0.33f, 1};
-    dot->size = {file.levelLineWidth * 1.9f, file.levelLineWidth * 1.9f};
+    dot->size = {file.levelLineWidth * 2.2f, file.levelLineWidth * 2.2f};
     dot->sortingOrder = kHintLineOrder + 1;
     corners.push_back(corner);
     level->corners.push_back(corner);

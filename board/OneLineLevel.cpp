@@ -8,6 +8,7 @@
 #include "engine/Transform.hpp"
 #include "engine/Tween.hpp"
 #include "flow/OneLineManager.hpp"
+#include "flow/Preferences.hpp"
 
 namespace game {
 
@@ -144,7 +145,12 @@ void OneLineLevel::ApplyCornerRadius() {
 }
 
 void OneLineLevel::ApplyCameraSize() {
-  if (engine::Camera* cam = mainCam.get()) engine::OrthoSizeTo(cam, cameraSize, 0.3f).SetEase(engine::Ease::OutBack);
+  engine::Camera* cam = mainCam.get();
+  if (!cam) return;
+  if (Preferences::ReducedMotion() == 1)
+    cam->orthographicSize = cameraSize;  // no zoom: the camera takes its size at once
+  else
+    engine::OrthoSizeTo(cam, cameraSize, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
 void OneLineLevel::CallHardLevelOff() {

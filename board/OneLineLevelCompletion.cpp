@@ -8,6 +8,7 @@
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
 #include "flow/StoredKeys.hpp"
+#include "presentation/LineFadeOut.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/Shop.hpp"
 #include "services/Static.hpp"
@@ -15,6 +16,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kBrokenLineFade = 0.3f;  // seconds
 
 void Shake(OneLineManager* m) {
   if (m)
@@ -59,6 +62,10 @@ void OneLineLevel::OnUp() {
   if (m)
     if (OneLineAudio* audio = m->sounds.get()) audio->PlaySoundClip(audio->fail, false, true);
   AllPathsColor(failLineGradient);
+  // The restart clears the lines within 0.1 s; a fading copy lets the player see what broke.
+  for (const LinePath& path : paths)
+    if (const auto* draw = path.lineDraw.get(); draw && draw->positionCount() >= 2)
+      LineFadeOut::Leave(*app(), *draw, kBrokenLineFade);
   if (m) m->Vibrate(150);
   Shake(m);
   Invoke("UpdateRestart", 0.1f);

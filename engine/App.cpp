@@ -437,7 +437,7 @@ void App::Step(float dt) {
   RunDestroys();
   RunSceneLoad();
   Compact();
-  if (renderer_) renderer_->Render(*this);
+  if (renderer_ && !framesHeld_) renderer_->Render(*this);
   input_.ClearEdges();
   gCurrent = saved;
 }

@@ -115,6 +115,10 @@ class App {
   // still post after the app has gone (the work is then never run).
   const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
   void SetRenderer(RenderBackend* r) { renderer_ = r; }
+  // While held, frames are stepped but not drawn, and the window keeps showing the last one: a
+  // scene that is still setting itself up is not shown half-built.
+  void HoldFrames(bool hold) { framesHeld_ = hold; }
+  bool framesHeld() const { return framesHeld_; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
 
@@ -191,6 +195,7 @@ class App {
   std::unique_ptr<DebugLines> debugLines_;
   std::shared_ptr<MainThreadQueue> mainThread_;
   RenderBackend* renderer_ = nullptr;
+  bool framesHeld_ = false;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;
 };

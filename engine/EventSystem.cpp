@@ -64,6 +64,13 @@ Button* EventSystem::ButtonAt(Vector2 p) const {
   return nullptr;
 }
 
+bool EventSystem::IsHeld(const Button* button) const {
+  if (!button) return false;
+  for (const auto& [finger, b] : pressed_)
+    if (b.get() == button) return true;
+  return false;
+}
+
 void EventSystem::Process(App& app) {
   for (const Touch& t : app.input().touches) {
     if (t.phase == TouchPhase::Began) {

@@ -28,6 +28,8 @@ class EventSystem {
   // Graphics of every canvas in drawing order (back to front).
   std::vector<Graphic*> DrawOrder() const;
   Button* ButtonAt(Vector2 screenPosition) const;
+  // Whether a touch that began on `button` is still down.
+  bool IsHeld(const Button* button) const;
   void Process(App& app);
   long long clickCount() const { return clicks_; }
   void AddCanvas(Canvas* canvas);

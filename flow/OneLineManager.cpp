@@ -57,9 +57,19 @@ void OneLineManager::Awake() {
     return;
   }
   inst = this;
+  // The scene is not shown until its figure and label are in place (after the start-up wait).
+  HoldFrames(true);
+}
+
+void OneLineManager::HoldFrames(bool hold) {
+  if (hold == holdingFrames_) return;
+  holdingFrames_ = hold;
+  app()->HoldFrames(hold);
 }
 
 void OneLineManager::Start() { StartRoutine(StartUp()); }
+
+void OneLineManager::OnDestroy() { HoldFrames(false); }
 
 engine::Routine OneLineManager::StartUp() {
   StartRoutine(AssignAudioManager());
@@ -69,6 +79,7 @@ engine::Routine OneLineManager::StartUp() {
   ResetLevelsOrder();
   TutorialCheck();
   LoadLevel();
+  HoldFrames(false);
 }
 
 engine::Routine OneLineManager::AssignAudioManager() {
@@ -224,7 +235,8 @@ engine::Routine OneLineManager::Complete() {
   co_await engine::Seconds(0.3f);
 
   engine::Camera* cam = shaker ? shaker->gameObject()->GetComponent<engine::Camera>() : nullptr;
-  if (cam) {
+  // With reduced motion the camera holds still; the sequence keeps its times.
+  if (cam && Preferences::ReducedMotion() != 1) {
     float size = level ? level->cameraSize : cam->orthographicSize;
     float zoomed = level ? level->cameraSizeComp : cam->orthographicSize;
     engine::Ref<engine::Camera> camRef(cam);

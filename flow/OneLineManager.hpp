@@ -66,6 +66,7 @@ class OneLineManager : public engine::Component {
   OneLineManager();
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // Loading
   engine::Routine AssignAudioManager();
@@ -118,6 +119,8 @@ class OneLineManager : public engine::Component {
   engine::Routine StartUp();
   engine::Routine Complete();
   engine::Routine Timer(float seconds);
+  void HoldFrames(bool hold);
+  bool holdingFrames_ = false;
 };
 
 }  // namespace game

@@ -19,4 +19,9 @@ void Preferences::SetVibrateState(int value) { Prefs::SetInt(VibrateKey, value);
 int Preferences::FirstTimeTutorial() { return Prefs::GetInt(FirstTimeTutorialKey, 0); }
 void Preferences::SetFirstTimeTutorial(int value) { Prefs::SetInt(FirstTimeTutorialKey, value); }
 
+int Preferences::ColorBlindFeedback() { return Prefs::GetInt(ColorBlindKey, 0); }
+void Preferences::SetColorBlindFeedback(int value) { Prefs::SetInt(ColorBlindKey, value); }
+int Preferences::ReducedMotion() { return Prefs::GetInt(ReducedMotionKey, 0); }
+void Preferences::SetReducedMotion(int value) { Prefs::SetInt(ReducedMotionKey, value); }
+
 }  // namespace game

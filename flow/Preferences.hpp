@@ -15,6 +15,8 @@ class Preferences {
   static constexpr const char* SoundKey = StoredKeys::Sound;
   static constexpr const char* VibrateKey = StoredKeys::Vibration;
   static constexpr const char* FirstTimeTutorialKey = StoredKeys::FirstTimeTutorial;
+  static constexpr const char* ColorBlindKey = StoredKeys::ColorBlindFeedback;
+  static constexpr const char* ReducedMotionKey = StoredKeys::ReducedMotion;
 
   // Position in the ordered catalogue, from 0.
   static int Level();
@@ -32,6 +34,12 @@ class Preferences {
   // 0 = the how-to-play panel has never been shown.
   static int FirstTimeTutorial();
   static void SetFirstTimeTutorial(int value);
+  // Accessibility switches, 1 = on, off by default: completion and failure in blue and orange with
+  // tick and cross marks; no camera shake or zoom and no pulsing.
+  static int ColorBlindFeedback();
+  static void SetColorBlindFeedback(int value);
+  static int ReducedMotion();
+  static void SetReducedMotion(int value);
 };
 
 }  // namespace game

@@ -23,6 +23,9 @@ inline constexpr const char* AdsStop = "AdsStop";
 inline constexpr const char* MaxAdStop = "MaxAdStop";
 inline constexpr const char* FirstTimeAppOpen = "firstTimeAppOpen";
 inline constexpr const char* Audio = "Audio";  // never written: the mediation SDK stays unmuted
+// Our own accessibility switches, 1 = on.
+inline constexpr const char* ColorBlindFeedback = "ColorBlindFeedback";
+inline constexpr const char* ReducedMotion = "ReducedMotion";
 
 }  // namespace StoredKeys
 

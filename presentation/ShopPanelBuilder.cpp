@@ -6,7 +6,9 @@
 #include "engine/Prefs.hpp"
 #include "engine/UiFactory.hpp"
 #include "flow/StoredKeys.hpp"
+#include "presentation/FitHeightOnEnable.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/PressFeedback.hpp"
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/TweenMoveOnce.hpp"
@@ -41,6 +43,7 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
   GameObject* go = Rect(parent, name, kTop, pos, {260, 280});
   Picture(go, ShopSprites::ItemFrame, kCard, true, 36);
   auto* button = go->AddComponent<Button>();
+  go->AddComponent<PressFeedback>();
   button->onClick.AddListener([select = std::move(select)] {
     Click();
     select();
@@ -53,6 +56,11 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
 
 // Item positions: three to a row from the top of the container.
 Vector2 Cell(size_t i) { return {-290.0f + 290.0f * float(i % 3), -170.0f - 310.0f * float(i / 3)}; }
+
+// The body's height for a page of n items: the title and tabs, the rows, and a bottom margin
+// as wide as the side margin around the items.
+constexpr float kPageTop = 330, kRowPitch = 310, kBottomMargin = 70;
+float BodyHeight(size_t items) { return kPageTop + kRowPitch * float((items + 2) / 3) + kBottomMargin; }
 
 }  // namespace
 
@@ -75,6 +83,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   Label(Rect(body, "ShopTitle", kTop, {0, -90}, {600, 110}), "Skins", 72);
   auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {120, 120});
   Picture(close, ShopSprites::CloseButton, Color::white(), true, 36);
+  close->AddComponent<PressFeedback>();
   close->AddComponent<Button>()->onClick.AddListener([shopRef] {
     Click();
     if (shopRef) shopRef->CloseShopePanel();
@@ -87,23 +96,26 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   shop.selectBtnSprite.assign(3, Sprite{ShopSprites::TabOn});
   shop.unSelectBtnSprite.assign(3, Sprite{ShopSprites::TabOff});
   for (int i = 0; i < 3; ++i) {
-    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {280, 130});
+    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 130});
     Picture(tab, i == 0 ? ShopSprites::TabOn : ShopSprites::TabOff, Color::white(), true, 40);
+    // A tab has its own press pulse (Shop::SelectPopeBtn), so no held look of ours.
     auto* b = tab->AddComponent<Button>();
     b->onClick.AddListener([shopRef, i] {
       Click();
       if (shopRef) shopRef->SelectPopeBtn(i);
     });
-    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-80, 0}, {80, 80}), ShopSprites::TabIcons[i],
+    // The icon and the label share the tab; the longest label ("Backgrounds") fits on one line.
+    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-102, 0}, {58, 58}), ShopSprites::TabIcons[i],
             Color::white(), false);
-    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {40, 0}, {180, 60}), tabNames[i], 30);
+    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {28, 0}, {206, 60}), tabNames[i], 28);
     shop.allSelectionbtn.emplace_back(b);
   }
 
   // Pop-ups: 0 line skins, 1 pencils, 2 backgrounds in a scrolling list.
   shop.allSelection.clear();
   for (int i = 0; i < 3; ++i) {
-    GameObject* popUp = Rect(body, "ShopPopUp" + std::to_string(i), kCenter, {0, -120}, {900, 1150});
+    // Pages hang from the top of the body, under the tabs; the body fits the page shown.
+    GameObject* popUp = Rect(body, "ShopPopUp" + std::to_string(i), kTop, {0, -kPageTop - 575}, {900, 1150});
     auto* pop = popUp->AddComponent<ResetScale>();
     pop->index = i;
     pop->shop = shopRef;
@@ -145,6 +157,14 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
     });
   }
 
+  const size_t pageItems[3] = {catalogue.lineSkins.size(), catalogue.pencils.size(), catalogue.backgrounds.size()};
+  for (int i = 0; i < 3; ++i) {
+    auto* fit = shop.allSelection[size_t(i)]->AddComponent<FitHeightOnEnable>();
+    fit->target = body->GetComponent<engine::RectTransform>();
+    fit->height = BodyHeight(pageItems[i]);
+  }
+  body->GetComponent<engine::RectTransform>()->sizeDelta.y = BodyHeight(pageItems[0]);
+
   shop.shopePanel = panel;
   shop.unSelectSubSelectionBtnSprite = Sprite{ShopSprites::ItemFrame};
   shop.SelectSubSelectionBtnSprite = Sprite{ShopSprites::ItemFrameSelected};
@@ -177,6 +197,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
     GameObject* go = Rect(canvas, "ShopButton", kTopRight, {-110, -150}, {140, 140});
     Picture(go, ShopSprites::OpenButton, Color::white(), true, 42);
     open = go->AddComponent<Button>();
+    go->AddComponent<PressFeedback>();
   }
   Ref<GameObject> panelRef = panel;
   open->onClick.AddListener([panelRef] {

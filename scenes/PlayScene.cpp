@@ -3,15 +3,20 @@
 #include "board/LevelTemplate.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Rendering.hpp"
+#include "flow/AccessibilitySettings.hpp"
 #include "flow/CameraShaker.hpp"
+#include "flow/CompletePanelInfo.hpp"
 #include "flow/LowMemoryHandler.hpp"
 #include "flow/OneLineManager.hpp"
+#include "flow/Preferences.hpp"
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
+#include "presentation/AccessibleFeedback.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
+#include "presentation/TweenAlphaOnce.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
 #include "scenes/AdsBuilder.hpp"
@@ -45,6 +50,13 @@ void PopIn(GameObject* card) {
   t->resetOnDisable = true;
 }
 
+void FadeOutBefore(GameObject* go, float delay) {
+  auto* fade = go->AddComponent<TweenAlphaOnce>();
+  fade->initialDelay = delay;
+  fade->duration = 0.4f;
+  fade->finalAlpha = 0;
+}
+
 struct Ui {
   GameObject* canvas;
   GameObject* uiPanel;
@@ -64,6 +76,7 @@ struct Ui {
   GameObject* timeout;
   GameObject* timer;
   engine::Button* shopButton;
+  std::vector<engine::Ref<engine::Component>> pulsing;  // stopped by the reduced-motion switch
 };
 
 GameObject* BuildCamera(engine::App& app, CameraShaker** shaker) {
@@ -95,17 +108,20 @@ engine::ParticleSystem* BuildConfetti(engine::App& app, const char* name, Vector
 
 void BuildTopBar(Ui& ui, OneLineManager* m) {
   GameObject* top = ui::Rect(ui.uiPanel, "TopBar", kTop, {0, -150}, {1080, 300});
-  GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {600, 110});
-  ui.levelText = ui::Label(label, "Level 1", 76, palette::text, true);
+  // The level and its progress sit on a card of their own, legible on every background.
+  GameObject* chip = ui::Rect(top, "TopBarCard", kCenter, {0, -4}, {660, 240});
+  ui::Picture(chip, "panel", palette::panel, false, 48);
+  GameObject* label = ui::Rect(top, "LevelText", kCenter, {0, 40}, {560, 110});
+  ui.levelText = ui::Label(label, "Level " + std::to_string(Preferences::LevelNumber()), 76, palette::text, true);
 
-  ui.progress = ui::Rect(top, "ProgressBar", kCenter, {0, -60}, {560, 34});
-  ui::Picture(ui.progress, "", palette::backgroundAlt, false, 17);
-  GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {560, 34});
+  ui.progress = ui::Rect(top, "ProgressBar", kCenter, {-20, -60}, {480, 34});
+  ui::Picture(ui.progress, "bar_track", palette::backgroundAlt, false, 17);
+  GameObject* fill = ui::Rect(ui.progress, "ProgressFill", kCenter, {0, 0}, {480, 34});
   ui.fill = ui::Picture(fill, "", palette::primary, false, 17);
   ui.fill->type = engine::Image::Type::Filled;
   ui.fill->fillMethod = engine::Image::FillMethod::Horizontal;
   ui.fill->fillAmount = 0;
-  GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {40, 0}, {64, 64});
+  GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {44, 0}, {60, 60});
   ui::Picture(badge, "hard_badge", palette::danger);
 
   OneLineManager* mgr = m;
@@ -127,6 +143,7 @@ void BuildBottomBar(Ui& ui, OneLineManager* m) {
   pulse->isRepeatDelay = true;
   pulse->repeatDelay = 2.5f;
   pulse->resetOnDisable = true;
+  ui.pulsing.push_back(engine::Ref<engine::Component>(pulse));
   ui::Button(ui.bottom, "ReplayButton", kCenter, {0, 0}, {180, 180}, "icon_replay", palette::button,
              [mgr] { mgr->Replay(); });
   ui::Button(ui.bottom, "SkipButton", kCenter, {260, 0}, {180, 180}, "icon_skip", palette::primary,
@@ -139,10 +156,22 @@ void BuildMarks(Ui& ui) {
   ui.tick->SetActive(false);
 
   ui.cross = ui::Rect(ui.canvas, "Cross", kTop, {0, -520}, {200, 200});
-  ui::Picture(ui.cross, "cross", palette::danger);
+  engine::Image* crossImage = ui::Picture(ui.cross, "cross", palette::danger);
   ui.cross->SetActive(false);
 
-  ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -470}, {640, 200});
+  // Colour-blind-safe feedback: outcome shapes in the safe colours, shown only with the switch on.
+  auto* feedback = ui.canvas->AddComponent<AccessibleFeedback>();
+  feedback->cross = engine::Ref<engine::Image>(crossImage);
+  GameObject* completeMark = ui::Rect(ui.canvas, "CompleteMark", kTop, {0, -600}, {150, 150});
+  ui::Picture(completeMark, "tick", AccessibleFeedback::kSafeComplete);
+  completeMark->SetActive(false);
+  feedback->completeMark = engine::Ref<GameObject>(completeMark);
+  GameObject* failMark = ui::Rect(ui.canvas, "FailMark", kTop, {0, -600}, {150, 150});
+  ui::Picture(failMark, "cross", AccessibleFeedback::kSafeFail);
+  failMark->SetActive(false);
+  feedback->failMark = engine::Ref<GameObject>(failMark);
+
+  ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -390}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
   ui::Picture(burst, "burst", {1, 0.85f, 0.4f, 0.16f});
   auto* turn = burst->AddComponent<UpdateRotate>();
@@ -151,38 +180,66 @@ void BuildMarks(Ui& ui) {
   ui::Picture(ui.praise, "praise_0", engine::Color::white());
   ui.praise->SetActive(false);
 
+  // The hard-level intro: the card punches in with its cue and everything fades before input opens
+  // at 3 s ("CallHardLevelOff").
   ui.hardIntro = ui::Stretch(ui.canvas, "HardLevelAnimation");
   ui::Picture(ui.hardIntro, "", {0.08f, 0.09f, 0.16f, 0.35f});
-  GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {760, 300});
-  ui::Picture(card, "hard_badge", palette::danger, false, 60);
-  GameObject* t = ui::Stretch(card, "HardLevelTitle");
-  ui::Label(t, "HARD LEVEL", 96, engine::Color::white(), true);
+  FadeOutBefore(ui.hardIntro, 2.5f);
+  GameObject* card = ui::Rect(ui.hardIntro, "HardLevelCard", kCenter, {0, 200}, {860, 300});
+  ui::Picture(card, "hard_card", palette::danger, false, 60);
+  card->transform()->localScale = {0.4f, 0.4f, 1};
+  auto* punch = card->AddComponent<TweenScale>();
+  punch->scaleTo = {1, 1, 1};
+  punch->scaleTime = 0.45f;
+  punch->easeType = engine::Ease::OutBack;
+  punch->completeCallbackAllowed = true;
+  punch->completeEvent.AddListener([] {
+    if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayHard();
+  });
+  FadeOutBefore(card, 2.5f);
   ui.hardIntro->SetActive(false);
 }
 
 void BuildCompletePanel(Ui& ui, OneLineManager* m) {
+  // The level lines sit at the top and the controls at the bottom; the middle of the card stays free
+  // for the medium rectangle that the large banner shows there.
   GameObject* card;
-  // The middle of the card is left free for the medium rectangle that the large banner shows there.
   ui.complete = ui::Panel(ui.canvas, "CompletePanel", {900, 1400}, &card);
   PopIn(card);
-  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -110}, {760, 120});
+  GameObject* title = ui::Rect(card, "CompleteTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Level complete!", 78, palette::text, true);
-  GameObject* star = ui::Rect(card, "CompleteStar", kTop, {0, -270}, {170, 170});
+  GameObject* number = ui::Rect(card, "CompleteLevelNumber", kTop, {0, -210}, {760, 64});
+  auto* info = ui.complete->AddComponent<CompletePanelInfo>();
+  info->levelText = ui::Label(number, "", 50, palette::primary, true);
+  GameObject* star = ui::Rect(card, "CompleteStar", kTop, {0, -350}, {190, 190});
   ui::Picture(star, "star", palette::accent);
+  // The star pops as the panel opens, with the celebration cue.
+  star->transform()->localScale = {0.5f, 0.5f, 1};
+  auto* starPop = star->AddComponent<TweenScale>();
+  starPop->scaleTo = {1, 1, 1};
+  starPop->scaleTime = 0.4f;
+  starPop->easeType = engine::Ease::OutBack;
+  starPop->resetOnDisable = true;
+  starPop->completeCallbackAllowed = true;
+  starPop->completeEvent.AddListener([] {
+    if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayWinParti();
+  });
+  GameObject* hard = ui::Rect(card, "CompleteNextHard", kTop, {0, -490}, {760, 60});
+  info->hardText = ui::Label(hard, "", 42, palette::text);
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "ContinueButton", kBottom, {0, 250}, {600, 150}, "Continue", palette::primary,
+  ui::LabelButton(card, "ContinueButton", kBottom, {0, 270}, {600, 150}, "Continue", palette::primary,
                   engine::Color::white(), [mgr] {
                     mgr->LevelUpdate();
                     mgr->Replay();
                   });
-  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 100}, {600, 110}, "Replay", palette::backgroundAlt,
+  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 120}, {600, 110}, "Replay", palette::backgroundAlt,
                   palette::text, [mgr] { mgr->Replay(); });
   ui.complete->SetActive(false);
 }
 
 void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   GameObject* card;
-  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1200}, &card);
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1440}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Settings", 78, palette::text, true);
@@ -195,21 +252,31 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
     GameObject* r = ui::Rect(card, std::string(name) + "Row", kTop, {0, y}, {720, 150});
     GameObject* ic = ui::Rect(r, std::string(name) + "Icon", {0.0f, 0.5f}, {60, 0}, {100, 100});
     ui::Picture(ic, icon, palette::primary);
-    GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {290, 0}, {300, 100});
-    auto* t = ui::Label(tx, label, 56, palette::text);
+    GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {325, 0}, {390, 100});
+    auto* t = ui::Label(tx, label, 50, palette::text);
     t->alignment = engine::Text::Align::Left;
     return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {190, 100}, "switch_on", engine::Color::white(),
                       std::move(click));
   };
-  sm->musicBtn = row("MusicButton", "icon_music", "Music", -300, [s] { s->MusicPressed(); });
-  sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -470, [s] { s->SoundPressed(); });
-  sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -640, [s] { s->VibratePressed(); });
-  ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 390}, {600, 110}, "Reset progress",
+  sm->musicBtn = row("MusicButton", "icon_music", "Music", -280, [s] { s->MusicPressed(); });
+  sm->soundBtn = row("SoundButton", "icon_sound", "Sound", -430, [s] { s->SoundPressed(); });
+  sm->vibrateBtn = row("VibrateButton", "icon_vibrate", "Vibration", -580, [s] { s->VibratePressed(); });
+  auto* access = ui.settings->AddComponent<AccessibilitySettings>();
+  access->onSprite.name = "switch_on";
+  access->offSprite.name = "switch_off";
+  access->pulsing = ui.pulsing;
+  access->ApplyReducedMotion();
+  AccessibilitySettings* acc = access;
+  access->colorBlindBtn =
+      row("ColorBlindButton", "icon_colour", "Colour-blind", -730, [acc] { acc->ColorBlindPressed(); });
+  access->reducedMotionBtn =
+      row("ReducedMotionButton", "icon_motion", "Reduce motion", -880, [acc] { acc->ReducedMotionPressed(); });
+  ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 380}, {600, 110}, "Reset progress",
                                            palette::backgroundAlt, palette::danger, nullptr);
-  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 250}, {600, 110}, "Privacy policy", palette::backgroundAlt,
+  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 240}, {600, 110}, "Privacy policy", palette::backgroundAlt,
                   palette::text, [s] { s->PrivacyPolicy(); });
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 110}, {600, 120}, "Close", palette::primary,
+  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 100}, {600, 120}, "Close", palette::primary,
                   engine::Color::white(), [mgr] { mgr->SettingsState(false); });
   ui.settings->SetActive(false);
 }
@@ -287,15 +354,21 @@ void BuildAdPlaceholders(Ui& ui) {
 }
 
 GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
-  GameObject* card;
-  GameObject* panel = ui::Panel(ui.canvas, "ReviewPrompt", {860, 640}, &card);
-  GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -130}, {760, 120});
-  ui::Label(title, "Enjoying One Line?", 66, palette::text, true);
-  GameObject* stars = ui::Rect(card, "ReviewStars", kCenter, {0, 30}, {600, 120});
+  // A dialog over the complete panel: a deeper dim and a smaller card of its own.
+  GameObject* panel = ui::Stretch(ui.canvas, "ReviewPrompt");
+  ui::Picture(panel, "", {0.05f, 0.06f, 0.1f, 0.72f}, true);
+  GameObject* card = ui::Rect(panel, "ReviewPromptCard", kCenter, {0, 0}, {720, 600});
+  ui::Picture(card, "panel", palette::panel, true, 56);
+  PopIn(card);
+  GameObject* title = ui::Rect(card, "ReviewTitle", kTop, {0, -115}, {660, 110});
+  ui::Label(title, "Enjoying One Line?", 60, palette::text, true);
+  GameObject* stars = ui::Rect(card, "ReviewStars", kTop, {0, -250}, {520, 104});
   ui::Picture(stars, "stars_5", palette::accent);
+  GameObject* ask = ui::Rect(card, "ReviewAsk", kTop, {0, -355}, {660, 56});
+  ui::Label(ask, "A rating helps us a lot", 40, palette::text);
   *review = panel->AddComponent<R_Manager>();
   R_Manager* r = *review;
-  ui::LabelButton(card, "ReviewCloseButton", kBottom, {0, 110}, {600, 130}, "Close", palette::primary,
+  ui::LabelButton(card, "ReviewCloseButton", kTop, {0, -475}, {560, 130}, "Close", palette::primary,
                   engine::Color::white(), [r] { r->Close(); });
   panel->SetActive(false);
   return panel;
@@ -344,7 +417,10 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopTab1",
                                                  "ShopTab2",
                                                  "ResetConfirmPanel",
-                                                 "ConsentDialog"};
+                                                 "ConsentDialog",
+                                                 "CompleteMark",
+                                                 "FailMark"};
+
   return names;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/UiBuilder.hpp"
 
+#include "presentation/PressFeedback.hpp"
 #include "scenes/Palette.hpp"
 
 namespace oneline::ui {
@@ -17,6 +18,7 @@ engine::Button* Button(GameObject* parent, const std::string& name, Vector2 anch
   Picture(go, sprite, color, true, size.y * 0.3f);
   auto* b = go->AddComponent<engine::Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
+  go->AddComponent<game::PressFeedback>();
   return b;
 }
 

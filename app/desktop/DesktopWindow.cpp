@@ -236,7 +236,7 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
     if (!host.Iterate(dt)) break;
     Clock::time_point presentStart = Clock::now();
     std::clock_t presentCpu = std::clock();
-    SDL_RenderPresent(renderer_);
+    if (!app.framesHeld()) SDL_RenderPresent(renderer_);
     Clock::time_point done = Clock::now();
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);

@@ -9,6 +9,7 @@
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/SpriteLibrary.hpp"
+#include "board/OneLineLevel.hpp"
 #include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
@@ -156,6 +157,19 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
   }
 }
 
+namespace {
+
+// A drawn line of a figure that shows the figure's completion or failure colour: a material's own
+// look (a rainbow's hues, a glow's halo, dashes) is for the normal state, feedback is drawn solid.
+bool ShowsFeedback(const engine::LineRenderer& line) {
+  for (const engine::Transform* t = line.transform(); t; t = t->parent())
+    if (const auto* figure = t->gameObject()->GetComponent<game::OneLineLevel>())
+      return line.colorGradient == figure->completeLineGradient || line.colorGradient == figure->failLineGradient;
+  return false;
+}
+
+}  // namespace
+
 void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& view) {
   if (line.positionCount() < 2) return;
   std::vector<Vector2> pts;
@@ -164,7 +178,7 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   for (const engine::Vector3& p : line.positions())
     pts.push_back(view.ToPixels(line.useWorldSpace ? p.xy() : t->TransformPoint(p).xy()));
   LineDrawer::Draw(*ctx_, LineLook{pts, line.startWidth * view.pixelsPerUnit, line.endWidth * view.pixelsPerUnit,
-                                   line.colorGradient, line.material.name});
+                                   line.colorGradient, ShowsFeedback(line) ? "plain" : line.material.name});
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {

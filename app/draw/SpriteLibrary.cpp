@@ -225,6 +225,30 @@ void Vibrate(Art& a) {
   }
 }
 
+// Colour-blind feedback: the two safe outcome colours, each with its shape.
+void ColourSafe(Art& a) {
+  auto [c, g] = Tile(a);
+  Painter& p = a.p;
+  p.FillPie({0, 0}, 0.9f * g, 90, 270, c);
+  p.FillRing({0, 0}, 0.9f * g, 0.74f * g, c);
+  p.StrokePolyline({Vector2{-0.62f, 0.02f} * g, Vector2{-0.38f, -0.24f} * g, Vector2{-0.12f, 0.3f} * g}, 0.12f * g,
+                   a.color);
+  p.StrokePolyline({Vector2{0.2f, 0.28f} * g, Vector2{0.56f, -0.28f} * g}, 0.12f * g, c);
+  p.StrokePolyline({Vector2{0.56f, 0.28f} * g, Vector2{0.2f, -0.28f} * g}, 0.12f * g, c);
+}
+
+// Reduced motion: a wave flattened into a still line.
+void Motion(Art& a) {
+  auto [c, g] = Tile(a);
+  std::vector<Vector2> wave;
+  for (int k = 0; k <= 16; ++k) {
+    float t = float(k) / 16;
+    wave.push_back(Vector2{t * 1.6f - 0.8f, 0.35f + std::sin(t * 2 * math::PI) * 0.25f} * g);
+  }
+  a.p.StrokePolyline(wave, 0.16f * g, Alpha(c, 0.55f));
+  a.p.StrokePolyline({Vector2{-0.8f, -0.4f} * g, Vector2{0.8f, -0.4f} * g}, 0.18f * g, c);
+}
+
 void Privacy(Art& a) {
   auto [c, g] = Tile(a);
   Painter& p = a.p;
@@ -326,6 +350,18 @@ void HardBadge(Art& a) {
   float inset = std::min(half.x, half.y) * 0.1f;
   a.p.StrokeRoundedRect({0, 0}, half - Vector2{inset, inset}, std::max(0.0f, r - inset), std::max(1.5f, inset * 0.3f),
                         Alpha(Color::white(), 0.35f * a.color.a));
+}
+
+// The hard-level card: the wide badge with its title and a flame each side, one picture so that
+// a fade of the image fades the words with it.
+void HardCard(Art& a) {
+  HardBadge(a);
+  if (a.size.x <= a.size.y * 1.4f) return;  // too narrow for the words: the badge alone
+  float hh = a.size.y / 2;
+  Color white = Alpha(Color::white(), a.color.a);
+  Word(a, "HARD LEVEL", {0, -hh * 0.04f}, std::min(hh * 0.5f, (a.size.x - hh * 2.6f) / 7), white);
+  float fx = a.size.x / 2 - hh * 0.6f;
+  for (float side : {-1.0f, 1.0f}) Flame(a, {side * fx, 0}, hh * 0.44f, white, a.color);
 }
 
 void Placeholder(Art& a, const char* label) {
@@ -623,7 +659,7 @@ void Sky(Art& a) {
   for (int i = 0; i < 5; ++i) {
     float r = a.S() * rng.Range(0.06f, 0.1f);
     // Whole clouds only: a picture never paints past its box.
-    Vector2 c{rng.Range(-h.x + r * 2, h.x - r * 2), rng.Range(-h.y * 0.2f, h.y - r * 1.3f)};
+    Vector2 c{rng.Range(-h.x + r * 2, h.x - r * 2), rng.Range(-h.y * 0.2f, h.y * 0.62f - r * 1.3f)};
     Color cloud = Mul(Rgb(0xF7FBFF), a.color);
     a.p.FillRoundedRect(c + Vector2{0, -r * 0.3f}, {r * 1.9f, r * 0.5f}, r * 0.5f, cloud);
     a.p.FillCircle(c + Vector2{-r * 0.7f, 0}, r * 0.75f, cloud);
@@ -656,7 +692,8 @@ void Night(Art& a) {
   for (int i = 0; i < 80; ++i)
     a.p.FillCircle({rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)}, std::max(0.6f, a.S() * rng.Range(0.001f, 0.004f)),
                    Mul(Rgb(0xFFFFFF, rng.Range(0.3f, 0.9f)), a.color));
-  Vector2 moon{h.x * 0.55f, h.y * 0.72f};
+  // The moon keeps clear of the top bar.
+  Vector2 moon{h.x * 0.55f, h.y * 0.5f};
   float f = a.p.feather();
   a.p.SetFeather(a.S() * 0.08f);
   a.p.FillCircle(moon, a.S() * 0.09f, Mul(Rgb(0xF5F3CE, 0.25f), a.color));
@@ -687,6 +724,52 @@ void Notebook(Art& a) {
     a.p.StrokePolyline({{-h.x, y}, {h.x, y}}, w, Mul(Rgb(0xBFD5F2), a.color), false, false);
   float x = -h.x + a.size.x * 0.14f;
   a.p.StrokePolyline({{x, -h.y}, {x, h.y}}, w * 1.5f, Mul(Rgb(0xF3A6A6), a.color), false, false);
+}
+
+// --- Splash -------------------------------------------------------------------------------------
+
+// The splash sky: the brand indigo deepening downwards, with faint one-stroke figures drifting in it.
+void SplashBackdrop(Art& a) {
+  Backdrop(a, Lighter(palette::primary, 0.12f), palette::primaryDark);
+  Vector2 h = a.half();
+  Scatter rng{31u};
+  float w = std::max(1.5f, a.S() * 0.006f);
+  for (int i = 0; i < 7; ++i) {
+    float r = a.S() * rng.Range(0.05f, 0.09f);
+    Vector2 c{rng.Range(-h.x + r * 1.5f, h.x - r * 1.5f), rng.Range(-h.y + r * 1.5f, h.y - r * 1.5f)};
+    // The middle band belongs to the logo and the title.
+    if (std::fabs(c.y) < h.y * 0.5f)
+      c.y = (c.y < 0 ? -1.0f : 1.0f) * std::min(h.y - r * 1.5f, h.y * 0.5f + r * 1.5f + std::fabs(c.y) * 0.4f);
+    int sides = 3 + int(rng.Range(0, 3));
+    float turn = rng.Range(0, 360);
+    std::vector<Vector2> poly;
+    for (int k = 0; k < sides; ++k) poly.push_back(c + Polar(turn + 360.0f * float(k) / float(sides), r));
+    a.p.StrokePolyline(poly, w, Mul(Rgb(0xFFFFFF, 0.09f), a.color), true);
+  }
+}
+
+// The logo: a house traced in one stroke, half of it already drawn, the pencil at the stroke's tip.
+void Logo(Art& a) {
+  float u = a.S() / 2;
+  a.p.FillCircle({0, 0}, u * 0.96f, Mul(Rgb(0xFFFFFF, 0.12f), a.color));
+  a.p.FillCircle({0, 0}, u * 0.82f, Mul(Color::white(), a.color));
+  std::vector<Vector2> house = Scaled({{-0.4f, -0.42f}, {0.4f, -0.42f}, {0.4f, 0.12f}, {0, 0.48f}, {-0.4f, 0.12f}}, u);
+  float w = u * 0.075f;
+  a.p.StrokePolyline(house, w, Mul(palette::levelLine, a.color), true);
+  a.p.StrokePolyline({house[4], house[0], house[1], house[2], house[3]}, w * 1.2f, Mul(palette::primary, a.color));
+  // The roof's last stretch is under way: drawn up to the pencil.
+  Vector2 tip = Vector2::Lerp(house[3], house[4], 0.45f);
+  a.p.StrokePolyline({house[3], tip}, w * 1.2f, Mul(palette::accent, a.color));
+  for (Vector2 c : house) a.p.FillCircle(c, w * 0.95f, Mul(palette::ink, a.color));
+  a.p.FillCircle(tip, w * 0.85f, Mul(palette::accent, a.color));
+  a.p.FillRing(tip, w * 1.7f, w * 1.25f, Mul(Alpha(palette::accent, 0.5f), a.color));
+}
+
+// A loading ring: a bright arc over a faint track; it turns as its object rotates.
+void Spinner(Art& a) {
+  float u = a.S() / 2, w = u * 0.2f;
+  a.p.StrokeArc({0, 0}, u - w, w, 0, 360, Alpha(a.color, 0.25f), false);
+  a.p.StrokeArc({0, 0}, u - w, w, 90, 200, a.color);
 }
 
 // --- Shop and how-to-play pictures ---------------------------------------------------------------
@@ -766,7 +849,21 @@ void TabIcon(Art& a, int which) {
   }
 }
 
+// The empty part of a progress bar: a light groove with a rim dark enough to read on the card.
+void BarTrack(Art& a) {
+  Vector2 h = a.half();
+  float r = std::min(a.R(h.y), h.y), w = std::max(1.5f, h.y * 0.22f);
+  a.p.FillRoundedRect({0, 0}, h, r, a.color);
+  a.p.StrokeRoundedRect({0, 0}, h - Vector2{w / 2, w / 2}, std::max(0.0f, r - w / 2), w, Rgb(0x6B6F8A, a.color.a));
+}
+
 void Dot(Art& a) { a.p.FillCircle({0, 0}, a.S() / 2, a.color); }
+
+// A corner of a figure: a dark dot in a white rim, legible on light and dark backgrounds alike.
+void CornerDot(Art& a) {
+  a.p.FillCircle({0, 0}, a.S() / 2, Alpha(Color::white(), a.color.a));
+  a.p.FillCircle({0, 0}, a.S() / 2 * 0.76f, a.color);
+}
 
 void RoundedFallback(Art& a) { a.p.FillRoundedRect({0, 0}, a.half(), a.R(a.S() * 0.15f), a.color); }
 
@@ -774,6 +871,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
   static const std::map<std::string, PaintFn, std::less<>> table = [] {
     std::map<std::string, PaintFn, std::less<>> t;
     t["dot"] = Dot;
+    t["corner"] = CornerDot;
+    t["bar_track"] = BarTrack;
     t["icon_hint"] = Bulb;
     t["icon_skip"] = Skip;
     t["icon_replay"] = Replay;
@@ -784,6 +883,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["icon_sound"] = Sound;
     t["icon_vibrate"] = Vibrate;
     t["icon_privacy"] = Privacy;
+    t["icon_colour"] = ColourSafe;
+    t["icon_motion"] = Motion;
     t["switch_on"] = [](Art& a) { Switch(a, true); };
     t["switch_off"] = [](Art& a) { Switch(a, false); };
     t["tick"] = Tick;
@@ -812,14 +913,25 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["panel"] = Panel;
     t["button"] = ButtonArt;
     t["hard_badge"] = HardBadge;
+    t["hard_card"] = HardCard;
     t["banner_placeholder"] = [](Art& a) { Placeholder(a, "Ad banner"); };
     t["mrec_placeholder"] = [](Art& a) { Placeholder(a, "Ad"); };
     t["timer"] = Timer;
     t["howto_demo"] = HowToDemo;
+    t["bg_splash"] = SplashBackdrop;
+    t["logo"] = Logo;
+    t["spinner"] = Spinner;
     t["shop_panel"] = Panel;
     t["shop_button"] = Shop;
     t["shop_close"] = Close;
-    t["shop_tab_on"] = [](Art& a) { Pill(a, palette::primary); };
+    // The chosen tab: a light pill ringed in the brand colour, so its dark label stays legible.
+    t["shop_tab_on"] = [](Art& a) {
+      Pill(a, Lighter(palette::primary, 0.86f));
+      Vector2 half = a.half() * 0.96f;
+      float w = std::max(2.0f, a.S() * 0.05f);
+      a.p.StrokeRoundedRect({0, 0}, half - Vector2{w / 2, w / 2}, std::min(half.x, half.y) - w / 2, w,
+                            Alpha(palette::primary, a.color.a));
+    };
     t["shop_tab_off"] = [](Art& a) { Pill(a, palette::backgroundAlt); };
     t["shop_item_frame"] = [](Art& a) { Frame(a, Rgb(0xDDE2EE), std::max(1.0f, a.S() * 0.02f)); };
     t["shop_item_frame_selected"] = [](Art& a) {

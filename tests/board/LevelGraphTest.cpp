@@ -331,3 +331,30 @@ TEST(LevelGraphTest, FormatsNumbersShort) {
   EXPECT_EQ(LevelGraph::FormatPoint({-0.0001f, 1.25f}), "(0, 1.25)");
   EXPECT_EQ(LevelGraph::FormatNumber(14.0362f), "14.036");
 }
+
+TEST(LevelGraphTest, PlayerGradeCountsEdgesChoicesStartsAndLateMistakes) {
+  // A cycle of four: four edges, no choice, every corner a start, never stuck.
+  EXPECT_FLOAT_EQ(LevelGraph::PlayerGrade(Square()), 4.0f);
+  // A path of three: two valid starts (+2); a stroke from an inner corner is stuck after one or
+  // two of the three edges, late (two of three) half of those times.
+  LevelFile path = Figure({{0, 0}, {2, 0}, {4, 0}, {6, 0}}, {{0, 1}, {1, 2}, {2, 3}});
+  float grade = LevelGraph::PlayerGrade(path);
+  EXPECT_GT(grade, 5.0f);
+  EXPECT_LT(grade, 5.0f + 4 * 0.5f);
+  // The envelope: six edges, two corners of three edges, two valid starts, and late mistakes.
+  float envelope = LevelGraph::PlayerGrade(Envelope());
+  EXPECT_GT(envelope, 6 + 2 + 2);
+  EXPECT_LT(envelope, 6 + 2 + 2 + 4);
+  EXPECT_FLOAT_EQ(LevelGraph::PlayerGrade(LevelFile{}), 0.0f);
+}
+
+TEST(LevelGraphTest, MirrorSymmetryNeedsEveryCornerAndEdgeMirrored) {
+  EXPECT_TRUE(LevelGraph::IsMirrorSymmetric(Square()));
+  EXPECT_TRUE(LevelGraph::IsMirrorSymmetric(Envelope()));
+  // A corner moved off its mirror place breaks it; so does an edge whose mirror edge is missing.
+  LevelFile leaning = Figure({{-2, 0}, {2, 0}, {0.5f, 3}}, {{0, 1}, {1, 2}, {2, 0}});
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(leaning));
+  LevelFile oneDiagonal = Figure({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(oneDiagonal));
+  EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(LevelFile{}));
+}

@@ -18,6 +18,25 @@
 #include "scenes/GameState.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 
+// The first `length` units of a route, as stroke points: its points up to there, and the point at
+// exactly that length, so that a stroke along it ends part-way along an edge.
+inline engine::Json RoutePrefix(const std::vector<engine::Vector2>& route, float length) {
+  engine::Json pts = engine::Json::array();
+  float run = 0;
+  for (size_t i = 0; i < route.size(); ++i) {
+    pts.push_back({route[i].x, route[i].y});
+    if (i + 1 == route.size()) break;
+    float step = engine::Vector2::Distance(route[i], route[i + 1]);
+    if (run + step >= length) {
+      engine::Vector2 end = engine::Vector2::Lerp(route[i], route[i + 1], (length - run) / step);
+      pts.push_back({end.x, end.y});
+      break;
+    }
+    run += step;
+  }
+  return pts;
+}
+
 // The whole game in-process, as the headless runner plays it: real scenes, real store in a
 // temporary folder, real catalogue, 1/60 s frames. The consent form is answered ahead (accept all),
 // as the runner's --consent does, unless a test passes its own answer (none: the form asks).

@@ -65,9 +65,8 @@ TEST_P(PlayScenePictures, PanelsOpenOnScreenAndUnclipped) {
 TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
   const LevelFile& level = *h_->game->levels()[0].figure;
   const auto& route = level.hint->points.empty() ? level.hint->spline : level.hint->points;
-  // Down at the start corner, along the first part of the route, finger kept down.
-  engine::Json pts = engine::Json::array();
-  for (size_t i = 0; i < 4; ++i) pts.push_back({route[i].x, route[i].y});
+  // Down at the start corner, along some 5 units of the route, finger kept down.
+  engine::Json pts = RoutePrefix(route, 5);
   ASSERT_EQ(h_->Run(engine::Json::array({{{"stroke", pts}, {"lift", false}}}).dump()), "");
   OneLineLevel* figure = OneLineManager::inst->level.get();
   ASSERT_NE(figure, nullptr);
@@ -85,14 +84,25 @@ TEST_P(PlayScenePictures, TheDrawnLineIsOnTheTracedEdgeInItsColours) {
     auto d = [](float a, float b) { return std::abs(a - b) * 255; };
     return d(c.r, want.r) < 60 && d(c.g, want.g) < 60 && d(c.b, want.b) < 60;
   };
-  // Half-way along each drawn segment the pixel is the line's, in a colour of its gradient.
-  for (int i = 0; i + 1 < line->positionCount(); ++i) {
-    engine::Vector3 mid = (line->GetPosition(i) + line->GetPosition(i + 1)) * 0.5f;
+  // At every tenth along each drawn segment the pixel is the line's, in a colour of its gradient,
+  // except where the corner dots and the pencil at the tip lie over it.
+  engine::Vector3 tip{pts.back()[0].get<float>(), pts.back()[1].get<float>(), 0};
+  int sampled = 0;
+  for (int k = 0; k < 9 * line->positionCount(); ++k) {
+    int i = k / 9;
+    if (i + 1 >= line->positionCount()) break;
+    engine::Vector3 a = line->GetPosition(i), mid = a + (line->GetPosition(i + 1) - a) * (0.1f * float(k % 9 + 1));
+    bool covered = engine::Vector3::Distance(mid, tip) < 1.2f;
+    for (const auto& c : level.corners)
+      covered = covered || engine::Vector3::Distance(mid, {c.position.x, c.position.y, 0}) < 0.8f;
+    if (covered) continue;
+    ++sampled;
     engine::Color c = shot.PixelAt(cam->WorldToScreenPoint(mid).xy());
     bool inGradient = false;
     for (float t = 0; t <= 1.0f; t += 0.05f) inGradient = inGradient || near(c, g.Evaluate(t));
     EXPECT_TRUE(inGradient) << "segment " << i << " pixel " << c.ToHex();
   }
+  EXPECT_GE(sampled, 3);
   // Far from the figure there is no line colour: the background shows.
   engine::Color corner = shot.PixelAt(cam->WorldToScreenPoint({0, -7.5f, 0}).xy());
   EXPECT_FALSE(near(corner, g.Evaluate(0)) || near(corner, g.Evaluate(1)));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -278,4 +279,59 @@ TEST_F(LevelToolTest, StatsPrintsOneLinePerLevel) {
   EXPECT_EQ(CountLines(catalogue.out), static_cast<int>(entries->levels.size()));
   EXPECT_NE(catalogue.out.find("[0] ordinary "), std::string::npos);
   EXPECT_NE(catalogue.out.find("] hard "), std::string::npos);
+}
+
+TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
+  // Edge 0 of the envelope bent into a coarse arc: five points, turning about 22 degrees at each.
+  std::string arc = "[";
+  const float radius = 4.35f, half = std::asin(3 / radius);
+  for (int i = 0; i <= 4; ++i) {
+    float a = -3.14159265f / 2 - half + 2 * half * float(i) / 4;
+    float x = i == 0 ? -3 : i == 4 ? 3 : radius * std::cos(a), y = i == 0 || i == 4 ? -2 : 1.15f + radius * std::sin(a);
+    arc += std::string(i ? ", " : "") + "[" + LevelGraph::FormatNumber(x) + ", " + LevelGraph::FormatNumber(y) + "]";
+  }
+  arc += "]";
+  std::string faceted = kEnvelope;
+  faceted.replace(faceted.find("[[-3, -2], [3, -2]]"), 19, arc);
+  fs::path file = Write("arc.json", faceted);
+  ToolRun before = Tool({"validate", file.string()});
+  EXPECT_EQ(before.exitCode, 1);
+  EXPECT_NE(before.out.find(file.string() + ": edge 0: turns 21."), std::string::npos) << before.out;
+  EXPECT_EQ(CountLines(before.out), 1) << before.out;
+
+  ToolRun smooth = Tool({"smooth", file.string()});
+  EXPECT_EQ(smooth.exitCode, 0) << smooth.out << smooth.err;
+  EXPECT_NE(smooth.out.find("1 edge smoothed"), std::string::npos) << smooth.out;
+  ToolRun after = Tool({"validate", file.string()});
+  EXPECT_EQ(after.exitCode, 0) << after.out;
+  EXPECT_EQ(Tool({"smooth", file.string()}).out, file.string() + ": every curve is smooth already\n");
+}
+
+TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
+  Write("figures/envelope.json", kEnvelope);
+  Write("figures/square.json", R"({
+  "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
+  "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
+            {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]}]
+})");
+  std::string levels;
+  for (int i = 0; i < 16; ++i)
+    levels += std::string(i ? "," : "") + R"({"level": "figures/)" + (i % 2 ? "square" : "envelope") +
+              R"(.json", "isHardLevel": )" + (i == 5 ? "true" : "false") + R"(, "lvlTime": )" + std::to_string(30 + i) +
+              "}";
+  fs::path catalogue = Write("catalogue.json", R"({"levels": [)" + levels + "]}");
+  ToolRun run = Tool({"order", catalogue.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  auto ordered = LoadCatalogue(catalogue);
+  ASSERT_TRUE(ordered) << ordered.error();
+  ASSERT_EQ(ordered->levels.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(ordered->levels[i].isHardLevel, i == 5) << i;
+    EXPECT_FLOAT_EQ(ordered->levels[i].lvlTime, float(30 + i)) << i;
+  }
+  // The squares first, except that the hard position takes a figure from four places on.
+  auto name = [&](std::size_t i) { return ordered->levels[i].levelFile.filename().string(); };
+  for (std::size_t i : {0, 4, 6, 8}) EXPECT_EQ(name(i), "square.json") << i;
+  for (std::size_t i : {5, 9, 15}) EXPECT_EQ(name(i), "envelope.json") << i;
+  EXPECT_EQ(Tool({"validate", catalogue.string()}).exitCode, 0);
 }

@@ -99,3 +99,41 @@ TEST(ShippedCatalogueTest, DifficultyRisesAlongTheCatalogue) {
   float first = mean(0, n / 4), last = mean(n - n / 4, n);
   EXPECT_LT(first + 0.2f, last) << "first quarter " << first << ", last quarter " << last;
 }
+
+TEST(ShippedCatalogueTest, OrderedByTheGradeAPlayerMeets) {
+  const Shipped& s = Load();
+  const std::size_t n = s.levels.size();
+  ASSERT_GE(n, 20u);
+  // No dip: from the eleventh level on, no figure has fewer than 60% of the median edge count of
+  // the ten before it.
+  for (std::size_t i = 10; i < n; ++i) {
+    std::vector<std::size_t> before;
+    for (std::size_t k = i - 10; k < i; ++k) before.push_back(s.levels[k].paths.size());
+    std::sort(before.begin(), before.end());
+    float median = (float(before[4]) + float(before[5])) / 2;
+    EXPECT_GE(float(s.levels[i].paths.size()), 0.6f * median)
+        << "position " << i << " (" << s.catalogue.levels[i].levelFile.filename().string() << ") has "
+        << s.levels[i].paths.size() << " edges after a median of " << median;
+  }
+  // Each hard level is harder than every level of the stretch leading up to it.
+  std::vector<float> grade;
+  for (const auto& level : s.levels) grade.push_back(LevelGraph::PlayerGrade(level));
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!s.catalogue.levels[i].isHardLevel) continue;
+    for (std::size_t k = from; k < i; ++k) EXPECT_LE(grade[k], grade[i]) << "position " << k << " before hard " << i;
+    from = i + 1;
+  }
+}
+
+TEST(ShippedCatalogueTest, MostlySymmetricWithManyHandDrawnShapes) {
+  const Shipped& s = Load();
+  int symmetric = 0, handDrawn = 0;
+  for (std::size_t i = 0; i < s.levels.size(); ++i) {
+    if (LevelGraph::IsMirrorSymmetric(s.levels[i])) ++symmetric;
+    // Generated figures are named by the generator's prefix; every other figure is drawn by hand.
+    if (!s.catalogue.levels[i].levelFile.filename().string().starts_with("gen")) ++handDrawn;
+  }
+  EXPECT_GE(3 * symmetric, 2 * int(s.levels.size())) << symmetric << " of " << s.levels.size() << " are symmetric";
+  EXPECT_GE(handDrawn, 40);
+}

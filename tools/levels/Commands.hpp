@@ -31,3 +31,5 @@ int RunSolve(const CommandArgs& args, ToolIo io);
 int RunGenerate(const CommandArgs& args, ToolIo io);
 int RunStats(const CommandArgs& args, ToolIo io);
 int RunRender(const CommandArgs& args, ToolIo io);
+int RunSmooth(const CommandArgs& args, ToolIo io);
+int RunOrder(const CommandArgs& args, ToolIo io);

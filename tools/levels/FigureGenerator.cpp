@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 
+#include "board/CurveSmoothing.hpp"
 #include "board/LevelGraph.hpp"
 #include "engine/Color.hpp"
 #include "engine/Random.hpp"
@@ -338,6 +339,7 @@ bool FigureGenerator::TryOnce(float d, LevelFile& level) {
 
   level.useSpline = Chance(0.2f + 0.35f * d);
   if (level.useSpline) Curve(level, plan, d);
+  CurveSmoothing::SmoothLevel(level);
   if (!LevelGraph::CheckLevel(level).empty()) return false;
   if (level.useSpline &&
       std::none_of(level.paths.begin(), level.paths.end(), [](const LevelPath& p) { return p.points.size() > 2; }))

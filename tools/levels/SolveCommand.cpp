@@ -2,30 +2,13 @@
 
 #include "Commands.hpp"
 #include "ContentFile.hpp"
+#include "HintWriter.hpp"
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
 using namespace game;
 
 namespace {
-
-constexpr float kHintSpeed = 3;
-constexpr float kHintWaitTime = 1;
-
-void WriteHint(LevelFile& level, const EulerRoute& route) {
-  LevelHint hint = level.hint.value_or(LevelHint{});
-  // Zero is a fresh hint's value and would leave the hint standing still.
-  if (!level.hint || hint.speed <= 0) hint.speed = kHintSpeed;
-  if (!level.hint || hint.waitTime <= 0) hint.waitTime = kHintWaitTime;
-  if (hint.PlaysSpline(level.useSpline)) {
-    hint.spline = route.points;
-    hint.points.clear();
-  } else {
-    hint.points = route.points;
-    hint.spline.clear();
-  }
-  level.hint = hint;
-}
 
 std::string Numbers(const std::vector<int>& values) {
   std::string s;
@@ -68,7 +51,7 @@ int RunSolve(const CommandArgs& args, ToolIo io) {
   io.out << "corners: " << Numbers(route->corners) << '\n';
   io.out << "edges: " << Numbers(route->edges) << '\n';
   if (parsed->Has("hint")) {
-    WriteHint(level, *route);
+    WriteHintRoute(level, *route);
     auto saved = SaveLevelFile(file->path, level);
     if (!saved) {
       io.out << saved.error() << '\n';

@@ -18,7 +18,8 @@ constexpr std::array kCommands = {
             "no corner within 0.6 of an edge it does not belong to, edges leaving a corner at least 20 degrees\n"
             "apart, no crossing edges unless \"crossings\" is true, every point inside the play area (x in\n"
             "[-4.5, 4.5], y in [-6, 6] at cameraSize 10, scaled with it), and a hint, when there is one, whose\n"
-            "played route traces every edge once and whose speed is above 0. Prints one line per problem;\n"
+            "played route traces every edge once and whose speed is above 0, and curved edges that turn at most\n"
+            "8 degrees between neighbouring segments. Prints one line per problem;\n"
             "exit 0 when none, 1 otherwise.",
             RunValidate},
     Command{"solve", "solve FILE [--hint]",
@@ -48,6 +49,18 @@ constexpr std::array kCommands = {
             "and --sheet PNG a contact sheet of every level with its position and a HARD mark on hard levels.\n"
             "--size sets the size of each picture (default 600x600). Exit 1 when a level cannot be read.",
             RunRender},
+    Command{"smooth", "smooth FILE...",
+            "Adds points to every curved edge that turns more than 8 degrees between neighbouring segments, on\n"
+            "a smooth curve through its points, so the figure keeps its shape; a level with a hint gets its hint\n"
+            "traced again over the new points. Rewrites the level files (a catalogue: every level it lists).\n"
+            "Exit 1 when a file cannot be read or written.",
+            RunSmooth},
+    Command{"order", "order CATALOGUE",
+            "Orders the catalogue's figures by the grade a player meets (edges, corners with three or more\n"
+            "edges, two valid starts only, wrong choices that show late), easiest first. Each position keeps\n"
+            "its hard flag, colour and time; a hard position takes the figure four places further on, so it is\n"
+            "harder than its neighbours. Rewrites the catalogue. Exit 1 when a file cannot be read or written.",
+            RunOrder},
 };
 
 void PrintHelp(std::ostream& out) {
