@@ -61,7 +61,7 @@ int RunDesktop(const oneline::Options& o, engine::App& app, oneline::Game& game)
   auto window = oneline::DesktopWindow::Open(config, error);
   if (!window) {
     std::cerr << "oneline: " << error << "\noneline: without a display, use --headless --script FILE\n";
-    return 1;
+    return 2;
   }
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;

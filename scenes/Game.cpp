@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "board/LevelGraph.hpp"
 #include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
@@ -26,6 +27,10 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   for (const CatalogueEntry& e : catalogue->levels) {
     auto figure = LoadLevelFile(e.levelFile);
     if (!figure) return R::Error(figure.error());
+    // The level tool's structural checks; its fairness rules stay the tool's.
+    auto broken = LevelGraph::CheckEndpoints(*figure);
+    if (broken.empty()) broken = LevelGraph::CheckTraceable(*figure);
+    if (!broken.empty()) return R::Error(e.levelFile.string() + ": " + broken.front());
     auto shared = std::make_shared<const LevelFile>(std::move(*figure));
     auto prefab = MakeLevelTemplate(shared, e.levelFile.string());
     if (!prefab) return R::Error(prefab.error());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
@@ -247,6 +249,16 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelUpdateTable,
                                            UpdateCase{"FarPastTheEnd", 16, 90, 16, 91, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlaySceneTest, CountersAtTheLargestIntegerStayThereWhenALevelCompletes) {
+  const int top = std::numeric_limits<int>::max();
+  Prefs::SetInt("OneLineLevelNumber", top);
+  Prefs::SetInt("lvlprogress", top);
+  LoadPlay();
+  M()->LevelUpdate();
+  EXPECT_EQ(Preferences::LevelNumber(), top);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), top);
+}
+
 TEST_F(PlaySceneTest, ContinueAdvancesAndTheNextLoadShowsTheNextLevel) {
   Prefs::SetInt("FirstTimeTutorial", 1);
   LoadPlay();
@@ -320,13 +332,14 @@ TEST_F(PlaySceneTest, ReplayClicksAndReloadsTheActiveScene) {
   RunFor(0.2);
   auto* audio = OneLineAudio::inst.get();
   audio->soundSource->ClearOneShots();
-  OneLineManager* before = M();
+  engine::Ref<OneLineManager> before = M();
   M()->Replay();
   ASSERT_EQ(audio->soundSource->oneShots().size(), 1u);
   EXPECT_EQ(audio->soundSource->oneShots()[0].clip, "click");
   EXPECT_TRUE(app->sceneLoadPending());
   RunReload();
-  EXPECT_NE(M(), before);
+  EXPECT_FALSE(before) << "the reload destroys the old manager";
+  EXPECT_NE(M(), nullptr);
   EXPECT_EQ(app->activeSceneIndex(), 1);
   EXPECT_EQ(FigureName(), "Figure 0");
 }
