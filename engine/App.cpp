@@ -238,8 +238,7 @@ void App::RunDestroys() {
       if (Component* c = r.get()) DestroyComponentNow(c);
     auto gos = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    std::vector<Ref<GameObject>> refs(gos.begin(), gos.end());
-    for (auto& r : refs)
+    for (auto& r : gos)
       if (GameObject* g = r.get()) DestroyNow(g);
   }
 }
