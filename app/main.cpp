@@ -1,5 +1,6 @@
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "app/cli/Options.hpp"
@@ -8,6 +9,7 @@
 #include "app/platform/Platform.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/GameState.hpp"
@@ -31,7 +33,7 @@ int RunHeadless(const oneline::Options& o, engine::App& app, oneline::Game& game
   std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
   oneline::ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
-    return oneline::platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots / name, error);
+    return oneline::platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
   };
   game.Start(o.scene);
   oneline::ScriptRunner runner(app, hooks);
@@ -102,13 +104,17 @@ int main(int argc, char** argv) {
     std::cerr << "oneline: " << game.error() << '\n';
     return 2;
   }
-  std::unique_ptr<std::ofstream> logFile;
+  int logFile = -1;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {
-    logFile = std::make_unique<std::ofstream>((*game)->config().dataDir / "oneline.log", std::ios::app);
-    std::ofstream* f = logFile.get();
-    engine::Debug::SetSink([f](engine::LogLevel, std::string_view line) { *f << line << '\n' << std::flush; });
+    logFile = engine::OpenForAppend((*game)->config().dataDir / "oneline.log");
+    if (logFile >= 0)
+      engine::Debug::SetSink([logFile](engine::LogLevel, std::string_view line) {
+        std::string text = std::string(line) + '\n';
+        if (::write(logFile, text.data(), text.size()) < 0) return;  // the log cannot report its own failure
+      });
   }
   int code = o.headless ? RunHeadless(o, app, **game) : RunDesktop(o, app, **game);
   engine::Debug::SetSink(nullptr);
+  if (logFile >= 0) ::close(logFile);
   return code;
 }

@@ -5,6 +5,7 @@
 #include "board/LevelGraph.hpp"
 #include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
+#include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
@@ -63,12 +64,11 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
       engine::Debug::LogWarning(clips.error() + "; playing without sound");
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  if (ec) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + ec.message());
+  auto folder = engine::CreatePrivateDirectory(config.dataDir);
+  if (!folder) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + folder.error());
   engine::Application::SetDataPath(config.dataDir);
-  if (!engine::Prefs::OpenInDirectory(config.dataDir))
-    return R::Error(config.dataDir.string() + ": cannot open the preference store");
+  // A store that cannot keep progress stops the game here, never write by write later.
+  if (auto store = engine::Prefs::OpenInDirectory(config.dataDir); !store) return R::Error(store.error());
 
   if (config.seed) engine::Random::InitState(*config.seed);
   if (config.memoryMb) engine::SystemInfo::OverrideMemory(*config.memoryMb);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/DataDirectoryLock.hpp"
+#include "engine/PreferenceStore.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -138,6 +141,54 @@ TEST(HostileInput, TheDesktopGameWithoutADisplaySaysSoAndPointsAtHeadless) {
                               {"--data-dir", (dir.path / "data").string(), "--quiet"});
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_NE(run.err.find("use --headless --script FILE"), std::string::npos) << run.err;
+}
+
+std::vector<std::string> HeadlessArgs(const fs::path& data) {
+  return {"--headless", "--quiet", "--data-dir", data.string(), "--script", (kFixtures / "script-ok.json").string()};
+}
+
+// A store that cannot keep progress stops the game at start, before anything is played.
+TEST(HostileStore, AReadOnlyStoreStopsTheGameAtStart) {
+  if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
+  testsupport::TempDir dir("readonly");
+  fs::path data = dir.path / "data";
+  fs::create_directories(data);
+  ASSERT_TRUE(engine::SqlitePreferenceStore::Open(data / "prefs.sqlite3").ok());
+  fs::permissions(dir.path, fs::perms::all);
+  fs::permissions(data, fs::perms::all);
+  fs::permissions(data / "prefs.sqlite3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Root may write anything, so the game runs as nobody here.
+  std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  ProgramRun run = RunProgram(dir.path, as, kGame, HeadlessArgs(data));
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find((data / "prefs.sqlite3").string() + ": the file is read-only"), std::string::npos) << run.err;
+}
+
+TEST(HostileStore, ASecondCopyOnTheSameDataDirectorySaysSoAndExits) {
+  if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
+  testsupport::TempDir dir("locked");
+  fs::path data = dir.path / "data";
+  fs::create_directories(data);
+  auto first = engine::DataDirectoryLock::Acquire(data);
+  ASSERT_TRUE(first.ok()) << first.error();
+  ProgramRun run = RunProgram(dir.path, "", kGame, HeadlessArgs(data));
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find(data.string() + " is in use by another copy of the game"), std::string::npos) << run.err;
+}
+
+TEST(HostileInput, AScreenshotCannotLeaveItsFolderThroughALink) {
+  if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
+  testsupport::TempDir dir("shotlink"), outside("outside");
+  fs::create_directories(dir.path / "shots");
+  fs::create_directory_symlink(outside.path, dir.path / "shots" / "away");
+  fs::path script = dir.path / "script.json";
+  std::ofstream(script) << R"([{"screenshot": "away/stolen.png"}])";
+  ProgramRun run = RunProgram(dir.path, "", kGame,
+                              {"--headless", "--quiet", "--data-dir", (dir.path / "data").string(), "--script",
+                               script.string(), "--screenshot-dir", (dir.path / "shots").string()});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("\"away/stolen.png\" leads out of the screenshot folder"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(outside.path / "stolen.png"));
 }
 
 }  // namespace
