@@ -131,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ScriptNumberTooLargeForADouble", false, "--script", "script-huge-number.json",
                     "not valid JSON at line 1, column"},
         HostileCase{"SettingsNumberTooLargeForADouble", false, "--settings", "settings-huge-number.json",
-                    "number overflow"}),
+                    "number overflow"},
+        HostileCase{"PrivacyAddressWithoutHost", false, "--settings", "settings-url-without-host.json",
+                    "privacyPolicyUrl \"https://\" must be an http:// or https:// address with a host"},
+        HostileCase{"PrivacyAddressWithAControlCharacter", false, "--settings", "settings-url-control.json",
+                    "no spaces or control characters"},
+        HostileCase{"PrivacyAddressOfALocalFile", false, "--settings", "settings-url-file.json",
+                    "privacyPolicyUrl \"file:///etc/passwd\" must be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileInput, TheDesktopGameWithoutADisplaySaysSoAndPointsAtHeadless) {
