@@ -275,7 +275,8 @@ void App::RunInvokes() {
   for (auto& p : invokes_)
     if (p.frameScheduled < frameCount_ && p.due <= time_ + kTimeEpsilon) due.push_back({p.due, p.seq});
   std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const uint64_t seq = entry.second;
     auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& p) { return p.seq == seq; });
     if (it == invokes_.end()) continue;  // cancelled by an earlier call
     Ref<Component> owner = it->owner;
