@@ -1,5 +1,6 @@
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "app/cli/Options.hpp"
@@ -10,6 +11,7 @@
 #include "app/platform/RecordingPlatform.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/FileIo.hpp"
 #include "engine/Host.hpp"
 #include "engine/Log.hpp"
 #include "scenes/Game.hpp"
@@ -32,7 +34,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   auto window = oneline::DesktopWindow::Open(config, error);
   if (!window) {
     std::cerr << "oneline: " << error << "\noneline: without a display, use --headless --script FILE\n";
-    return 1;
+    return 2;
   }
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
@@ -86,13 +88,17 @@ int main(int argc, char** argv) {
     std::cerr << "oneline: " << game.error() << '\n';
     return 2;
   }
-  std::unique_ptr<std::ofstream> logFile;
+  int logFile = -1;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {
-    logFile = std::make_unique<std::ofstream>((*game)->config().dataDir / "oneline.log", std::ios::app);
-    std::ofstream* f = logFile.get();
-    engine::Debug::SetSink([f](engine::LogLevel, std::string_view line) { *f << line << '\n' << std::flush; });
+    logFile = engine::OpenForAppend((*game)->config().dataDir / "oneline.log");
+    if (logFile >= 0)
+      engine::Debug::SetSink([logFile](engine::LogLevel, std::string_view line) {
+        std::string text = std::string(line) + '\n';
+        if (::write(logFile, text.data(), text.size()) < 0) return;  // the log cannot report its own failure
+      });
   }
   int code = o.headless ? oneline::RunHeadless(o, host, recorder) : RunDesktop(o, host, **game);
   engine::Debug::SetSink(nullptr);
+  if (logFile >= 0) ::close(logFile);
   return code;
 }

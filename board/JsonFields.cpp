@@ -29,11 +29,28 @@ std::string Element(std::string_view path, std::size_t index) {
   return std::string(path) + "[" + std::to_string(index) + "]";
 }
 
+// Cut on a character boundary, so the message stays valid UTF-8 wherever it is written.
+static std::string Shortened(std::string text) {
+  if (text.size() <= 40) return text;
+  std::size_t cut = 37;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
+// Looks one level deep at most, so a huge or deeply nested value costs no more than a short one.
 std::string Describe(const Json& value) {
   if (value.is_object()) return "an object";
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  if (value.is_string())
+    return Shortened(
+        Json(value.get_ref<const std::string&>().substr(0, 40)).dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (!value.is_array()) return value.dump();
+  constexpr std::size_t kShown = 4;
+  bool flat = value.size() <= kShown;
+  for (std::size_t i = 0; flat && i < value.size(); ++i) flat = !value[i].is_structured() && !value[i].is_string();
+  if (!flat) return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
+  std::string text = "[";
+  for (std::size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + value[i].dump();
+  return Shortened(text + "]");
 }
 
 static std::string Got(const Json& value) { return "; got " + Describe(value); }

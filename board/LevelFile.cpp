@@ -1,8 +1,11 @@
 #include "board/LevelFile.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <variant>
 #include <vector>
+
+#include "engine/FileIo.hpp"
 
 #include "board/GradientJson.hpp"
 #include "board/JsonFields.hpp"
@@ -14,6 +17,30 @@ using engine::Json;
 using namespace JsonFields;
 
 namespace {
+
+void RequireCount(std::size_t count, std::size_t limit, const char* what, std::string_view path) {
+  if (count > limit)
+    throw FieldError(std::string(path),
+                     std::to_string(count) + " " + what + "; a level holds at most " + std::to_string(limit));
+}
+
+void RequireInBounds(engine::Vector2 p, const std::string& path) {
+  if (std::fabs(p.x) > kMaxLevelCoordinate || std::fabs(p.y) > kMaxLevelCoordinate)
+    throw FieldError(path, "point " + Describe(PointJson(p)) + " is outside [-" +
+                               std::to_string(int(kMaxLevelCoordinate)) + ", " +
+                               std::to_string(int(kMaxLevelCoordinate)) + "] in x or y");
+}
+
+std::vector<engine::Vector2> BoundedPoints(const Json& value, const std::string& path, std::size_t minCount,
+                                           std::size_t& budget) {
+  if (value.is_array() && value.size() > budget)
+    throw FieldError(path, "brings the level past " + std::to_string(kMaxLevelPoints) +
+                               " points in all; a level holds at most " + std::to_string(kMaxLevelPoints));
+  auto points = Points(value, path, minCount);
+  for (std::size_t i = 0; i < points.size(); ++i) RequireInBounds(points[i], Element(path, i));
+  budget -= points.size();
+  return points;
+}
 
 template <class... Cases>
 struct Overloaded : Cases... {
@@ -39,6 +66,7 @@ void ReadFigureFields(const Json& json, FigureFields& fields) {
     std::visit(Overloaded{[&](bool FigureFields::*m) { fields.*m = OptionalBool(json, f.name, "", fields.*m); },
                           [&](float FigureFields::*m) {
                             fields.*m = OptionalFloat(json, f.name, "", fields.*m);
+                            RequireWithin(fields.*m, -kMaxLevelSize, kMaxLevelSize, f.name);
                             RequireBound(fields.*m, f);
                           },
                           [&](engine::Gradient FigureFields::*m) {
@@ -71,13 +99,16 @@ LevelCorner ReadCorner(const Json& value, const std::string& path) {
   RejectUnknownMembers(value, {"position", "radius", "overrideCollider"}, path);
   LevelCorner corner;
   corner.position = Point(Require(value, "position", path), Member(path, "position"));
+  RequireInBounds(corner.position, Member(path, "position"));
   corner.radius = OptionalFloat(value, "radius", path, corner.radius);
   RequireAbove(corner.radius, 0, Member(path, "radius"));
+  RequireWithin(corner.radius, 0, kMaxLevelSize, Member(path, "radius"));
   corner.overrideCollider = OptionalBool(value, "overrideCollider", path, false);
   return corner;
 }
 
-LevelPath ReadPath(const Json& value, const std::string& path, bool useSpline, int cornerCount) {
+LevelPath ReadPath(const Json& value, const std::string& path, bool useSpline, int cornerCount,
+                   std::size_t& pointBudget) {
   RequireObject(value, path);
   RejectUnknownMembers(value, {"corners", "points", "spline"}, path);
   LevelPath edge;
@@ -103,24 +134,27 @@ LevelPath ReadPath(const Json& value, const std::string& path, bool useSpline, i
                                                       "control points under \"spline\""
                                                     : "the level does not use splines (useSpline is false): give "
                                                       "the edge's points under \"points\"");
-  edge.points = Points(Require(value, key, path), Member(path, key), 2);
+  edge.points = BoundedPoints(Require(value, key, path), Member(path, key), 2, pointBudget);
   return edge;
 }
 
-LevelHint ReadHint(const Json& value) {
+LevelHint ReadHint(const Json& value, std::size_t& pointBudget) {
   const std::string path = "hint";
   RequireObject(value, path);
   RejectUnknownMembers(value, {"points", "spline", "speed", "waitTime", "jumpFactor", "useSpline"}, path);
   LevelHint hint;
-  if (const Json* points = Find(value, "points")) hint.points = Points(*points, "hint.points", 0);
-  if (const Json* spline = Find(value, "spline")) hint.spline = Points(*spline, "hint.spline", 0);
+  if (const Json* points = Find(value, "points")) hint.points = BoundedPoints(*points, "hint.points", 0, pointBudget);
+  if (const Json* spline = Find(value, "spline")) hint.spline = BoundedPoints(*spline, "hint.spline", 0, pointBudget);
   if (hint.points.empty() && hint.spline.empty())
     throw FieldError(path, "a hint needs its route under \"points\" or \"spline\"");
   hint.speed = OptionalFloat(value, "speed", path, hint.speed);
   RequireAtLeast(hint.speed, 0, "hint.speed");
+  RequireWithin(hint.speed, 0, kMaxLevelSize, "hint.speed");
   hint.waitTime = OptionalFloat(value, "waitTime", path, hint.waitTime);
   RequireAtLeast(hint.waitTime, 0, "hint.waitTime");
+  RequireWithin(hint.waitTime, 0, kMaxLevelSize, "hint.waitTime");
   hint.jumpFactor = OptionalFloat(value, "jumpFactor", path, hint.jumpFactor);
+  RequireWithin(hint.jumpFactor, -kMaxLevelSize, kMaxLevelSize, "hint.jumpFactor");
   hint.useSpline = OptionalBool(value, "useSpline", path, false);
   return hint;
 }
@@ -133,18 +167,21 @@ LevelFile ReadLevel(const Json& json) {
   level.crossings = OptionalBool(json, "crossings", "", false);
   ReadFigureFields(json, level);
 
+  std::size_t pointBudget = kMaxLevelPoints;
   if (const Json* corners = Find(json, "corners")) {
     RequireArray(*corners, "corners");
+    RequireCount(corners->size(), kMaxLevelCorners, "corners", "corners");
     for (std::size_t i = 0; i < corners->size(); ++i)
       level.corners.push_back(ReadCorner((*corners)[i], Element("corners", i)));
   }
   if (const Json* paths = Find(json, "paths")) {
     RequireArray(*paths, "paths");
+    RequireCount(paths->size(), kMaxLevelEdges, "edges", "paths");
     for (std::size_t i = 0; i < paths->size(); ++i)
-      level.paths.push_back(
-          ReadPath((*paths)[i], Element("paths", i), level.useSpline, static_cast<int>(level.corners.size())));
+      level.paths.push_back(ReadPath((*paths)[i], Element("paths", i), level.useSpline,
+                                     static_cast<int>(level.corners.size()), pointBudget));
   }
-  if (const Json* hint = Find(json, "hint")) level.hint = ReadHint(*hint);
+  if (const Json* hint = Find(json, "hint")) level.hint = ReadHint(*hint, pointBudget);
   return level;
 }
 
@@ -200,18 +237,7 @@ Json ToJson(const LevelFile& level) {
 std::string LevelFileText(const LevelFile& level) { return FormatContentJson(ToJson(level)); }
 
 engine::Expected<bool> SaveLevelFile(const std::filesystem::path& path, const LevelFile& level) {
-  auto tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return Expected<bool>::Error(tmp.string() + ": cannot be written");
-    out << LevelFileText(level);
-    if (!out.flush()) return Expected<bool>::Error(tmp.string() + ": write failed");
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) return Expected<bool>::Error(path.string() + ": " + ec.message());
-  return true;
+  return engine::WriteFileAtomically(path, LevelFileText(level));
 }
 
 }  // namespace game

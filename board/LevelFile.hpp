@@ -55,6 +55,14 @@ struct LevelFile : FigureFields {
   bool crossings = false;
 };
 
+// What a level may hold. The game and the level tool refuse more, so that neither the checks nor a
+// frame of play can be made to take unbounded time or memory. The shipped figures are far below.
+inline constexpr std::size_t kMaxLevelCorners = 500;
+inline constexpr std::size_t kMaxLevelEdges = 1000;
+inline constexpr std::size_t kMaxLevelPoints = 20000;  // every edge's and the hint's points together
+inline constexpr float kMaxLevelCoordinate = 1000;     // |x| and |y| of every point
+inline constexpr float kMaxLevelSize = 1000;           // camera sizes, radii, widths, offsets, hint timing
+
 // `sourceName` (usually the file's path) starts every error message, followed by the field:
 // "levels/house.json: paths[3].points[1]: expected a point [x, y]; got [1]".
 engine::Expected<LevelFile> ParseLevelFile(const engine::Json& json, std::string_view sourceName);

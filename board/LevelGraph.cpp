@@ -6,6 +6,8 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
+#include <utility>
 
 #include "engine/Random.hpp"
 
@@ -97,6 +99,47 @@ struct Box {
 Box BoundsOf(Vector2 a, Vector2 b) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
+
+Box Grown(Box b, float by) { return {{b.lo.x - by, b.lo.y - by}, {b.hi.x + by, b.hi.y + by}}; }
+
+// Every pair of overlapping boxes, in ascending (i, j) order, found through a uniform grid of about
+// as many cells as boxes: near-linear unless the figure's parts all pile up in one place.
+std::vector<std::pair<int, int>> OverlappingPairs(const std::vector<Box>& boxes) {
+  std::vector<std::pair<int, int>> pairs;
+  const int n = static_cast<int>(boxes.size());
+  if (n < 2) return pairs;
+  Box all = boxes[0];
+  for (const Box& b : boxes)
+    all = {{std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y)},
+           {std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y)}};
+  const float side = std::sqrt(static_cast<float>(n));
+  const float cell = std::max({1e-3f, (all.hi.x - all.lo.x) / side, (all.hi.y - all.lo.y) / side});
+  auto column = [&](float x) { return static_cast<int>((x - all.lo.x) / cell); };
+  auto row = [&](float y) { return static_cast<int>((y - all.lo.y) / cell); };
+  const int columns = column(all.hi.x) + 1, rows = row(all.hi.y) + 1;
+  std::vector<std::vector<int>> cells(static_cast<std::size_t>(columns) * rows);
+  for (int i = 0; i < n; ++i)
+    for (int y = row(boxes[i].lo.y); y <= row(boxes[i].hi.y); ++y)
+      for (int x = column(boxes[i].lo.x); x <= column(boxes[i].hi.x); ++x)
+        cells[static_cast<std::size_t>(y) * columns + x].push_back(i);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const auto& items = cells[c];
+    for (std::size_t a = 0; a < items.size(); ++a)
+      for (std::size_t b = a + 1; b < items.size(); ++b) {
+        const Box& p = boxes[items[a]];
+        const Box& q = boxes[items[b]];
+        if (!p.Overlaps(q)) continue;
+        // A pair sharing several cells is taken only in the cell holding its overlap's low corner.
+        std::size_t home = static_cast<std::size_t>(row(std::max(p.lo.y, q.lo.y))) * columns +
+                           static_cast<std::size_t>(column(std::max(p.lo.x, q.lo.x)));
+        if (home == c) pairs.emplace_back(items[a], items[b]);
+      }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+Box PointBox(Vector2 p, float radius) { return Grown(BoundsOf(p, p), radius); }
 
 // Direction in which an edge leaves `corner` along its first segment.
 Vector2 LeavingDirection(const LevelPath& p, int corner) {
@@ -387,13 +430,14 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
   const int cornerCount = static_cast<int>(corners.size());
   const int edgeCount = static_cast<int>(paths.size());
 
-  for (int a = 0; a < cornerCount; ++a)
-    for (int b = a + 1; b < cornerCount; ++b) {
-      float d = Vector2::Distance(corners[a].position, corners[b].position);
-      if (d < kMinCornerDistance)
-        problems.push_back("corner " + std::to_string(b) + ": only " + FormatNumber(d) + " from corner " +
-                           std::to_string(a) + " (at least " + FormatNumber(kMinCornerDistance) + " needed)");
-    }
+  std::vector<Box> cornerBoxes;
+  for (const auto& c : corners) cornerBoxes.push_back(PointBox(c.position, kMinCornerDistance / 2));
+  for (auto [a, b] : OverlappingPairs(cornerBoxes)) {
+    float d = Vector2::Distance(corners[a].position, corners[b].position);
+    if (d < kMinCornerDistance)
+      problems.push_back("corner " + std::to_string(b) + ": only " + FormatNumber(d) + " from corner " +
+                         std::to_string(a) + " (at least " + FormatNumber(kMinCornerDistance) + " needed)");
+  }
 
   for (int e = 0; e < edgeCount; ++e) {
     const auto& pts = paths[e].points;
@@ -403,15 +447,37 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
                            std::to_string(i + 1) + " coincide");
   }
 
-  for (int v = 0; v < cornerCount; ++v)
-    for (int e = 0; e < edgeCount; ++e) {
-      if (paths[e].corners[0] == v || paths[e].corners[1] == v) continue;
-      float d = DistanceToPolyline(corners[v].position, paths[e].points);
-      if (d < kMinCornerEdgeClearance)
-        problems.push_back("corner " + std::to_string(v) + ": only " + FormatNumber(d) + " from edge " +
-                           std::to_string(e) + ", which it does not belong to (at least " +
-                           FormatNumber(kMinCornerEdgeClearance) + " needed)");
-    }
+  // One grid holds the segments and, after them, the corners grown by the clearance: a corner's pairs
+  // with segments are the candidates for the clearance check, the segments' pairs for crossings.
+  struct Segment {
+    int edge, index;
+    Vector2 a, b;
+    Box box;
+  };
+  std::vector<Segment> segments;
+  for (int e = 0; e < edgeCount; ++e) {
+    const auto& pts = paths[e].points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      segments.push_back({e, static_cast<int>(i), pts[i], pts[i + 1], BoundsOf(pts[i], pts[i + 1])});
+  }
+  const int segmentCount = static_cast<int>(segments.size());
+  std::vector<Box> boxes;
+  for (const auto& seg : segments) boxes.push_back(seg.box);
+  for (const auto& c : corners) boxes.push_back(PointBox(c.position, kMinCornerEdgeClearance));
+  const auto overlaps = OverlappingPairs(boxes);
+  std::vector<std::pair<int, int>> nearEdges;  // (corner, edge)
+  for (auto [i, j] : overlaps)
+    if (i < segmentCount && j >= segmentCount) nearEdges.emplace_back(j - segmentCount, segments[i].edge);
+  std::sort(nearEdges.begin(), nearEdges.end());
+  nearEdges.erase(std::unique(nearEdges.begin(), nearEdges.end()), nearEdges.end());
+  for (auto [v, e] : nearEdges) {
+    if (paths[e].corners[0] == v || paths[e].corners[1] == v) continue;
+    float d = DistanceToPolyline(corners[v].position, paths[e].points);
+    if (d < kMinCornerEdgeClearance)
+      problems.push_back("corner " + std::to_string(v) + ": only " + FormatNumber(d) + " from edge " +
+                         std::to_string(e) + ", which it does not belong to (at least " +
+                         FormatNumber(kMinCornerEdgeClearance) + " needed)");
+  }
 
   Adjacency adj(level);
   for (int v = 0; v < cornerCount; ++v)
@@ -429,51 +495,37 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
 
   // Crossings: segments of different edges may meet only at a corner both edges share; segments of one
   // edge only where they follow each other.
-  struct Segment {
-    int edge, index;
-    Vector2 a, b;
-    Box box;
-  };
-  std::vector<Segment> segments;
-  for (int e = 0; e < edgeCount; ++e) {
-    const auto& pts = paths[e].points;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-      segments.push_back({e, static_cast<int>(i), pts[i], pts[i + 1], BoundsOf(pts[i], pts[i + 1])});
-  }
-  std::vector<char> reported(static_cast<std::size_t>(edgeCount) * edgeCount, 0);
+  std::set<std::pair<int, int>> reported;
   const float cornerSlack = 0.05f;
-  for (std::size_t i = 0; i < segments.size(); ++i)
-    for (std::size_t j = i + 1; j < segments.size(); ++j) {
-      const Segment& s = segments[i];
-      const Segment& t = segments[j];
-      if (!s.box.Overlaps(t.box)) continue;
-      if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) continue;
-      Meeting m = Meet(s.a, s.b, t.a, t.b);
-      if (m.kind == Meeting::None) continue;
-      // With crossings allowed, edges may still not run along each other.
-      if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap) continue;
-      if (m.kind == Meeting::Point && s.edge != t.edge) {
-        bool atSharedCorner = false;
-        for (int k = 0; k < 2; ++k)
-          for (int l = 0; l < 2; ++l) {
-            int c = paths[s.edge].corners[k];
-            if (c == paths[t.edge].corners[l] && Near(m.at, corners[c].position, cornerSlack)) atSharedCorner = true;
-          }
-        if (atSharedCorner) continue;
-      }
-      char& seen = reported[static_cast<std::size_t>(s.edge) * edgeCount + t.edge];
-      if (seen) continue;
-      seen = 1;
-      std::string what;
-      if (s.edge == t.edge)
-        what = "crosses itself at " + FormatPoint(m.at);
-      else if (m.kind == Meeting::Overlap)
-        what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
-      else
-        what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
-               " (set \"crossings\": true to allow crossing edges)";
-      problems.push_back("edge " + std::to_string(s.edge) + ": " + what);
+  for (auto [i, j] : overlaps) {
+    if (j >= segmentCount) continue;
+    const Segment& s = segments[i];
+    const Segment& t = segments[j];
+    if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) continue;
+    Meeting m = Meet(s.a, s.b, t.a, t.b);
+    if (m.kind == Meeting::None) continue;
+    // With crossings allowed, edges may still not run along each other.
+    if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap) continue;
+    if (m.kind == Meeting::Point && s.edge != t.edge) {
+      bool atSharedCorner = false;
+      for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < 2; ++l) {
+          int c = paths[s.edge].corners[k];
+          if (c == paths[t.edge].corners[l] && Near(m.at, corners[c].position, cornerSlack)) atSharedCorner = true;
+        }
+      if (atSharedCorner) continue;
     }
+    if (!reported.emplace(s.edge, t.edge).second) continue;
+    std::string what;
+    if (s.edge == t.edge)
+      what = "crosses itself at " + FormatPoint(m.at);
+    else if (m.kind == Meeting::Overlap)
+      what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
+    else
+      what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
+             " (set \"crossings\": true to allow crossing edges)";
+    problems.push_back("edge " + std::to_string(s.edge) + ": " + what);
+  }
 
   float scale = level.cameraSize / 10.0f;
   float halfWidth = kAreaHalfWidth * scale, halfHeight = kAreaHalfHeight * scale;

@@ -244,8 +244,7 @@ void App::RunDestroys() {
       if (Component* c = r.get()) DestroyComponentNow(c);
     auto gos = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    std::vector<Ref<GameObject>> refs(gos.begin(), gos.end());
-    for (auto& r : refs)
+    for (auto& r : gos)
       if (GameObject* g = r.get()) DestroyNow(g);
   }
 }
@@ -282,7 +281,8 @@ void App::RunInvokes() {
   for (auto& p : invokes_)
     if (p.frameScheduled < frameCount_ && p.due <= time_ + kTimeEpsilon) due.push_back({p.due, p.seq});
   std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const uint64_t seq = entry.second;
     auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& p) { return p.seq == seq; });
     if (it == invokes_.end()) continue;  // cancelled by an earlier call
     Ref<Component> owner = it->owner;

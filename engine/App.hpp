@@ -170,8 +170,9 @@ class App {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<Ref<Component>> pendingComponentDestroy_;  // handles: an earlier destroy may take them first
+  // Handles: an earlier destroy or a scene load in between may free their targets first.
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
   std::vector<Ref<Component>> deferredAwake_;
   std::vector<PendingInvoke> invokes_;
   std::vector<RoutineEntry> routines_;

@@ -11,10 +11,14 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-// Parses text; `source` names the file or value in the error message.
+// Deeper nesting is refused before parsing, so no reader or describer of a value recurses far.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses text; `source` names the file or value, and the error says where in it the text went wrong.
 Expected<Json> ParseJson(std::string_view text, std::string_view source = "json");
+// Reads a regular file of at most kMaxInputFileBytes.
 Expected<Json> ReadJsonFile(const std::filesystem::path& path);
-// Writes atomically (temporary file, then rename), so a crash never leaves half a file.
+// Writes atomically (an exclusive temporary file, then rename), so a crash never leaves half a file.
 Expected<bool> WriteJsonFile(const std::filesystem::path& path, const Json& value, int indent = 2);
 
 // Reads a record through its nlohmann from_json; any mismatch is an error value.

@@ -1,13 +1,19 @@
 #include "engine/PreferenceStore.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/Log.hpp"
 
@@ -53,8 +59,13 @@ namespace fs = std::filesystem;
 using Database = std::unique_ptr<sqlite3, SqlitePreferenceStore::DatabaseCloser>;
 using Statement = SqlitePreferenceStore::Statement;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+// The one table of a store, exactly as SQLite keeps its text. Anything else in the file (another
+// shape, a trigger, a view, more tables) makes it not ours.
+constexpr const char* kTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+// "OLpf" in the header's application id; the user version counts our schema's revisions.
+constexpr int kApplicationId = 0x4F4C7066;
+constexpr int kSchemaVersion = 1;
 
 // Order matches the fields of SqlitePreferenceStore::Statements.
 constexpr std::array<const char*, 6> kStatements = {
@@ -141,7 +152,82 @@ std::variant<std::string, OpenFailure> PragmaText(sqlite3* db, const char* sql) 
   return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
 }
 
+std::variant<long long, OpenFailure> PragmaNumber(sqlite3* db, const char* sql) {
+  auto text = PragmaText(db, sql);
+  if (auto* f = std::get_if<OpenFailure>(&text)) return *f;
+  return std::atoll(std::get<std::string>(text).c_str());
+}
+
+// Every schema object in the file, as "type name: sql" lines.
+std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name", -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
+  std::vector<std::string> objects;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    std::string line;
+    for (int column = 0; column < 3; ++column) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+      line += (column == 0 ? "" : column == 1 ? " " : ": ") + std::string(text ? text : "");
+    }
+    objects.push_back(line);
+  }
+  if (rc != SQLITE_DONE) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
+  return objects;
+}
+
+// A new file gets our table and marks; an old file of ours (the same table, no marks yet) gets the
+// marks; anything else is not a preference database of ours.
+std::optional<OpenFailure> CheckSchema(sqlite3* db) {
+  auto objects = SchemaObjects(db);
+  if (auto* f = std::get_if<OpenFailure>(&objects)) return *f;
+  auto appId = PragmaNumber(db, "PRAGMA application_id");
+  if (auto* f = std::get_if<OpenFailure>(&appId)) return *f;
+  auto version = PragmaNumber(db, "PRAGMA user_version");
+  if (auto* f = std::get_if<OpenFailure>(&version)) return *f;
+  const auto& found = std::get<std::vector<std::string>>(objects);
+  const long long id = std::get<long long>(appId), revision = std::get<long long>(version);
+  const std::string ours = std::string("table prefs: ") + kTable;
+  const std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (found.empty() && id == 0 && revision == 0)
+    return Exec(db, ("BEGIN IMMEDIATE; " + std::string(kTable) + "; " + marks + "; COMMIT").c_str());
+  if (found.size() != 1 || found[0] != ours) {
+    std::string what = found.empty() ? "no table" : found.front();
+    if (found.size() > 1) what += " and " + std::to_string(found.size() - 1) + " more schema objects";
+    return OpenFailure{true, "not a preference database: its schema is " + what};
+  }
+  if (id == 0 && revision == 0) return Exec(db, marks.c_str());
+  if (id != kApplicationId || revision != kSchemaVersion)
+    return OpenFailure{true, "not a preference database of this game: application id " + std::to_string(id) +
+                                 ", schema version " + std::to_string(revision)};
+  return std::nullopt;
+}
+
+// Finds at once, not write by write, a store that cannot take a write: a read-only file or folder,
+// or a lock held elsewhere. Takes the write lock and lets it go without changing anything.
+std::optional<OpenFailure> CheckWritable(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "the file is read-only"};
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), "cannot write: " + ErrorText(db, rc)};
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return std::nullopt;
+}
+
+// SQLite gives its log files the mode of the database file, so creating that one for the owner
+// only keeps all of them private.
+std::optional<OpenFailure> CreatePrivately(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return OpenFailure{false, std::strerror(errno)};
+  ::close(fd);
+  return std::nullopt;
+}
+
 std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
+  std::error_code missing;
+  if (!fs::exists(fs::symlink_status(file, missing)))
+    if (auto f = CreatePrivately(file)) return *f;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection c;
@@ -151,7 +237,7 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
   sqlite3_extended_result_codes(db, 1);
 
   // Another process (a second copy of the game, a tool) may hold the file briefly.
-  if (auto f = Exec(db, "PRAGMA busy_timeout = 5000")) return *f;
+  if (auto f = Exec(db, "PRAGMA busy_timeout = 2000")) return *f;
   // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
   // The first read of the header is here: a file that is not SQLite fails at once.
   auto check = PragmaText(db, "PRAGMA quick_check");
@@ -159,12 +245,13 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
   if (std::get<std::string>(check) != "ok") {
     return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
   }
-  if (auto f = Exec(db, kSchema)) return *f;
+  if (auto f = CheckWritable(db)) return *f;
+  if (auto f = CheckSchema(db)) return *f;
   for (size_t i = 0; i < kStatements.size(); ++i) {
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     c.statements[i].reset(s);
-    // The schema statement passed, so one that does not compile means a foreign "prefs" table.
+    // The schema is ours, so this does not happen short of a broken file.
     if (rc != SQLITE_OK) return OpenFailure{true, "not a preference database: " + ErrorText(db, rc)};
   }
 

@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "engine/DataDirectoryLock.hpp"
+#include "engine/FileIo.hpp"
+
 #include "engine/Log.hpp"
 
 namespace engine {
@@ -9,6 +12,11 @@ namespace {
 std::unique_ptr<PreferenceStore>& Installed() {
   static std::unique_ptr<PreferenceStore> store;
   return store;
+}
+// Held while the installed store is the one of that directory.
+std::unique_ptr<DataDirectoryLock>& Lock() {
+  static std::unique_ptr<DataDirectoryLock> lock;
+  return lock;
 }
 }  // namespace
 
@@ -19,7 +27,10 @@ void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
 void Prefs::Save() {}
 
-void Prefs::Use(std::unique_ptr<PreferenceStore> store) { Installed() = std::move(store); }
+void Prefs::Use(std::unique_ptr<PreferenceStore> store) {
+  Installed() = std::move(store);
+  Lock().reset();
+}
 
 PreferenceStore& Prefs::Store() {
   auto& store = Installed();
@@ -30,22 +41,21 @@ PreferenceStore& Prefs::Store() {
   return *store;
 }
 
-bool Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Debug::LogError("Prefs: cannot create the data folder " + dataDir.string() + ": " + ec.message() +
-                    "; values are kept in memory only");
+Expected<bool> Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
+  Use(nullptr);  // closes the store and lock of a directory opened before
+  auto fail = [](std::string message) {
+    Debug::LogError(message + "; values are kept in memory only");
     Use(std::make_unique<MemoryPreferenceStore>());
-    return false;
-  }
+    return Expected<bool>::Error(std::move(message));
+  };
+  auto folder = CreatePrivateDirectory(dataDir);
+  if (!folder) return fail("Prefs: cannot create the data folder: " + folder.error());
+  auto lock = DataDirectoryLock::Acquire(dataDir);
+  if (!lock) return fail("Prefs: " + lock.error());
   auto opened = SqlitePreferenceStore::Open(dataDir / kFileName);
-  if (!opened) {
-    Debug::LogError(opened.error() + "; values are kept in memory only");
-    Use(std::make_unique<MemoryPreferenceStore>());
-    return false;
-  }
+  if (!opened) return fail(opened.error());
   Use(std::move(opened.value()));
+  Lock() = std::move(lock.value());
   return true;
 }
 

@@ -20,12 +20,13 @@ class Prefs {
   static void DeleteAll();
   static void Save();
 
-  // Installs the backing store; null removes it.
+  // Installs the backing store (letting go of a data directory opened before); null removes it.
   static void Use(std::unique_ptr<PreferenceStore> store);
   static PreferenceStore& Store();
-  // Creates dataDir when needed and opens "prefs.sqlite3" in it. When that fails the error is logged,
-  // an in-memory store takes its place so the game still runs from defaults, and the result is false.
-  static bool OpenInDirectory(const std::filesystem::path& dataDir);
+  // Creates dataDir (mode 0700) when needed, takes its lock (one process owns a data directory) and
+  // opens "prefs.sqlite3" in it. When that fails the error is logged and returned, and an in-memory
+  // store takes its place so a caller that chooses to can still run from defaults.
+  static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "prefs.sqlite3";
 };

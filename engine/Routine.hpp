@@ -45,6 +45,7 @@ class Routine {
 
 // co_await Seconds(0.3f): resumes in the first frame whose scaled game time reaches the end of the wait.
 struct Seconds {
+  constexpr Seconds(float s) : seconds(s) {}  // spelled out: not every compiler builds aggregates from ()
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -53,6 +54,7 @@ struct Seconds {
 
 // co_await RealSeconds(1): the same, in unscaled time.
 struct RealSeconds {
+  constexpr RealSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

@@ -24,7 +24,11 @@ CatalogueEntry ReadEntry(const Json& value, const std::string& path, const std::
   if (level.empty()) throw FieldError(levelPath, "expected a level file name; got \"\"");
   if (relative.is_absolute())
     throw FieldError(levelPath, "expected a path relative to the catalogue's folder; got \"" + level + "\"");
-  entry.levelFile = (folder / relative).lexically_normal();
+  // Entries stay inside the catalogue's folder: no way up, whatever the spelling.
+  std::filesystem::path inside = relative.lexically_normal();
+  if (!inside.empty() && *inside.begin() == "..")
+    throw FieldError(levelPath, "expected a file inside the catalogue's folder; got \"" + level + "\"");
+  entry.levelFile = (folder / inside).lexically_normal();
   entry.isHardLevel = OptionalBool(value, "isHardLevel", path, false);
   if (const Json* color = Find(value, "drawLineColor"))
     entry.drawLineColor = ReadGradient(*color, Member(path, "drawLineColor"));

@@ -1,5 +1,7 @@
 #include "flow/OneLineManager.hpp"
 
+#include <limits>
+
 #include <algorithm>
 #include <string>
 
@@ -284,14 +286,17 @@ void OneLineManager::ShowAPText() {
   APText->SetActive(true);
 }
 
+// Counters kept in the store stop at the largest value instead of wrapping to negative.
+static int Saturated(int value) { return value < std::numeric_limits<int>::max() ? value + 1 : value; }
+
 void OneLineManager::LevelUpdate() {
   const int n = int(levelInfos.size());
   if (Preferences::Level() < n) {
     Static::LevelComplete(Preferences::Level() + 1);
     Preferences::SetLevel(Preferences::Level() + 1);
   }
-  Preferences::SetLevelNumber(Preferences::LevelNumber() + 1);
-  Prefs::SetInt(StoredKeys::LevelProgress, Prefs::GetInt(StoredKeys::LevelProgress) + 1);
+  Preferences::SetLevelNumber(Saturated(Preferences::LevelNumber()));
+  Prefs::SetInt(StoredKeys::LevelProgress, Saturated(Prefs::GetInt(StoredKeys::LevelProgress)));
 }
 
 void OneLineManager::Replay() {

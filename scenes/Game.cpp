@@ -2,8 +2,10 @@
 
 #include <system_error>
 
+#include "board/LevelGraph.hpp"
 #include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
+#include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
@@ -31,6 +33,10 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   for (const CatalogueEntry& e : catalogue->levels) {
     auto figure = LoadLevelFile(e.levelFile);
     if (!figure) return R::Error(figure.error());
+    // The level tool's structural checks; its fairness rules stay the tool's.
+    auto broken = LevelGraph::CheckEndpoints(*figure);
+    if (broken.empty()) broken = LevelGraph::CheckTraceable(*figure);
+    if (!broken.empty()) return R::Error(e.levelFile.string() + ": " + broken.front());
     auto shared = std::make_shared<const LevelFile>(std::move(*figure));
     auto prefab = MakeLevelTemplate(shared, e.levelFile.string());
     if (!prefab) return R::Error(prefab.error());
@@ -71,12 +77,11 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
       engine::Debug::LogWarning(clips.error() + "; playing without sound");
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  if (ec) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + ec.message());
+  auto folder = engine::CreatePrivateDirectory(config.dataDir);
+  if (!folder) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + folder.error());
   engine::Application::SetDataPath(config.dataDir);
-  if (!engine::Prefs::OpenInDirectory(config.dataDir))
-    return R::Error(config.dataDir.string() + ": cannot open the preference store");
+  // A store that cannot keep progress stops the game here, never write by write later.
+  if (auto store = engine::Prefs::OpenInDirectory(config.dataDir); !store) return R::Error(store.error());
   if (!engine::DefaultValues::OpenInDirectory(config.dataDir))
     return R::Error(config.dataDir.string() + ": cannot open the default values store");
 

@@ -38,7 +38,6 @@ using engine::Vector2;
 namespace {
 
 constexpr Vector2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
 
 // Panels pop in: their card grows from 80 % with a little overshoot each time they open.
 void PopIn(GameObject* card) {

@@ -1,5 +1,6 @@
 #include "scenes/Settings.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "sdk/review/ReviewManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
@@ -15,8 +16,12 @@ engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::strin
   if (j.contains("privacyPolicyUrl")) {
     if (!j["privacyPolicyUrl"].is_string()) return R::Error(source + ": privacyPolicyUrl must be a string");
     s.privacyPolicyUrl = j["privacyPolicyUrl"].get<std::string>();
-    if (s.privacyPolicyUrl.rfind("https://", 0) != 0 && s.privacyPolicyUrl.rfind("http://", 0) != 0)
-      return R::Error(source + ": privacyPolicyUrl must start with http:// or https://");
+    // Checked here, where the file is named, rather than when the player presses the button.
+    if (!engine::Application::IsOpenableUrl(s.privacyPolicyUrl))
+      return R::Error(
+          source + ": privacyPolicyUrl " +
+          engine::Json(s.privacyPolicyUrl.substr(0, 80)).dump(-1, ' ', false, engine::Json::error_handler_t::replace) +
+          " must be an http:// or https:// address with a host and no spaces or control characters");
   }
   if (j.contains("review")) {
     const auto& r = j["review"];

@@ -1,19 +1,38 @@
 #include "sdk/EventLog.hpp"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "engine/Application.hpp"
+#include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
 
 namespace sdk {
 namespace {
 
+// The file is opened close-on-exec and private to the user: no launched browser inherits it.
 struct OpenLog {
   std::filesystem::path path;
-  std::ofstream out;
+  int fd = -1;
   std::filesystem::path failedPath;  // reported once
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
 };
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 OpenLog& State() {
   static OpenLog log;
@@ -27,34 +46,28 @@ std::filesystem::path EventLog::Path() { return engine::Application::dataPath() 
 bool EventLog::Append(std::string_view sdkName, std::string_view event, const engine::Json& params) {
   auto& log = State();
   auto path = Path();
-  if (!log.out.is_open() || log.path != path) {
-    log.out.close();
-    log.out.clear();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    log.out.open(path, std::ios::out | std::ios::app);
+  if (log.fd < 0 || log.path != path) {
+    log.Close();
+    engine::CreatePrivateDirectory(path.parent_path());
+    log.fd = engine::OpenForAppend(path);
     log.path = path;
   }
-  if (!log.out) {
+  if (log.fd < 0) {
     if (log.failedPath != path) {
       engine::Debug::LogError("Cannot write analytics events to " + path.string());
       log.failedPath = path;
     }
-    log.out.close();
     return false;
   }
   engine::Json line{{"sdk", std::string(sdkName)},
                     {"event", std::string(event)},
                     {"params", params.is_null() ? engine::Json::object() : params}};
-  log.out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
-  log.out.flush();
-  return bool(log.out);
+  return WriteAll(log.fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + '\n');
 }
 
 void EventLog::Close() {
   auto& log = State();
-  log.out.close();
-  log.out.clear();
+  log.Close();
   log.path.clear();
   log.failedPath.clear();
 }

@@ -45,6 +45,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
     error = std::string("cannot start the display: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to a driver that shows nothing; a game nobody can see would
+  // run for ever. Such a driver is used only when asked for by name (tests ask for "dummy").
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string chosen = driver ? driver : "";
+  if ((chosen == "offscreen" || chosen == "dummy") && !(asked && chosen == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display found (SDL could only start its invisible \"" + chosen + "\" video driver)";
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

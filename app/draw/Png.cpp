@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/FileIo.hpp"
+
 namespace oneline {
 
 namespace {
@@ -31,14 +33,22 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::strin
   image.width = png_uint_32(rgba->w);
   image.height = png_uint_32(rgba->h);
   image.format = PNG_FORMAT_RGBA;
+  // Encoded in memory, then written through an exclusive temporary file: a planted link at the
+  // name is replaced, never written through.
   bool locked = SDL_MUSTLOCK(rgba.get()) && SDL_LockSurface(rgba.get()) == 0;
-  int ok = png_image_write_to_file(&image, path.string().c_str(), 0, rgba->pixels, rgba->pitch, nullptr);
+  png_alloc_size_t size = 0;
+  int ok = png_image_write_get_memory_size(image, size, 0, rgba->pixels, rgba->pitch, nullptr);
+  std::string bytes(ok ? size : 0, '\0');
+  if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba->pixels, rgba->pitch, nullptr);
   if (locked) SDL_UnlockSurface(rgba.get());
   if (!ok) {
-    std::string why = image.message[0] ? image.message : "write failed";
+    std::string why = image.message[0] ? image.message : "encoding failed";
     png_image_free(&image);
     return Fail(error, path.string() + ": cannot write the PNG: " + why);
   }
+  bytes.resize(size);
+  auto written = engine::WriteFileAtomically(path, bytes);
+  if (!written) return Fail(error, written.error());
   return true;
 }
 

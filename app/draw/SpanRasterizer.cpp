@@ -238,7 +238,12 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
   const uint32_t solid = Pack(ch, v[0]->color.r, v[0]->color.g, v[0]->color.b);
   // Colour steps per pixel along a row, in 16.16 fixed point.
   int step[4] = {0, 0, 0, 0};
-  for (int k = 0; k < 4 && !uniform; ++k) step[k] = int(plane[k].dx * 65536.0f);
+  // A thin triangle's plane can be as steep as it likes; 256 levels a pixel already saturates, and
+  // the clamp comes before the conversion so the float always fits the int.
+  for (int k = 0; k < 4 && !uniform; ++k) {
+    float fixed = plane[k].dx * 65536.0f;
+    step[k] = std::isnan(fixed) ? 0 : int(std::clamp(fixed, -16777216.0f, 16777216.0f));
+  }
 
   // Both chains run down from the top corner; an edge shared by two polygons is computed from the
   // same two points in the same order in both, so both agree on every row.
@@ -278,7 +283,8 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       // Less than one step of colour across the span: one colour for all of it.
       uint32_t mid[4];
       for (int k = 0; k < 4; ++k)
-        mid[k] = uint32_t(std::clamp(start[k] + step[k] * (count / 2) + 32768, 0, 255 << 16)) >> 16;
+        mid[k] =
+            uint32_t(std::clamp<long long>(start[k] + (long long)step[k] * (count / 2) + 32768, 0, 255 << 16)) >> 16;
       uint32_t src = Pack(ch, mid[0], mid[1], mid[2]);
       if (mid[3] == 255)
         std::fill_n(row + xs, count, src);
@@ -286,8 +292,8 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
         for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], src, mid[3]);
       continue;
     }
-    int r = start[0] + 32768, g = start[1] + 32768, bl = start[2] + 32768, al = start[3] + 32768;
     if (inRange) {
+      int r = start[0] + 32768, g = start[1] + 32768, bl = start[2] + 32768, al = start[3] + 32768;
       for (int x = xs; x < xe; ++x) {
         uint32_t ca = uint32_t(al) >> 16;
         uint32_t src = Pack(ch, uint32_t(r) >> 16, uint32_t(g) >> 16, uint32_t(bl) >> 16);
@@ -295,7 +301,9 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
         r += step[0], g += step[1], bl += step[2], al += step[3];
       }
     } else {
-      auto clamp8 = [](int value) { return uint32_t(std::clamp(value, 0, 255 << 16)) >> 16; };
+      // Out of range somewhere along the span: wide sums, so a steep step cannot overflow them.
+      long long r = start[0] + 32768, g = start[1] + 32768, bl = start[2] + 32768, al = start[3] + 32768;
+      auto clamp8 = [](long long value) { return uint32_t(std::clamp<long long>(value, 0, 255 << 16)) >> 16; };
       for (int x = xs; x < xe; ++x) {
         uint32_t ca = clamp8(al);
         uint32_t src = Pack(ch, clamp8(r), clamp8(g), clamp8(bl));

@@ -26,7 +26,7 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
   ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
-    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots / name, error);
+    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
   };
   host.Init(o.scene);
   ScriptRunner runner(host, hooks);

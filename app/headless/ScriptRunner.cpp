@@ -24,10 +24,28 @@ using StepResult = Expected<ScriptStep>;
 
 StepResult Fail(const std::string& where, const std::string& what) { return StepResult::Error(where + ": " + what); }
 
+std::string Limit() { return std::to_string(ScriptStep::kMaxFrames); }
+
+bool Coordinate(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= ScriptStep::kMaxCoordinate)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadPoint(const Json& j, Vector2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
-  return std::isfinite(out.x) && std::isfinite(out.y);
+  return j.is_array() && j.size() == 2 && Coordinate(j[0], out.x) && Coordinate(j[1], out.y);
+}
+
+std::string Within() { return " with |x| and |y| at most " + std::to_string(int(ScriptStep::kMaxCoordinate)); }
+
+// Frames a stroke takes: one to put the finger down, one per move, one to lift it.
+double StrokeFrames(const ScriptStep& s) {
+  double frames = s.lift ? 2 : 1;
+  for (std::size_t i = 1; i < s.points.size(); ++i)
+    frames += std::ceil(double(Vector2::Distance(s.points[i - 1], s.points[i])) / double(s.spacing));
+  return frames;
 }
 
 std::optional<TouchPhase> ReadPhase(const std::string& s) {
@@ -51,24 +69,30 @@ StepResult ParseStep(const Json& j, const std::string& where) {
   if (j.contains("wait")) {
     s.kind = ScriptStep::Kind::Wait;
     if (!number("wait", s.seconds) || s.seconds < 0) return Fail(where, "\"wait\" must be a number of seconds >= 0");
+    if (s.seconds / double(ScriptRunner::kFrame) > double(ScriptStep::kMaxFrames))
+      return Fail(where, "\"wait\" runs more than " + Limit() + " frames, the limit for one step");
   } else if (j.contains("multitouch")) {
     s.kind = ScriptStep::Kind::Multitouch;
     const Json& pts = j["multitouch"];
     if (!pts.is_array() || pts.size() != 2) return Fail(where, "\"multitouch\" must hold two points [x, y]");
     for (auto& p : pts) {
       Vector2 v;
-      if (!ReadPoint(p, v)) return Fail(where, "\"multitouch\" points must be [x, y] numbers");
+      if (!ReadPoint(p, v)) return Fail(where, "\"multitouch\" points must be [x, y] numbers" + Within());
       s.points.push_back(v);
     }
     double n = 1;
     if (j.contains("frames") && (!number("frames", n) || n < 1 || n != std::floor(n)))
       return Fail(where, "\"frames\" must be a whole number >= 1");
+    if (n > ScriptStep::kMaxFrames)
+      return Fail(where, "\"frames\" is more than " + Limit() + ", the limit for one step");
     s.frames = int(n);
   } else if (j.contains("frames")) {
     s.kind = ScriptStep::Kind::Frames;
     double n;
-    if (!number("frames", n) || n < 0 || n != std::floor(n) || n > 1e8)
+    if (!number("frames", n) || n < 0 || n != std::floor(n))
       return Fail(where, "\"frames\" must be a whole number >= 0");
+    if (n > ScriptStep::kMaxFrames)
+      return Fail(where, "\"frames\" is more than " + Limit() + ", the limit for one step");
     s.frames = int(n);
   } else if (j.contains("touch")) {
     s.kind = ScriptStep::Kind::Touch;
@@ -77,7 +101,7 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     if (!phase) return Fail(where, "\"touch\" must be began, moved, stationary, ended or cancelled");
     s.phase = *phase;
     Vector2 at;
-    if (!j.contains("at") || !ReadPoint(j["at"], at)) return Fail(where, "\"at\" must be a point [x, y]");
+    if (!j.contains("at") || !ReadPoint(j["at"], at)) return Fail(where, "\"at\" must be a point [x, y]" + Within());
     s.points = {at};
   } else if (j.contains("stroke")) {
     s.kind = ScriptStep::Kind::Stroke;
@@ -85,18 +109,23 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     if (!pts.is_array() || pts.empty()) return Fail(where, "\"stroke\" must be a non-empty list of points");
     for (size_t i = 0; i < pts.size(); ++i) {
       Vector2 v;
-      if (!ReadPoint(pts[i], v)) return Fail(where, "\"stroke\"[" + std::to_string(i) + "] must be a point [x, y]");
+      if (!ReadPoint(pts[i], v))
+        return Fail(where, "\"stroke\"[" + std::to_string(i) + "] must be a point [x, y]" + Within());
       s.points.push_back(v);
     }
     if (j.contains("spacing")) {
       double d;
-      if (!number("spacing", d) || d <= 0) return Fail(where, "\"spacing\" must be a number > 0");
+      if (!number("spacing", d) || d <= 0 || d > ScriptStep::kMaxCoordinate || float(d) <= 0)
+        return Fail(where,
+                    "\"spacing\" must be a number > 0 and at most " + std::to_string(int(ScriptStep::kMaxCoordinate)));
       s.spacing = float(d);
     }
     if (j.contains("lift")) {
       if (!j["lift"].is_boolean()) return Fail(where, "\"lift\" must be true or false");
       s.lift = j["lift"].get<bool>();
     }
+    if (StrokeFrames(s) > ScriptStep::kMaxFrames)
+      return Fail(where, "the stroke runs more than " + Limit() + " frames at this spacing, the limit for one step");
   } else if (j.contains("press")) {
     s.kind = ScriptStep::Kind::Press;
     if (!j["press"].is_string() || j["press"].get<std::string>().empty())
@@ -205,7 +234,8 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       // A stopped clock (time scale 0) still advances by whole frames of real time.
       long long maxFrames = (long long)std::ceil(s.seconds / kFrame) + 1;
       long long n = 0;
-      while (app_.time() + 1e-6 < end && host_.running()) {
+      // A slowed clock cannot stretch one step past the frame limit.
+      while (app_.time() + 1e-6 < end && n < ScriptStep::kMaxFrames && host_.running()) {
         if (app_.timeScale() <= 0 && n >= maxFrames) break;
         FrameWithHeld();
         ++n;

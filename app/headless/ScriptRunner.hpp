@@ -15,6 +15,10 @@ namespace oneline {
 
 // One step of a headless script, checked before anything runs.
 struct ScriptStep {
+  // No step runs more frames than this (wait, frames, multitouch, a stroke's moves): a script
+  // cannot make the runner spin for ever. About 4.6 hours of game time.
+  static constexpr long long kMaxFrames = 1'000'000;
+  static constexpr double kMaxCoordinate = 1e6;  // |x|, |y| of world points and the stroke spacing
   enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause };
   Kind kind;
   double seconds = 0;

@@ -21,9 +21,20 @@ std::filesystem::path SoundDirectory() {
 
 void UseSilentAudio(engine::App& app) { app.SetAudioBackend(nullptr); }
 
-bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& file, std::string& error) {
+bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
+                std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  fs::path file = folder / name;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  // The name was checked for "..", but a link among its folders could still lead out.
+  fs::path root = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  fs::path into = fs::weakly_canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+  auto [rootEnd, intoAt] = std::mismatch(root.begin(), root.end(), into.begin(), into.end());
+  if (ec || rootEnd != root.end()) {
+    error = "\"" + name + "\" leads out of the screenshot folder " + root.string();
+    return false;
+  }
   if (!RenderAppToPng(app, w, h, file, &error)) return false;
   engine::Debug::Log("screenshot " + file.string());
   return true;

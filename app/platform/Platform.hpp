@@ -17,7 +17,10 @@ std::filesystem::path SoundDirectory();
 void UseSilentAudio(engine::App& app);
 
 // Writes what the window would show at w x h to a PNG file.
-bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& file, std::string& error);
+// Writes `name` (relative, checked by the script reader) inside `folder`; a name that would lead out of
+// the folder, through ".." or a link, is refused.
+bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
+                std::string& error);
 
 // The desktop's drawing and sound, attached to an app for as long as this lives.
 class Desktop {

@@ -1,6 +1,7 @@
 #include "app/platform/PosixPlatform.hpp"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,8 @@ bool PosixPlatform::OpenUrl(const std::string& url) {
     if (grandchild < 0) WriteErrno(report[1]);
     if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
     setsid();
+    // Whatever a library opened without close-on-exec stays out of the browser all the same.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull > 0) {
       dup2(devnull, STDIN_FILENO);

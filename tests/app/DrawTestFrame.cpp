@@ -323,7 +323,7 @@ TEST_F(Frame, PicturesAreWrittenAndReadBack) {
     std::vector<uint8_t> rgba = ReadWithLibpng(file, rw, rh);
     ASSERT_EQ(rw, w);
     ASSERT_EQ(rh, h);
-    auto px = [&](int x, int y) {
+    auto px = [&, w = w](int x, int y) {
       return SDL_Color{rgba[(size_t(y) * w + x) * 4], rgba[(size_t(y) * w + x) * 4 + 1],
                        rgba[(size_t(y) * w + x) * 4 + 2], rgba[(size_t(y) * w + x) * 4 + 3]};
     };

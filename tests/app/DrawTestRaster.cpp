@@ -136,6 +136,19 @@ TEST(SpanRasterizer, IgnoresDegenerateAndOffTargetTriangles) {
   r.FillTriangles(s.target, flat, 3, bad, 3);  // an index past the vertices is skipped, not read
 }
 
+// A sliver whose colour changes across a width of a millionth of a pixel has a colour plane far too
+// steep for 16.16 fixed point; it is drawn with saturated colours, never an out-of-range conversion.
+TEST(SpanRasterizer, ThinTrianglesWithSteepColourPlanesDrawWithinTheirColours) {
+  Surface s(64, 64);
+  SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  const float widths[] = {1e-6f, 1e-3f, 0.02f};
+  for (float w : widths) {
+    SDL_Vertex sliver[] = {V(2, 2, red), V(2 + w, 2, blue), V(60, 60, red)};
+    SpanRasterizer().FillTriangles(s.target, sliver, 3, nullptr, 0);
+  }
+  EXPECT_EQ(s.CountIf([](SDL_Color c) { return c.g != 0; }), 0);
+}
+
 TEST(PixelTarget, ReadsChannelOrderOfCommonFormats) {
   for (Uint32 format :
        {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGRA8888}) {

@@ -103,7 +103,7 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
 
   const SDL_Color bg = drawtest::Sdl(kBackground);
   float ppu = float(h) / 20;
-  auto toPixel = [&](Vector2 world) {
+  auto toPixel = [&, h = h](Vector2 world) {
     Vector3 sp = scene.camera->WorldToScreenPoint(world);
     return Vector2{sp.x, float(h) - sp.y};
   };

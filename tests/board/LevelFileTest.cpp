@@ -153,12 +153,74 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"hint negative speed", "/hint", R"({"points": [[0, 0], [2, 0]], "speed": -1})",
                      "hint.speed: expected at least 0"},
         BadLevelCase{"hint point", "/hint", R"({"points": [[0, 0], [2]]})", "hint.points[1]: expected a point"},
-        BadLevelCase{"not an object", "", "[1, 2]", "(top level): expected a level object"}),
+        BadLevelCase{"not an object", "", "[1, 2]", "(top level): expected a level object"},
+        BadLevelCase{"corner far away", "/corners/1/position", "[0, -2000]",
+                     "corners[1].position: point [0.0, -2000.0] is outside [-1000, 1000] in x or y"},
+        BadLevelCase{"point far away", "/paths/0/points/1", "[1e30, 0]", "paths[0].points[1]: point"},
+        BadLevelCase{"camera size huge", "/cameraSize", "1e9", "cameraSize: expected a value in [-1000, 1000]"},
+        BadLevelCase{"hint waits for ever", "/hint", R"({"points": [[0, 0], [2, 0]], "waitTime": 1e20})",
+                     "hint.waitTime: expected a value in [0, 1000]"},
+        BadLevelCase{"deep value described shortly", "/corners/0", "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]",
+                     "corners[0]: expected an object; got an array of 1 value"}),
     [](const testing::TestParamInfo<BadLevelCase>& info) {
       std::string name;
       for (char ch : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
+
+TEST(LevelFileTest, ALevelHoldsABoundedNumberOfCornersEdgesAndPoints) {
+  auto corners = [](std::size_t n) {
+    Json a = Json::array();
+    for (std::size_t i = 0; i < n; ++i) a.push_back({{"position", {float(i % 40), float(i / 40)}}});
+    return a;
+  };
+  auto edges = [](std::size_t n, std::size_t points) {
+    Json a = Json::array();
+    Json line = Json::array();
+    for (std::size_t i = 0; i < points; ++i) line.push_back({0, float(i)});
+    for (std::size_t i = 0; i < n; ++i) a.push_back({{"corners", {0, 1}}, {"points", line}});
+    return a;
+  };
+  struct Case {
+    Json corners, paths;
+    std::string expected;
+  } cases[] = {
+      {corners(kMaxLevelCorners + 1), Json::array(), "corners: 501 corners; a level holds at most 500"},
+      {corners(2), edges(kMaxLevelEdges + 1, 2), "paths: 1001 edges; a level holds at most 1000"},
+      {corners(2), edges(100, 201), "paths[99].points: brings the level past 20000 points in all"},
+  };
+  for (const auto& c : cases) {
+    auto level = Parse({{"corners", c.corners}, {"paths", c.paths}});
+    ASSERT_FALSE(level) << c.expected;
+    EXPECT_NE(level.error().find(c.expected), std::string::npos) << level.error();
+  }
+  auto atTheLimit = Parse({{"corners", corners(kMaxLevelCorners)}, {"paths", edges(kMaxLevelEdges, 20)}});
+  EXPECT_TRUE(atTheLimit) << atTheLimit.error();
+}
+
+TEST(JsonFieldsTest, DescribeLooksAtOneLevelOnly) {
+  Json wide = Json::array();
+  for (int i = 0; i < 100000; ++i) wide.push_back(i);
+  Json deep = Json::array();
+  for (int i = 0; i < 60; ++i) deep = Json::array({deep});
+  struct Case {
+    Json value;
+    std::string text;
+  } cases[] = {
+      {wide, "an array of 100000 values"},
+      {deep, "an array of 1 value"},
+      {Json::parse("[1, 2.5, true]"), "[1, 2.5, true]"},
+      {Json::object(), "an object"},
+      {Json(std::string(300, 'x')), "\"" + std::string(36, 'x') + "..."},
+      {Json("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+            "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+       "\"" +
+           std::string("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+                       "\u00e9\u00e9\u00e9") +
+           "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonFields::Describe(c.value), c.text);
+}
 
 TEST(LevelFileTest, SplineLevelRejectsPointsKey) {
   Json json = MinimalLevel();

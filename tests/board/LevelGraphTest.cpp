@@ -169,6 +169,32 @@ TEST(LevelGraphTest, LargeFigureRouteIsComplete) {
   ExpectValidRoute(grid, *route);
 }
 
+// The largest figure a level may hold is checked whole; the checks look only at near neighbours.
+TEST(LevelGraphTest, TheLargestFigureIsCheckedAndItsOneCrossingFound) {
+  const int w = 25, h = 20;
+  LevelFile grid;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) grid.corners.push_back({{1.5f * float(x), 1.5f * float(y)}});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int v = y * w + x;
+      if (x + 1 < w) grid.paths.push_back({{v, v + 1}, {grid.corners[v].position, grid.corners[v + 1].position}});
+      if (y + 1 < h) grid.paths.push_back({{v, v + w}, {grid.corners[v].position, grid.corners[v + w].position}});
+    }
+  // One diagonal across the first square crosses nothing but runs between corners 1 and 25.
+  grid.paths.back() = {{0, w + 1}, {grid.corners[0].position, grid.corners[w + 1].position}};
+  grid.paths.push_back({{1, w}, {grid.corners[1].position, grid.corners[w].position}});
+  ASSERT_LE(grid.paths.size(), kMaxLevelEdges);
+  auto problems = LevelGraph::CheckFairness(grid);
+  std::vector<std::string> crossings;
+  for (const auto& p : problems)
+    if (p.find("cross") != std::string::npos) crossings.push_back(p);
+  ASSERT_EQ(crossings.size(), 1u) << (problems.empty() ? "" : problems.front());
+  EXPECT_NE(crossings[0].find("crosses edge " + std::to_string(grid.paths.size() - 1) + " at (0.75, 0.75)"),
+            std::string::npos)
+      << crossings[0];
+}
+
 TEST(LevelGraphTest, DifficultyCountsStuckStrokes) {
   // A cycle can never get stuck.
   EXPECT_FLOAT_EQ(LevelGraph::Difficulty(Square()), 0.0f);

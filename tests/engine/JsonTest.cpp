@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/FileIo.hpp"
 #include "engine/Json.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -43,6 +45,88 @@ TEST_P(BadJsonTest, MalformedTextIsAnErrorValueNamingTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadJsonTest,
                          ::testing::Values("", "{", "[1, 2,]", "{\"a\": }", "nul", "{\"a\": 1} trailing", "\"\xff\""));
+
+struct PlaceCase {
+  const char* text;
+  const char* place;
+};
+
+class PlacedJsonError : public ::testing::TestWithParam<PlaceCase> {};
+
+// Numbers beyond a double and nesting past the limit are errors naming the file and the place.
+TEST_P(PlacedJsonError, NamesTheSourceAndThePlace) {
+  auto parsed = ParseJson(GetParam().text, "levels/far.json");
+  ASSERT_FALSE(parsed);
+  EXPECT_TRUE(StartsWith(parsed.error(), "levels/far.json: not valid JSON")) << parsed.error();
+  EXPECT_NE(parsed.error().find(GetParam().place), std::string::npos) << parsed.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PlacedJsonError,
+                         ::testing::Values(PlaceCase{"[1e400]", "at line 1, column 2"},
+                                           PlaceCase{"{\n  \"corners\": [0, -1e999]}", "at line 2, column 18"},
+                                           PlaceCase{"[18446744073709551616e99999]", "at line 1"},
+                                           PlaceCase{"{\"a\":\n[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                                     "[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                                                     "]]]]]]]]]]]]]]}",
+                                                     "nested more than 64 levels deep at line 2, column 64"}));
+
+TEST(JsonTest, NestingUpToTheLimitIsRead) {
+  std::string deepest(kMaxJsonDepth, '[');
+  deepest += std::string(kMaxJsonDepth, ']');
+  EXPECT_TRUE(ParseJson(deepest)) << "64 levels";
+  EXPECT_FALSE(ParseJson("[" + deepest + "]")) << "65 levels";
+  // Brackets inside strings are text, not nesting.
+  EXPECT_TRUE(ParseJson("[\"" + std::string(200, '[') + "\\\"\"]")) << "a string of brackets";
+}
+
+TEST(JsonTest, ReadJsonFileReadsOnlyRegularFilesUpToTheLimit) {
+  TempDir dir;
+  fs::path fifo = dir.path / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::path big = dir.path / "big.json";
+  std::ofstream(big) << "[";
+  fs::resize_file(big, kMaxInputFileBytes + 1);
+  fs::path atLimit = dir.path / "limit.json";
+  std::ofstream(atLimit) << "[" << std::string(kMaxInputFileBytes - 2, ' ') << "]";
+  struct Case {
+    fs::path file;
+    std::string error;
+  } cases[] = {
+      {fifo, fifo.string() + ": not a regular file"},
+      {dir.path, dir.path.string() + ": not a regular file"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {big, big.string() + ": 4194305 bytes is more than the limit of 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    auto read = ReadJsonFile(c.file);
+    ASSERT_FALSE(read) << c.file;
+    EXPECT_EQ(read.error(), c.error);
+  }
+  EXPECT_TRUE(ReadJsonFile(atLimit));
+}
+
+TEST(JsonTest, WriteJsonFileCreatesItsFileForTheOwnerOnly) {
+  TempDir dir;
+  fs::path file = dir.path / "state.json";
+  ASSERT_TRUE(WriteJsonFile(file, Json::object()));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(JsonTest, WriteJsonFileReplacesAPlantedLinkInsteadOfWritingThroughIt) {
+  TempDir dir;
+  fs::path victim = dir.path / "victim.txt";
+  std::ofstream(victim) << "keep";
+  fs::path file = dir.path / "state.json";
+  // The old fixed temporary names: links there must not be followed.
+  fs::create_symlink(victim, dir.path / "state.json.tmp");
+  fs::create_symlink(victim, file);
+  ASSERT_TRUE(WriteJsonFile(file, Json::array()));
+  EXPECT_FALSE(fs::is_symlink(file));
+  std::ifstream in(victim);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "keep");
+}
 
 TEST(JsonTest, TheDefaultSourceNameIsJson) {
   auto parsed = ParseJson("{");

@@ -1,5 +1,6 @@
 #include "engine/PreferenceStore.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/DataDirectoryLock.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "tests/support/TempDir.hpp"
@@ -274,6 +276,17 @@ std::string DatabaseWithDamagedPages(const fs::path& scratch) {
   return bytes;
 }
 
+std::string DatabaseFrom(const fs::path& scratch, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(scratch.c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+  return ReadBytes(scratch);
+}
+
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
+
 struct DamageCase {
   const char* name;
   std::function<std::string(const fs::path& scratch)> bytes;
@@ -306,18 +319,114 @@ TEST_P(DamagedFileTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
-    ::testing::Values(DamageCase{"GarbageBytes",
-                                 [](const fs::path&) {
-                                   std::string bytes(8192, '\0');
-                                   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
-                                   return bytes;
-                                 }},
-                      DamageCase{"PlainText", [](const fs::path&) { return std::string("Music=1\nSound=0\n"); }},
-                      DamageCase{"TruncatedHeader",
-                                 [](const fs::path&) { return std::string("SQLite format 3\0\x10\x00\x02", 19); }},
-                      DamageCase{"DamagedPages", DatabaseWithDamagedPages},
-                      DamageCase{"ForeignPrefsTable", ForeignDatabase}),
+    ::testing::Values(
+        DamageCase{"GarbageBytes",
+                   [](const fs::path&) {
+                     std::string bytes(8192, '\0');
+                     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
+                     return bytes;
+                   }},
+        DamageCase{"PlainText", [](const fs::path&) { return std::string("Music=1\nSound=0\n"); }},
+        DamageCase{"TruncatedHeader", [](const fs::path&) { return std::string("SQLite format 3\0\x10\x00\x02", 19); }},
+        DamageCase{"DamagedPages", DatabaseWithDamagedPages}, DamageCase{"ForeignPrefsTable", ForeignDatabase},
+        // Compatible at a glance, yet every write would vanish or change.
+        DamageCase{"ValuesAsText",
+                   [](const fs::path& p) {
+                     return DatabaseFrom(p,
+                                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT "
+                                         "NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('Music', '1')");
+                   }},
+        DamageCase{"TriggerDeletingInserts",
+                   [](const fs::path& p) {
+                     return DatabaseFrom(
+                         p, (std::string(kOurTable) + "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM "
+                                                      "prefs WHERE key = new.key; END;")
+                                .c_str());
+                   }},
+        DamageCase{"AnotherTableBeside",
+                   [](const fs::path& p) {
+                     return DatabaseFrom(p, (std::string(kOurTable) + "CREATE TABLE extra(x);").c_str());
+                   }},
+        DamageCase{"AnotherApplicationsFile",
+                   [](const fs::path& p) {
+                     return DatabaseFrom(p, (std::string(kOurTable) + "PRAGMA application_id = 1234;").c_str());
+                   }},
+        DamageCase{
+            "ALaterSchemaVersion",
+            [](const fs::path& p) {
+              return DatabaseFrom(
+                  p, (std::string(kOurTable) + "PRAGMA application_id = 1330409574; PRAGMA user_version = 7;").c_str());
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+long long PragmaOf(const fs::path& file, const char* pragma) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+  long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return v;
+}
+
+TEST_F(SqlitePreferenceStoreTest, ANewStoreIsMarkedAsOursAndAnOlderOneOfOursIsKept) {
+  OpenOrFail(file).reset();
+  EXPECT_EQ(PragmaOf(file, "PRAGMA application_id"), 0x4F4C7066);
+  EXPECT_EQ(PragmaOf(file, "PRAGMA user_version"), 1);
+
+  // A store written before the marks existed: the same table, no marks.
+  fs::path old = dir.path / "old.sqlite3";
+  DatabaseFrom(old,
+               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT "
+               "ROWID; INSERT INTO prefs VALUES('OneLineLevel', 12);");
+  auto store = OpenOrFail(old);
+  EXPECT_FALSE(store->movedAside().has_value());
+  EXPECT_EQ(store->GetInt("OneLineLevel"), 12);
+  store.reset();
+  EXPECT_EQ(PragmaOf(old, "PRAGMA application_id"), 0x4F4C7066);
+}
+
+// Runs `check` in a child process without root's right to write anything; its exit code comes back.
+int AsUnprivilegedUser(const std::function<int()>& check) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsFoundAtOpenNotWriteByWrite) {
+  OpenOrFail(file)->SetInt("OneLineLevel", 4);
+  fs::permissions(dir.path, fs::perms::all);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string bytes = ReadBytes(file);
+  int code = AsUnprivilegedUser([&] {
+    auto opened = SqlitePreferenceStore::Open(file);
+    if (opened.ok()) return 1;
+    bool named = opened.error().find(file.string()) != std::string::npos;
+    bool why = opened.error().find("read-only") != std::string::npos;
+    return named && why ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0) << "1: opened as if writable; 2: the message names neither file nor cause";
+  EXPECT_TRUE(ReadBytes(file) == bytes) << "a read-only store is left as it is, not moved aside";
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreLockedByAnotherConnectionFailsToOpen) {
+  OpenOrFail(file).reset();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto opened = SqlitePreferenceStore::Open(file);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().find("cannot write"), std::string::npos) << opened.error();
+  EXPECT_NE(opened.error().find(file.string()), std::string::npos) << opened.error();
+}
 
 TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryDamagedCopy) {
   WriteBytes(file, "first damaged file");
@@ -428,6 +537,49 @@ TEST_F(PrefsTest, UnopenableFileFallsBackToMemoryWithAnError) {
   EXPECT_TRUE(LogMentions(LogLevel::Error, {(dir.path / "prefs.sqlite3").string()}));
   Prefs::SetInt("Sound", 0);
   EXPECT_EQ(Prefs::GetInt("Sound", 1), 0);
+}
+
+TEST_F(PrefsTest, OneProcessOwnsTheDataDirectory) {
+  fs::path data = dir.path / "data";
+  ASSERT_TRUE(Prefs::OpenInDirectory(data));
+  // A second owner is refused whether it is in this process or another: the lock is on the open file.
+  auto second = DataDirectoryLock::Acquire(data);
+  ASSERT_FALSE(second.ok());
+  EXPECT_NE(second.error().find(data.string() + " is in use by another copy of the game"), std::string::npos)
+      << second.error();
+  Prefs::Use(nullptr);
+  EXPECT_TRUE(DataDirectoryLock::Acquire(data).ok()) << "closing the store lets the directory go";
+
+  auto held = DataDirectoryLock::Acquire(data);
+  ASSERT_TRUE(held.ok());
+  auto refused = Prefs::OpenInDirectory(data);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("in use by another copy"), std::string::npos) << refused.error();
+}
+
+// Whatever is in the data directory is the player's alone and stays out of launched programs.
+TEST_F(PrefsTest, TheDataDirectoryIsPrivateAndItsFilesCloseOnExec) {
+  fs::path data = dir.path / "share" / "oneline";
+  ASSERT_TRUE(Prefs::OpenInDirectory(data));
+  Prefs::SetInt("OneLineLevel", 2);
+  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+  const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, ownerOnly) << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 3) << "the store, its log and the lock";
+  int open = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    fs::path target = fs::read_symlink(fd.path(), ec);
+    if (ec || target.string().rfind(data.string(), 0) != 0) continue;
+    int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << target;
+    ++open;
+  }
+  EXPECT_GE(open, 2) << "the store and the lock are open";
 }
 
 TEST_F(PrefsTest, WithoutAStoreValuesLiveInMemoryAndAWarningIsLogged) {

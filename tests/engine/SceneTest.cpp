@@ -116,6 +116,24 @@ TEST_F(SceneTest, ReloadingTheActiveSceneBuildsItAfresh) {
   EXPECT_EQ(CountOf("figure.Awake:2"), 2u);
 }
 
+// A destroy still pending when a load frees its object must not reach the freed object, nor whatever
+// the new scene builds in its place (often at the same address).
+TEST_F(SceneTest, ADestroyPendingAcrossAnImmediateLoadLeavesTheNewSceneAlone) {
+  app.LoadSceneImmediately(1);
+  app.Step(kFrame);
+  for (int round = 0; round < 3; ++round) {
+    Destroy(app.Find("figure"));
+    Destroy(app.Find("board"));
+    app.LoadSceneImmediately(1);
+    calls.clear();
+    app.Step(kFrame);
+    EXPECT_NE(app.Find("figure"), nullptr) << "round " << round;
+    EXPECT_NE(app.Find("board"), nullptr) << "round " << round;
+    EXPECT_EQ(CountOf("figure.OnDestroy"), 0u) << "round " << round;
+    EXPECT_EQ(CountOf("figure.Update"), 1u) << "round " << round;
+  }
+}
+
 TEST_F(SceneTest, AnUnknownBuildIndexLogsAnErrorAndChangesNothing) {
   app.LoadSceneImmediately(0);
   app.LoadScene(7);

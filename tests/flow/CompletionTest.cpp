@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
@@ -246,6 +248,16 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelUpdateTable,
                                            UpdateCase{"PastTheEnd", 16, 17, 16, 18, std::nullopt},
                                            UpdateCase{"FarPastTheEnd", 16, 90, 16, 91, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaySceneTest, CountersAtTheLargestIntegerStayThereWhenALevelCompletes) {
+  const int top = std::numeric_limits<int>::max();
+  Prefs::SetInt("OneLineLevelNumber", top);
+  Prefs::SetInt("lvlprogress", top);
+  LoadPlay();
+  M()->LevelUpdate();
+  EXPECT_EQ(Preferences::LevelNumber(), top);
+  EXPECT_EQ(Prefs::GetInt("lvlprogress"), top);
+}
 
 TEST_F(PlaySceneTest, ContinueAdvancesAndTheNextLoadShowsTheNextLevel) {
   Prefs::SetInt("FirstTimeTutorial", 1);

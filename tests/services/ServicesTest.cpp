@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -183,6 +184,23 @@ TEST_F(Services, EventLogAppendsToAnExistingFileAndFollowsTheDataDirectory) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(Json::parse(line)["params"]["progression01"], "Level 3");
+}
+
+// A browser the game starts must not inherit the open event log; nobody but the player reads it.
+TEST_F(Services, TheEventLogIsPrivateAndClosesOnExec) {
+  Static::LevelStart(1);
+  namespace fs = std::filesystem;
+  fs::path file = dataDir / "events.jsonl";
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  int seen = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(fd.path(), ec) != file) continue;
+    int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC));
+    ++seen;
+  }
+  EXPECT_EQ(seen, 1) << "the log stays open between events";
 }
 
 TEST_F(Services, AnUnwritableEventLogIsReportedOnceAndTheGameGoesOn) {
