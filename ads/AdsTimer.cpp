@@ -23,11 +23,14 @@ void AdsTimer::SetMessage(const char* text) {
   if (auto* label = panel->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()) label->text = text;
 }
 
+// The countdown starts itself again as a fresh routine, each second and after each interstitial.
+void AdsTimer::RestartCountDown() { StartRoutine(CountDownForAds()); }
+
 engine::Routine AdsTimer::CountDownForAds() {
   co_await engine::Seconds(1);
   timeInSec -= 1;
   if (timeInSec >= 1) {
-    StartRoutine(CountDownForAds());
+    RestartCountDown();
     co_return;
   }
   timeCompleted = true;
@@ -47,7 +50,7 @@ engine::Routine AdsTimer::CountDownForAds() {
   }
   timeInSec = int32_t(FirebaseManager::AdTimer);
   timeCompleted = false;
-  StartRoutine(CountDownForAds());
+  RestartCountDown();
 }
 
 bool AdsTimer::CheckForTimeCompletion() {

@@ -21,6 +21,7 @@ class AdsTimer : public engine::Component {
   void Start() override;
   // One tick of the countdown.
   engine::Routine CountDownForAds();
+  void RestartCountDown();
   bool CheckForTimeCompletion();
 
  private:

@@ -46,6 +46,8 @@ template <class... Cases>
 struct Overloaded : Cases... {
   using Cases::operator()...;
 };
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 void RequireBound(float value, const FigureField& field) {
   switch (field.bound) {

@@ -11,9 +11,11 @@
 #include <string_view>
 
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/Host.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
@@ -47,7 +49,8 @@ engine::Json Stroke(const std::vector<engine::Vector2>& points) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Debug::SetQuiet(true);
   engine::Debug::ClearRecord();
-  engine::Application::SetUrlOpener([](const std::string&) { return true; });
+  static oneline::platform::RecordingPlatform recorder;  // presses never start a browser
+  engine::Application::SetPlatform(&recorder);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto json = engine::ParseJson(text, "level.json");
   if (!json) return 0;
@@ -62,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.dataDir = folder / "data";
   config.catalogue = folder / "catalogue.json";
   config.seed = 1;
+  config.consentAcceptAll = true;
+  config.memoryMb = 4096;
   sdk::EventLog::Close();
   std::error_code ec;
   fs::remove(config.dataDir / sdk::EventLog::kFileName, ec);
@@ -83,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.push_back({{"wait", 2}});
   auto steps = oneline::ParseScript(script, "fuzz script");
   if (!steps) abort();  // our own script must always be valid
-  oneline::ScriptRunner runner(app, {});
+  engine::Host host(app);
+  oneline::ScriptRunner runner(host, {});
   std::string error;
   runner.Run(*steps, error);
   engine::Prefs::Use(nullptr);
