@@ -1,5 +1,6 @@
 #include "board/OneLineLevel.hpp"
 
+#include "ads/GadsmeAdsManager.hpp"
 #include "board/OneLineCorner.hpp"
 #include "board/SmallestIndexAndValue.hpp"
 #include "engine/GameObject.hpp"
@@ -8,10 +9,6 @@
 #include "engine/Transform.hpp"
 #include "engine/Tween.hpp"
 #include "flow/OneLineManager.hpp"
-#if __has_include("ads/GadsmeAdsManager.hpp")
-#include "ads/GadsmeAdsManager.hpp"
-#define ONELINE_HAS_INGAME_ADS 1
-#endif
 
 namespace game {
 
@@ -154,9 +151,7 @@ void OneLineLevel::ApplyCameraSize() {
 void OneLineLevel::CallHardLevelOff() {
   if (OneLineManager* m = manager.get())
     if (engine::GameObject* intro = m->hardLevelAnimation.get()) intro->SetActive(false);
-#ifdef ONELINE_HAS_INGAME_ADS
   if (GadsmeAdsManager* ads = GadsmeAdsManager::intance.get()) ads->ShowGadsMeAd();
-#endif
 }
 
 }  // namespace game

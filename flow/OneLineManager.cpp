@@ -7,6 +7,7 @@
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimerAllGames.hpp"
 #include "ads/BigBanner.hpp"
+#include "ads/GadsmeAdsManager.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
@@ -151,7 +152,7 @@ void OneLineManager::LoadLevel() {
 
   if (info.isHardLevel) {
     SetActive(hardLevelAnimation, true);
-    // The in-game ad placement hides during the intro once it exists.
+    if (GadsmeAdsManager* placement = GadsmeAdsManager::intance.get()) placement->HideGadsMeAd();
     Invoke("PlayBGM", 3);
   } else {
     PlayBGM();

@@ -318,14 +318,16 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ShopCloseButton",
                                                  "ShopTab0",
                                                  "ShopTab1",
-                                                 "ShopTab2"};
+                                                 "ShopTab2",
+                                                 "AppOpenAd"};
   return names;
 }
 
 void BuildPlayScene(engine::App& app, Game& game) {
   CameraShaker* shaker = nullptr;
-  BuildCamera(app, &shaker);
+  GameObject* camera = BuildCamera(app, &shaker);
   BuildServices(app, game);
+  BuildInGamePlacement(app, camera->GetComponent<engine::Camera>(), game.settings().ads.placementId);
 
   GameObject* managerObject = app.CreateGameObject("OneLineManager");
   auto* m = managerObject->AddComponent<OneLineManager>();

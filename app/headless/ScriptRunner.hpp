@@ -14,9 +14,9 @@ namespace oneline {
 
 // One step of a headless script, checked before anything runs.
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause };
+  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause, AdvanceClock };
   Kind kind;
-  double seconds = 0;
+  double seconds = 0;  // wait, or how far advanceClock moves the local clock
   int frames = 0;
   engine::TouchPhase phase = engine::TouchPhase::Began;
   std::vector<engine::Vector2> points;
