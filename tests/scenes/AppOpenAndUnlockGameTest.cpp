@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/Application.hpp"
+#include "engine/LocalClock.hpp"
 #include "tests/scenes/GameHarness.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -89,7 +90,11 @@ TEST_F(InstalledGame, AppOpenAdsAtTheSecondLaunchAndOnReturnsButNotAfterAVideoOr
   ASSERT_EQ(second->Run(R"([{"ad": "close"}, {"wait": 1}])"), "");
 
   // Four hours and a minute later on the device's clock, with no frame run: held, not shown.
+  const Json framesBefore = second->State()["frames"];
+  const auto clockBefore = engine::LocalTime::Now();
   ASSERT_EQ(second->Run(R"([{"advanceClock": 14460}])"), "");
+  EXPECT_EQ(second->State()["frames"], framesBefore) << "no frame runs";
+  EXPECT_GE(engine::LocalTime::Now() - clockBefore, std::chrono::seconds(14460));
   Json appOpen = Ads(*second)["appOpen"];
   EXPECT_TRUE(appOpen["loaded"].get<bool>());
   EXPECT_FALSE(appOpen["usable"].get<bool>());
