@@ -56,7 +56,7 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
 void Lock(Button* item) {
   GameObject* go = item->gameObject();
   GameObject* lock = engine::ui::Stretch(go, "Lock" + go->name);
-  Picture(lock, "", {0.10f, 0.11f, 0.16f, 0.55f}, true, 36);
+  Picture(lock, "", {0.10f, 0.11f, 0.16f, 0.86f}, true, 36);
   lock->AddComponent<Button>();
   lock->AddComponent<RewardedVideoAdCaller>()->isUnlock = true;
   Picture(Rect(lock, lock->name + "Badge", kCenter, {0, 20}, {130, 130}), ShopSprites::VideoBadge, Color::white(),
