@@ -48,7 +48,10 @@ void AppOpen_Code::ShowAppOpenAdIfAvailable() {
     direct->isPausedDuetoAd = false;
     return;
   }
-  if (_ad && !isShowingAd && IsAppOpenAdTimedOut()) _ad->Show();
+  try {
+    if (_ad && !isShowingAd && IsAppOpenAdTimedOut()) _ad->Show();
+  } catch (...) {
+  }
 }
 
 void AppOpen_Code::RegisterEventHandlers(const std::shared_ptr<sdk::DirectFullScreen>& ad) {
