@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ads/AdsManager.hpp"
+#include "ads/AppOpen_Code.hpp"
 #include "ads/BigBanner.hpp"
 #include "engine/Prefs.hpp"
 #include "sdk/attribution/Attribution.hpp"
@@ -40,6 +41,7 @@ bool Admob::AdsStop() { return engine::Prefs::GetInt("AdsStop") == 1; }
 
 void Admob::Awake() {
   if (!_instance) _instance = this;
+  _appOpen = gameObject()->GetComponent<AppOpen_Code>();
   BigBanner = gameObject()->GetComponent<game::BigBanner>();
 }
 
@@ -58,6 +60,7 @@ void Admob::Start() {
 void Admob::OnInitialisationComplete() {
   RequestBanner();
   RequestInterstitial();
+  if (AppOpen_Code* appOpen = _appOpen.get()) appOpen->StartRoutine(appOpen->LoadAndCallFirstAd());
   if (game::BigBanner* big = BigBanner.get()) big->RequestBanner();
   RequesRewardAd();
 }

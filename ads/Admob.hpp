@@ -12,6 +12,7 @@
 namespace game {
 
 class BigBanner;
+class AppOpen_Code;
 
 // The direct network's revenue report of one paid impression of `micros` micro-units, shared by every
 // component that shows its ads: an attribution record and the analytics event "ad_impression".
@@ -41,6 +42,7 @@ class Admob : public engine::Component {
   sdk::AdPlace adPosition = sdk::AdPlace::BottomCenter;
   static engine::Ref<Admob> _instance;
   bool isPausedDuetoAd = false;
+  engine::Ref<AppOpen_Code> _appOpen;
   engine::Ref<game::BigBanner> BigBanner;
   engine::Ref<engine::GameObject> BannerDummy;
 

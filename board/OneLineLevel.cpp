@@ -1,5 +1,6 @@
 #include "board/OneLineLevel.hpp"
 
+#include "ads/GadsmeAdsManager.hpp"
 #include "board/OneLineCorner.hpp"
 #include "board/SmallestIndexAndValue.hpp"
 #include "engine/GameObject.hpp"
@@ -156,6 +157,7 @@ void OneLineLevel::ApplyCameraSize() {
 void OneLineLevel::CallHardLevelOff() {
   if (OneLineManager* m = manager.get())
     if (engine::GameObject* intro = m->hardLevelAnimation.get()) intro->SetActive(false);
+  if (GadsmeAdsManager* ads = GadsmeAdsManager::intance.get()) ads->ShowGadsMeAd();
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ class DebugLines;
 class MainThreadQueue;
 class EventSystem;
 class AudioBackend;
+class LocalClock;
 
 // Draws a frame; the platform supplies one (desktop window, offscreen surface, none).
 class RenderBackend {
@@ -100,6 +101,14 @@ class App {
   long long frameCount() const { return frameCount_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The local date and time's source (null: the system clock) and how far it has been advanced, in
+  // seconds; read through LocalTime.
+  const LocalClock* localClock() const { return localClock_; }
+  double localClockOffset() const { return localClockOffset_; }
+  void SetLocalClock(const LocalClock* clock, double offsetSeconds) {
+    localClock_ = clock;
+    localClockOffset_ = offsetSeconds;
+  }
 
   // Screen in pixels; screen coordinates have their origin at the lower left.
   Vector2 screenSize() const { return screenSize_; }
@@ -188,6 +197,8 @@ class App {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   long long frameCount_ = 0;
   int targetFrameRate_ = -1;
+  const LocalClock* localClock_ = nullptr;
+  double localClockOffset_ = 0;
   Vector2 screenSize_{1080, 1920};
 
   InputState input_;

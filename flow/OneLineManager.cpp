@@ -9,6 +9,7 @@
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimerAllGames.hpp"
 #include "ads/BigBanner.hpp"
+#include "ads/GadsmeAdsManager.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
@@ -165,7 +166,7 @@ void OneLineManager::LoadLevel() {
 
   if (info.isHardLevel) {
     SetActive(hardLevelAnimation, true);
-    // The in-game ad placement hides during the intro once it exists.
+    if (GadsmeAdsManager* placement = GadsmeAdsManager::intance.get()) placement->HideGadsMeAd();
     Invoke("PlayBGM", 3);
   } else {
     PlayBGM();

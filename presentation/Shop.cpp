@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/RewardedVideoAdCaller.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
 #include "engine/EventSystem.hpp"
@@ -20,8 +21,6 @@ using engine::RectTransform;
 using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
-
-std::function<bool(const GameObject&)> Shop::carriesRewardedUnlock;
 
 namespace {
 
@@ -161,7 +160,8 @@ std::vector<Button*> Shop::ItemButtons(int popUp) const {
   GameObject* container = Container(popUp, popUp);
   if (!container) return items;
   CollectActive<Button>(container, true, [&](Button* b) {
-    if (!carriesRewardedUnlock || !carriesRewardedUnlock(*b->gameObject())) items.push_back(b);
+    // A rewarded-unlock lock is a button too, but not an item.
+    if (!b->gameObject()->GetComponent<RewardedVideoAdCaller>()) items.push_back(b);
   });
   return items;
 }

@@ -33,10 +33,6 @@ class Shop : public engine::Component {
   engine::Ref<engine::Image> bgimg;
   int selectPopUp = 0;
 
-  // Whether an item button is behind a rewarded unlock; such buttons take no item position.
-  // The unlock component installs its test here when it is created; until then nothing is locked.
-  static std::function<bool(const engine::GameObject&)> carriesRewardedUnlock;
-
   Shop();
   void Start() override;
 

@@ -56,6 +56,10 @@ ShopCatalogue Build() {
 
   const char* backgrounds[] = {"Paper", "Sky", "Grid", "Night", "Dunes", "Notebook"};
   for (int i = 0; i < 6; ++i) c.backgrounds.push_back({backgrounds[i], Sprite{"bg_" + std::to_string(i)}});
+  // About a third of each kind waits for a video; the first items never do.
+  c.lockedLineSkins = {4, 7, 8};
+  c.lockedPencils = {3, 5};
+  c.lockedBackgrounds = {3, 5};
   return c;
 }
 
@@ -78,6 +82,8 @@ std::vector<std::string> ShopCatalogue::SpriteNames() const {
     out.push_back(p.sprite.name);
   }
   for (const auto& b : backgrounds) out.push_back(b.sprite.name);
+  if (!lockedLineSkins.empty() || !lockedPencils.empty() || !lockedBackgrounds.empty())
+    out.emplace_back(ShopSprites::VideoBadge);
   return out;
 }
 

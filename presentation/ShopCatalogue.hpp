@@ -31,6 +31,8 @@ struct ShopCatalogue {
   std::vector<LineSkin> lineSkins;  // index 0: the level's own look
   std::vector<PencilSkin> pencils;  // index 0: none
   std::vector<BackgroundSkin> backgrounds;
+  // Items behind a rewarded video until one is watched to its end, by index.
+  std::vector<int> lockedLineSkins, lockedPencils, lockedBackgrounds;
 
   // Every sprite name the catalogue and the shop panel use.
   std::vector<std::string> SpriteNames() const;
@@ -50,6 +52,7 @@ inline constexpr const char* ItemFrame = "shop_item_frame";
 inline constexpr const char* ItemFrameSelected = "shop_item_frame_selected";
 inline constexpr const char* BadgeUse = "shop_badge_use";
 inline constexpr const char* BadgeUnuse = "shop_badge_unuse";
+inline constexpr const char* VideoBadge = "video_badge";  // on a lock: watch a video to open it
 // Tab icons, one per pop-up.
 inline constexpr const char* TabIcons[3] = {"shop_tab_icon_line", "shop_tab_icon_pencil", "shop_tab_icon_bg"};
 }  // namespace ShopSprites

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/RewardedVideoAdCaller.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/UiFactory.hpp"
 #include "flow/StoredKeys.hpp"
@@ -52,6 +53,24 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
   Picture(Rect(go, name + "Badge", kTopRight, {-34, -34}, {64, 64}), ShopSprites::BadgeUnuse, Color::white(), false);
   Label(Rect(go, name + "Label", kBottom, {0, 34}, {240, 48}), label, 30);
   return button;
+}
+
+// A rewarded-unlock lock over an item: it covers the whole item, so the item cannot be chosen until
+// the lock has opened and switched itself off. Its name, "Lock" + the item's name, is its stored key.
+void Lock(Button* item) {
+  GameObject* go = item->gameObject();
+  GameObject* lock = engine::ui::Stretch(go, "Lock" + go->name);
+  Picture(lock, "", {0.10f, 0.11f, 0.16f, 0.86f}, true, 36);
+  lock->AddComponent<Button>();
+  lock->AddComponent<RewardedVideoAdCaller>()->isUnlock = true;
+  Picture(Rect(lock, lock->name + "Badge", kCenter, {0, 20}, {130, 130}), ShopSprites::VideoBadge, Color::white(),
+          false);
+  engine::ui::Label(Rect(lock, lock->name + "Label", kBottom, {0, 34}, {240, 48}), "Watch", 30, Color::white(), true);
+}
+
+void LockItems(const std::vector<Button*>& items, const std::vector<int>& locked) {
+  for (int i : locked)
+    if (i >= 0 && size_t(i) < items.size()) Lock(items[size_t(i)]);
 }
 
 // Item positions: three to a row from the top of the container.
@@ -139,23 +158,28 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
     }));
   }
   shop.pencileSprite.clear();
+  std::vector<Button*> pencilItems, backgroundItems;
   for (size_t i = 0; i < catalogue.pencils.size(); ++i) {
     const PencilSkin& p = catalogue.pencils[i];
     shop.pencileSprite.push_back(p.sprite);
     int index = int(i);
-    Item(pencils, "Pencil" + std::to_string(i), Cell(i), p.preview, p.name, [shopRef, index] {
+    pencilItems.push_back(Item(pencils, "Pencil" + std::to_string(i), Cell(i), p.preview, p.name, [shopRef, index] {
       if (shopRef) shopRef->SelectPencileBtn(index);
-    });
+    }));
   }
   shop.bg.clear();
   for (size_t i = 0; i < catalogue.backgrounds.size(); ++i) {
     const BackgroundSkin& b = catalogue.backgrounds[i];
     shop.bg.push_back(b.sprite);
     int index = int(i);
-    Item(backgrounds, "Background" + std::to_string(i), Cell(i), b.sprite, b.name, [shopRef, index] {
-      if (shopRef) shopRef->SelectBGBtn(index);
-    });
+    backgroundItems.push_back(
+        Item(backgrounds, "Background" + std::to_string(i), Cell(i), b.sprite, b.name, [shopRef, index] {
+          if (shopRef) shopRef->SelectBGBtn(index);
+        }));
   }
+  LockItems(lineItems, catalogue.lockedLineSkins);
+  LockItems(pencilItems, catalogue.lockedPencils);
+  LockItems(backgroundItems, catalogue.lockedBackgrounds);
 
   const size_t pageItems[3] = {catalogue.lineSkins.size(), catalogue.pencils.size(), catalogue.backgrounds.size()};
   for (int i = 0; i < 3; ++i) {

@@ -20,7 +20,8 @@ struct ShopPanelSetup {
 // Builds the shop panel under `canvas` and fills every field of `shop` from it: the panel
 // "ShopPanel" (inactive; its first child "ShopBody" slides back in whenever it opens), the tabs
 // "ShopTab0".."ShopTab2", the close button "ShopCloseButton", and the item buttons "LineSkin<i>",
-// "Pencil<i>" and "Background<i>" (pop-up 2 inside "ShopScroll/ShopScrollContent"). Put `shop` on
+// "Pencil<i>" and "Background<i>" (pop-up 2 inside "ShopScroll/ShopScrollContent"), and over each
+// item the catalogue locks a rewarded-unlock lock "Lock<item name>" as its last child. Put `shop` on
 // an object that stays active, so that its start-up restore runs. Returns the panel.
 engine::GameObject* BuildShopPanel(engine::App& app, engine::GameObject* canvas, Shop& shop,
                                    const ShopPanelSetup& setup = {});

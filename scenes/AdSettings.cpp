@@ -85,6 +85,11 @@ struct Reader {
       const char* name = sdk::AdKindName(k);
       if (j.contains(name) && !Format(j[name], path + "." + name, n.format(k))) return false;
     }
+    // The app-open format is the direct network's alone; only its caller lists the key.
+    const char* appOpen = sdk::AdKindName(sdk::AdKind::AppOpen);
+    if (more.count(appOpen) && j.contains(appOpen) &&
+        !Format(j[appOpen], path + "." + appOpen, n.format(sdk::AdKind::AppOpen)))
+      return false;
     return true;
   }
   bool Units(const Json& j, const std::string& path, const std::vector<std::pair<const char*, std::string*>>& slots) {
@@ -104,7 +109,14 @@ engine::Expected<AdSettings> ParseAdSettings(const Json& j, const std::string& s
   AdSettings s;
   Reader r{source, {}};
   auto done = [&]() { return r.error.empty() ? R(s) : R::Error(r.error); };
-  if (!r.Object(j, "ads", {"countdownPanel", "mediation", "direct"})) return done();
+  if (!r.Object(j, "ads", {"countdownPanel", "mediation", "direct", "inGame"})) return done();
+  if (j.contains("inGame")) {
+    const Json& g = j["inGame"];
+    if (!r.Object(g, "ads.inGame", {"placementId", "initDelay"})) return done();
+    if (g.contains("placementId") && !r.Text(g["placementId"], "ads.inGame.placementId", s.placementId)) return done();
+    if (g.contains("initDelay") && !r.Seconds(g["initDelay"], "ads.inGame.initDelay", s.behaviour.inGame.initDelay))
+      return done();
+  }
   if (j.contains("countdownPanel")) {
     if (!j["countdownPanel"].is_boolean()) return R::Error(source + ": ads.countdownPanel must be true or false");
     s.countdownPanel = j["countdownPanel"].get<bool>();
@@ -122,7 +134,9 @@ engine::Expected<AdSettings> ParseAdSettings(const Json& j, const std::string& s
   }
   if (j.contains("direct")) {
     const Json& d = j["direct"];
-    if (!r.Network(d, "ads.direct", s.behaviour.direct, {"isTestIdOn", "testUnits", "units"})) return done();
+    if (!r.Network(d, "ads.direct", s.behaviour.direct, {"isTestIdOn", "testUnits", "units", "appOpen", "appOpenId"}))
+      return done();
+    if (d.contains("appOpenId") && !r.Text(d["appOpenId"], "ads.direct.appOpenId", s.appOpenId)) return done();
     if (d.contains("isTestIdOn")) {
       if (!d["isTestIdOn"].is_boolean()) return R::Error(source + ": ads.direct.isTestIdOn must be true or false");
       s.isTestIdOn = d["isTestIdOn"].get<bool>();

@@ -28,6 +28,9 @@ struct AdSettings {
   DirectUnits directTest{"oneline-test/direct/banner", "oneline-test/direct/interstitial",
                          "oneline-test/direct/rewarded", "oneline-test/direct/banner"};
   DirectUnits directProduction = directTest;
+  // The app-open unit has no test switch: one id for both.
+  std::string appOpenId = "oneline-test/direct/app-open";
+  std::string placementId = "oneline-test/ingame/billboard";
 };
 
 // `source` names the file in every error, with the path of the bad value ("ads.direct.rewarded.fill").

@@ -6,7 +6,10 @@
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimer.hpp"
 #include "ads/AdsTimerAllGames.hpp"
+#include "ads/AppOpen_Code.hpp"
 #include "ads/BigBanner.hpp"
+#include "ads/GadsmeAdsManager.hpp"
+#include "engine/Rendering.hpp"
 #include "scenes/Game.hpp"
 #include "scenes/Palette.hpp"
 #include "scenes/UiBuilder.hpp"
@@ -53,6 +56,9 @@ void BuildAds(engine::App& app, Game& game) {
   big->test_bannerID = s.directTest.bigBanner;
   big->bannerID = s.directProduction.bigBanner;
   big->adsPosition = sdk::AdPlace::Center;  // in the free middle of the complete and failure panels
+  // Before the direct client, which finds it on their object when it is created.
+  auto* appOpen = directObject->AddComponent<AppOpen_Code>();
+  appOpen->AppOpenId = s.appOpenId;
   auto* direct = directObject->AddComponent<Admob>();
   direct->isTestIdOn = s.isTestIdOn;
   direct->test_bannerID = s.directTest.banner;
@@ -64,6 +70,23 @@ void BuildAds(engine::App& app, Game& game) {
   direct->adPosition = sdk::AdPlace::BottomCenter;
   direct->BannerDummy = dummy;
   directObject->AddComponent<AdCaller>();
+}
+
+void BuildInGamePlacement(engine::App& app, engine::Camera* camera, const std::string& placementId) {
+  // A small billboard in the world, below the figure: under the bottom buttons, above the banner.
+  engine::GameObject* board = app.CreateGameObject("InGameAd");
+  board->transform()->localPosition = {0, -8.2f, 0};
+  auto* picture = board->AddComponent<engine::SpriteRenderer>();
+  picture->sprite.name = "ingame_billboard";
+  picture->size = {4.4f, 1.3f};
+  picture->sortingOrder = -5;
+  auto* image = board->AddComponent<sdk::PlacementImage>();
+  image->placementId = placementId;
+  image->size = picture->size;
+
+  auto* manager = app.CreateGameObject("GadsmeAdsManager")->AddComponent<GadsmeAdsManager>();
+  manager->_mainCamera = camera;
+  manager->rawImg = image;
 }
 
 void BuildAdCountdown(engine::App& app, engine::GameObject* canvas) {

@@ -3,7 +3,10 @@
 #include "ads/Admob.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimerAllGames.hpp"
+#include "ads/AppOpen_Code.hpp"
 #include "ads/BigBanner.hpp"
+#include "ads/GadsmeAdsManager.hpp"
+#include "ads/RewardedVideoAdCaller.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/DebugLines.hpp"
 #include "engine/Log.hpp"
@@ -15,6 +18,7 @@
 #include "sdk/AdStage.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
+#include "sdk/ingame_ads/InGameAds.hpp"
 #include "sdk/vibration/Vibrator.hpp"
 
 using namespace game;
@@ -80,7 +84,7 @@ Json CaptureDebugLines(const engine::App& app) {
   return out;
 }
 
-Json CaptureAds(engine::App&) {
+Json CaptureAds(engine::App& app) {
   Json j;
   sdk::AdStage* stage = sdk::AdStage::Find();
   j["onScreen"] = stage ? Json(stage->OnScreen()) : Json::array();
@@ -113,6 +117,36 @@ Json CaptureAds(engine::App&) {
   j["TimerOn"] = t ? Json(t->TimerOn) : Json(nullptr);
   j["timeLeft"] = AdsTimerAllGames::timeLeft;
   j["AdmobCount"] = engine::Prefs::GetInt("AdmobCount");
+
+  Json appOpen;
+  AppOpen_Code* o = a ? a->_appOpen.get() : nullptr;
+  appOpen["present"] = o != nullptr;
+  appOpen["loaded"] = o && o->_ad != nullptr;
+  appOpen["usable"] = o && o->IsAppOpenAdTimedOut();
+  appOpen["isShowingAd"] = o && o->isShowingAd;
+  appOpen["APPopendelay"] = o && o->APPopendelay;
+  appOpen["firstTimeAppOpen"] = engine::Prefs::GetInt("firstTimeAppOpen");
+  appOpen["clockAdvanced"] = app.localClockOffset();
+  j["appOpen"] = appOpen;
+
+  Json inGame;
+  GadsmeAdsManager* g = GadsmeAdsManager::intance.get();
+  sdk::PlacementImage* img = g ? g->rawImg.get() : nullptr;
+  inGame["present"] = g != nullptr;
+  inGame["initialized"] = stage && sdk::InGameAds::IsInitialised();
+  inGame["shown"] = img && img->isActiveAndEnabled();
+  inGame["visible"] = img && img->visible();
+  inGame["impressions"] = stage ? sdk::InGameAds::impressions() : 0;
+  j["inGame"] = inGame;
+
+  // Every rewarded-unlock lock in the scene, shown or not, with its stored unlock.
+  Json locks = Json::array();
+  for (RewardedVideoAdCaller* l : app.FindObjectsOfType<RewardedVideoAdCaller>(true)) {
+    const std::string& name = l->gameObject()->name;
+    locks.push_back(
+        {{"name", name}, {"active", l->gameObject()->activeSelf()}, {"unlocked", engine::Prefs::GetInt(name) == 1}});
+  }
+  j["locks"] = locks;
   return j;
 }
 

@@ -418,15 +418,17 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ResetConfirmPanel",
                                                  "ConsentDialog",
                                                  "CompleteMark",
-                                                 "FailMark"};
+                                                 "FailMark",
+                                                 "AppOpenAd"};
 
   return names;
 }
 
 void BuildPlayScene(engine::App& app, Game& game) {
   CameraShaker* shaker = nullptr;
-  BuildCamera(app, &shaker);
+  GameObject* camera = BuildCamera(app, &shaker);
   BuildServices(app, game);
+  BuildInGamePlacement(app, camera->GetComponent<engine::Camera>(), game.settings().ads.placementId);
 
   GameObject* managerObject = app.CreateGameObject("OneLineManager");
   auto* m = managerObject->AddComponent<OneLineManager>();

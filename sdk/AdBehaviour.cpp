@@ -22,6 +22,8 @@ const char* AdKindName(AdKind kind) {
       return "banner";
     case AdKind::MediumRectangle:
       return "mrec";
+    case AdKind::AppOpen:
+      return "appOpen";
   }
   return "?";
 }

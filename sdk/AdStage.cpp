@@ -138,8 +138,9 @@ void AdStage::BuildFullScreen() {
   GameObject* canvas = KeptCanvas(*app(), "AdScreen", kFullScreenOrder);
   fullScreenCanvas_ = canvas;
   const bool rewarded = showing_->kind == AdKind::Rewarded;
+  const bool appOpen = showing_->kind == AdKind::AppOpen;
   // The backdrop takes every touch, so nothing behind the ad can be played.
-  GameObject* panel = ui::Stretch(canvas, "AdvertisementPanel");
+  GameObject* panel = ui::Stretch(canvas, appOpen ? "AppOpenAd" : "AdvertisementPanel");
   ui::Picture(panel, "", kAdInk, true);
   GameObject* mark = ui::Rect(panel, "AdvertisementMark", {0.5f, 1}, {0, -160}, {900, 110});
   ui::Label(mark, "Advertisement", 72, kAdMark, true);
@@ -150,7 +151,7 @@ void AdStage::BuildFullScreen() {
   GameObject* star = ui::Rect(card, "AdPictureStar", {0.5f, 0.5f}, {0, 40}, {420, 420});
   ui::Picture(star, rewarded ? "star" : "burst", rewarded ? kAdMark : Color{0.34f, 0.31f, 0.93f, 1});
   GameObject* kind = ui::Rect(card, "AdPictureText", {0.5f, 0}, {0, 110}, {700, 90});
-  ui::Label(kind, rewarded ? "Rewarded video" : "Interstitial", 56, kAdInk, true);
+  ui::Label(kind, rewarded ? "Rewarded video" : appOpen ? "Welcome back" : "Interstitial", 56, kAdInk, true);
   if (rewarded) {
     GameObject* bar = ui::Rect(panel, "AdProgressBar", {0.5f, 0.5f}, {0, -420}, {760, 40});
     ui::Picture(bar, "", {0.30f, 0.32f, 0.40f, 1}, false, 20);
@@ -179,7 +180,7 @@ void AdStage::RefreshFullScreen() {
   if (engine::Button* b = closeButton_.get()) b->interactable = unlocked;
   if (engine::Image* i = closeImage_.get()) i->color = {1, 1, 1, unlocked ? 1.0f : 0.35f};
   if (engine::Text* t = closeLabel_.get()) {
-    if (showing_->kind == AdKind::Interstitial)
+    if (showing_->kind != AdKind::Rewarded)
       t->text = unlocked ? "Close" : "Close in " + std::to_string(int(std::ceil(kInterstitialCloseLock - elapsed_)));
     else
       t->text = rewardEarned_ ? "Close" : "No reward";

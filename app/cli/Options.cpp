@@ -31,7 +31,8 @@ Trace every edge of the figure in one stroke.
   --window WxH          window size (default 540x960)
   --headless            run without a window, driven by --script
   --script FILE         headless: JSON array of steps (wait, frames, touch, stroke,
-                        multitouch, press, prefs, screenshot, pause, ad: "watch" or "close")
+                        multitouch, press, prefs, screenshot, pause, advanceClock,
+                        ad: "watch" or "close")
   --state FILE          headless: write the game state as JSON after the last step,
                         once a scene load it asked for is over
   --screenshot-size WxH headless: size of screenshots (default 540x960)

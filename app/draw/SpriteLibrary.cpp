@@ -421,6 +421,25 @@ void Lock(Art& a) {
                  Mul(palette::ink, a.color));
 }
 
+// A play mark in a round tile: watch a video to open what lies under it.
+void VideoBadge(Art& a) {
+  float u = a.S() / 2;
+  a.p.FillCircle({0, 0}, 0.92f * u, Mul(palette::gold, a.color));
+  a.p.FillTriangle(Vector2{-0.28f, 0.42f} * u, Vector2{-0.28f, -0.42f} * u, Vector2{0.46f, 0} * u,
+                   Mul(palette::ink, a.color));
+}
+
+// The in-game placement's billboard: a dark frame on two posts around a bright "Ad" picture.
+void Billboard(Art& a) {
+  Vector2 half = a.half();
+  float frame = std::max(2.0f, a.S() * 0.06f);
+  a.p.FillRoundedRect({0, 0}, half, frame, Mul(palette::ink, a.color));
+  Vector2 inner = half - Vector2{frame, frame};
+  a.p.FillRoundedRect({0, 0}, inner, frame * 0.5f,
+                      Shade::Vertical(Mul(palette::sky, a.color), Mul(palette::gold, a.color), -inner.y, inner.y));
+  Word(a, "Ad", {0, 0}, std::min(inner.y * 1.1f, inner.x * 0.7f), Mul(palette::ink, a.color), false);
+}
+
 // --- Stars, bursts, confetti, praise -------------------------------------------------------------
 
 void StarShape(Art& a, Vector2 c, float r) {
@@ -910,6 +929,8 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
     t["star"] = Star;
     t["stars_5"] = Stars5;
     t["lock"] = Lock;
+    t["video_badge"] = VideoBadge;
+    t["ingame_billboard"] = Billboard;
     t["panel"] = Panel;
     t["button"] = ButtonArt;
     t["hard_badge"] = HardBadge;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/EventSystem.hpp"
+#include "engine/Log.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
@@ -158,9 +159,15 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     s.kind = ScriptStep::Kind::Pause;
     if (!j["pause"].is_boolean()) return Fail(where, "\"pause\" must be true (pause) or false (resume)");
     s.paused = j["pause"].get<bool>();
+  } else if (j.contains("advanceClock")) {
+    s.kind = ScriptStep::Kind::AdvanceClock;
+    // Up to a year: enough for any freshness rule, and far from the clock's limits.
+    if (!number("advanceClock", s.seconds) || s.seconds < 0 || s.seconds > 366.0 * 24 * 3600)
+      return Fail(where, "\"advanceClock\" must be a number of seconds from 0 to 31622400");
   } else {
     return Fail(where,
-                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot, ad or pause");
+                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot, ad, pause "
+                "or advanceClock");
   }
   return s;
 }
@@ -297,6 +304,11 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       return hooks_.screenshot(s.name, error);
     case K::Pause:
       host_.Event(s.paused ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+      return true;
+    case K::AdvanceClock:
+      // The local date and time move on; no frame runs, so game time stands still.
+      app_.SetLocalClock(app_.localClock(), app_.localClockOffset() + s.seconds);
+      engine::Debug::Log("local clock advanced by " + std::to_string(s.seconds) + " s");
       return true;
   }
   return true;

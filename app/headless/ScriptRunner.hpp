@@ -19,9 +19,9 @@ struct ScriptStep {
   // cannot make the runner spin for ever. About 4.6 hours of game time.
   static constexpr long long kMaxFrames = 1'000'000;
   static constexpr double kMaxCoordinate = 1e6;  // |x|, |y| of world points and the stroke spacing
-  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause };
+  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause, AdvanceClock };
   Kind kind;
-  double seconds = 0;
+  double seconds = 0;  // wait, or how far advanceClock moves the local clock
   int frames = 0;
   engine::TouchPhase phase = engine::TouchPhase::Began;
   std::vector<engine::Vector2> points;

@@ -157,6 +157,12 @@ void DirectFullScreen::Load(AdKind kind, const std::string& unit, const AdQuery&
   });
 }
 
+void DirectFullScreen::LoadAppOpen(const std::string& unit, engine::ScreenOrientation, const AdQuery& query,
+                                   LoadDone done) {
+  // The stand-in draws the same portrait panel whichever way the screen is held.
+  Load(AdKind::AppOpen, unit, query, std::move(done));
+}
+
 bool DirectFullScreen::CanShow() const { return !used_ && stage_; }
 
 void DirectFullScreen::Show() { Show(nullptr); }

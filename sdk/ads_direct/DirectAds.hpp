@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.hpp"
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
 
@@ -78,6 +79,9 @@ class DirectFullScreen : public std::enable_shared_from_this<DirectFullScreen> {
   using LoadDone = std::function<void(std::shared_ptr<DirectFullScreen> ad, std::optional<DirectFault> fault)>;
   // Loads one ad of `kind` (Interstitial or Rewarded); `done` gets the ad or the fault.
   static void Load(AdKind kind, const std::string& unit, const AdQuery& query, LoadDone done);
+  // Loads one app-open ad for the screen held as `orientation`.
+  static void LoadAppOpen(const std::string& unit, engine::ScreenOrientation orientation, const AdQuery& query,
+                          LoadDone done);
 
   // False once shown or destroyed, or when its network has gone.
   bool CanShow() const;

@@ -14,19 +14,27 @@
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimer.hpp"
 #include "ads/AdsTimerAllGames.hpp"
+#include "ads/AppOpen_Code.hpp"
 #include "ads/BigBanner.hpp"
+#include "ads/GadsmeAdsManager.hpp"
+#include "ads/RewardedVideoAdCaller.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/Host.hpp"
 #include "engine/Json.hpp"
+#include "engine/LocalClock.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/UiFactory.hpp"
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
+#include "sdk/ingame_ads/InGameAds.hpp"
+#include "services/AMAnalytics.hpp"
 #include "services/FirebaseManager.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -49,8 +57,10 @@ class AdsWorld : public ::testing::Test {
     sdk::AdBehaviour::Use({});
     engine::SystemInfo::OverrideMemory(4096);
     app = std::make_unique<engine::App>();
+    host = std::make_unique<engine::Host>(*app);
   }
   void TearDown() override {
+    host.reset();
     app.reset();
     engine::SystemInfo::ClearMemoryOverride();
     sdk::EventLog::Close();
@@ -74,6 +84,7 @@ class AdsWorld : public ::testing::Test {
     auto* big = d->AddComponent<BigBanner>();
     big->test_bannerID = "t-big";
     big->bannerID = "p-big";
+    d->AddComponent<AppOpen_Code>()->AppOpenId = "t-open";
     auto* a = d->AddComponent<Admob>();
     a->isTestIdOn = testIds;
     a->test_bannerID = "t-banner";
@@ -101,7 +112,36 @@ class AdsWorld : public ::testing::Test {
     return true;
   }
 
+  // The play scene's in-game placement: a camera, the billboard inside its view, and its manager.
+  void BuildPlacement() {
+    engine::App::BuildScope scope(*app);
+    engine::GameObject* cam = app->CreateGameObject("Main Camera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 10;
+    engine::GameObject* board = app->CreateGameObject("InGameAd");
+    board->transform()->localPosition = {0, -8.2f, 0};
+    board->AddComponent<engine::SpriteRenderer>()->sprite.name = "ingame_billboard";
+    auto* image = board->AddComponent<sdk::PlacementImage>();
+    image->placementId = "place-under-test";
+    auto* g = app->CreateGameObject("GadsmeAdsManager")->AddComponent<GadsmeAdsManager>();
+    g->_mainCamera = camera;
+    g->rawImg = image;
+  }
+
+  // The app goes to the background and comes back, as the front end reports it.
+  void LeaveAndReturn() {
+    host->Event(engine::HostEvent::Pause);
+    Frame();
+    host->Event(engine::HostEvent::Resume);
+    Frame();
+  }
+
   AdsManager& M() { return *AdsManager::instance; }
+  AppOpen_Code& O() { return *Admob::_instance->_appOpen; }
+  std::string FullScreen() {
+    sdk::AdStage& s = Stage();
+    return s.fullScreenUp() ? std::string(sdk::AdKindName(s.fullScreenKind())) : "";
+  }
   Admob& D() { return *Admob::_instance; }
   sdk::AdStage& Stage() { return sdk::AdStage::Get(); }
   void CloseAd() {
@@ -136,6 +176,7 @@ class AdsWorld : public ::testing::Test {
 
   testsupport::TempDir dir{"ads"};
   std::unique_ptr<engine::App> app;
+  std::unique_ptr<engine::Host> host;
 };
 
 }  // namespace adstest

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedVideoAdCaller.hpp"
 #include "board/LevelTemplate.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/App.hpp"
@@ -29,21 +30,16 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
-// Stands in for the rewarded-unlock component of the ads side: a button carrying it is locked.
-class FakeRewardedUnlock : public engine::Component {};
-
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Debug::SetQuiet(true);
     Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    Shop::carriesRewardedUnlock = nullptr;
     auto figure = LoadLevelTemplate(std::string(ONELINE_SOURCE_DIR) + "/levels/figures/arrow.json");
     ASSERT_TRUE(figure) << figure.error();
     prefab = *figure;
     app.RegisterScene(1, "Play", [this](engine::App& a) { BuildPlay(a); });
   }
-  void TearDown() override { Shop::carriesRewardedUnlock = nullptr; }
 
   // The play scene's parts the shop works with: manager and figure, the pencil, the background,
   // and the shop panel under a canvas.
@@ -325,12 +321,11 @@ TEST_F(ShopTest, LockedButtonsAreLeftOutOfTheItemPositions) {
       {"lock switched off once unlocked", {"LineSkin1"}, {"LineSkin1"}, 2, 8, "LineSkin3"},
       {"plain button switched off", {}, {"LineSkin0"}, 0, 8, "LineSkin1"},
   };
-  Shop::carriesRewardedUnlock = [](const GameObject& go) { return go.GetComponent<FakeRewardedUnlock>() != nullptr; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load();
     Run(0.3f);
-    for (const char* name : c.locked) Item(name)->AddComponent<FakeRewardedUnlock>();
+    for (const char* name : c.locked) Item(name)->AddComponent<RewardedVideoAdCaller>();
     for (const char* name : c.switchedOff) Item(name)->SetActive(false);
     EXPECT_EQ(shop->ItemButtons(0).size(), c.items);
     shop->SelectLineBtn(c.pick);
@@ -356,9 +351,9 @@ TEST_F(ShopTest, TabsSwitchPopUpsAndSprites) {
     auto sprite = shop->allSelectionbtn[size_t(i)]->gameObject()->GetComponent<engine::Image>()->sprite;
     EXPECT_EQ(sprite, i == 1 ? shop->selectBtnSprite[1] : shop->unSelectBtnSprite[size_t(i)]) << i;
   }
-  Tap("Pencil3");  // an item button of the open pop-up calls its pick
+  Tap("Pencil2");  // an item button of the open pop-up calls its pick (pencil 3 is behind a video)
   EXPECT_TRUE(manager->isHand);
-  EXPECT_EQ(MarkedItems("Pencil", 6), std::vector<int>{3});
+  EXPECT_EQ(MarkedItems("Pencil", 6), std::vector<int>{2});
 }
 
 TEST_F(ShopTest, TabPressPulsesAndRestartsFromTheCurrentScale) {

@@ -44,14 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadAds{R"({"ads": {"mediation": {"units": {"interstitial": 5}}}})",
                "ads.mediation.units.interstitial must be a string"},
         BadAds{R"({"ads": {"direct": {"units": {"video": "x"}}}})", "ads.direct.units.video is not a known key"},
-        BadAds{R"({"ads": {"direct": {"isTestIdOn": 1}}})", "ads.direct.isTestIdOn must be true or false"}));
+        BadAds{R"({"ads": {"direct": {"isTestIdOn": 1}}})", "ads.direct.isTestIdOn must be true or false"},
+        BadAds{R"({"ads": {"mediation": {"appOpen": {}}}})", "ads.mediation.appOpen is not a known key"},
+        BadAds{R"({"ads": {"direct": {"appOpen": {"fill": 3}}}})", "ads.direct.appOpen.fill"},
+        BadAds{R"({"ads": {"direct": {"appOpenId": 4}}})", "ads.direct.appOpenId must be a string"},
+        BadAds{R"({"ads": {"inGame": {"placement": "x"}}})", "ads.inGame.placement is not a known key"},
+        BadAds{R"({"ads": {"inGame": {"initDelay": -2}}})", "ads.inGame.initDelay must be a number of seconds"}));
 
 TEST(AdSettings, DefaultsAndValuesAreRead) {
   auto j = engine::ParseJson(R"({"ads": {"countdownPanel": true,
       "mediation": {"sdkKey": "k", "name": "Net", "initDelay": 2, "units": {"rewarded": "r"},
                     "rewarded": {"fill": 0.25, "loadDelay": 1.5, "paid": {"value": 0.01, "currency": "EUR"}}},
       "direct": {"isTestIdOn": false, "units": {"bigBanner": "big"}, "interstitial": {"fill": "no",
-                 "displayError": "broken"}}}})",
+                 "displayError": "broken"}, "appOpenId": "open", "appOpen": {"loadDelay": 4}},
+      "inGame": {"placementId": "board-1", "initDelay": 2.5}}})",
                              "x");
   auto s = oneline::ParseSettings(*j, "s.json");
   ASSERT_TRUE(s.ok()) << s.error();
@@ -72,6 +78,10 @@ TEST(AdSettings, DefaultsAndValuesAreRead) {
   EXPECT_EQ(a.directProduction.banner, "oneline-test/direct/banner");
   EXPECT_DOUBLE_EQ(a.behaviour.direct.format(sdk::AdKind::Interstitial).fill, 0);
   EXPECT_EQ(a.behaviour.direct.format(sdk::AdKind::Interstitial).displayError, "broken");
+  EXPECT_EQ(a.appOpenId, "open");
+  EXPECT_FLOAT_EQ(a.behaviour.direct.format(sdk::AdKind::AppOpen).loadDelay, 4);
+  EXPECT_EQ(a.placementId, "board-1");
+  EXPECT_FLOAT_EQ(a.behaviour.inGame.initDelay, 2.5f);
   // The defaults: both networks initialise in 1 s, fill everything and load in 0.5 s.
   oneline::AdSettings d;
   for (const auto* n : {&d.behaviour.mediation, &d.behaviour.direct}) {

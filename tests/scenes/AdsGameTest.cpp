@@ -32,8 +32,9 @@ std::vector<engine::Json> Events(const std::filesystem::path& dataDir, const std
   return out;
 }
 
-// A harness whose ads come from `adsJson` (the --ads file), and whose machine has `memoryMb`.
-GameHarness::Configure WithAds(std::string adsJson, std::optional<int> memoryMb = std::nullopt) {
+// A harness whose ads come from `adsJson` (the --ads file), and whose machine has `memoryMb` (by
+// default plenty: without a platform the machine's memory reads 0 MB, which switches both networks off).
+GameHarness::Configure WithAds(std::string adsJson, std::optional<int> memoryMb = 4096) {
   return [adsJson, memoryMb](oneline::GameConfig& c, const std::filesystem::path& dir) {
     if (!adsJson.empty()) {
       c.ads = dir / "ads.json";
@@ -47,7 +48,7 @@ class AdsGame : public ::testing::Test {
  protected:
   void TearDown() override { engine::SystemInfo::ClearMemoryOverride(); }
   // Past the how-to-play panel, with both networks loaded.
-  std::unique_ptr<GameHarness> Start(GameHarness::Configure configure = {}) {
+  std::unique_ptr<GameHarness> Start(GameHarness::Configure configure = WithAds("")) {
     auto h = std::make_unique<GameHarness>(1, std::filesystem::path{}, std::move(configure));
     EXPECT_TRUE(h->game);
     EXPECT_EQ(h->Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 2.0}])"), "");
@@ -109,8 +110,8 @@ TEST_P(RewardByVideo, AWatchedVideoGrantsItAndAClosedOneDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RewardByVideo,
-                         ::testing::Values(RewardCase{"HintByMediation", "HintButton", std::nullopt, "Test Exchange"},
-                                           RewardCase{"SkipByMediation", "SkipButton", std::nullopt, "Test Exchange"},
+                         ::testing::Values(RewardCase{"HintByMediation", "HintButton", 4096, "Test Exchange"},
+                                           RewardCase{"SkipByMediation", "SkipButton", 4096, "Test Exchange"},
                                            RewardCase{"HintByDirectAt2060Mb", "HintButton", 2060, "Test Direct Ads"},
                                            RewardCase{"SkipByDirectAt1500Mb", "SkipButton", 1500, "Test Direct Ads"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -49,7 +49,13 @@ class Legibility : public testing::TestWithParam<int> {
     ASSERT_TRUE(h_->game);
     h_->app.SetScreenSize({float(W), float(H)});
     // The fourth level has a part-filled progress bar.
-    engine::Json prefs = {{"prefs", {{"OneLineLevel", 3}, {"OneLineLevelNumber", 4}, {"FirstTimeTutorial", 1}}}};
+    // Backgrounds behind a video lock are unlocked as a watched video would leave them.
+    engine::Json prefs = {{"prefs",
+                           {{"OneLineLevel", 3},
+                            {"OneLineLevelNumber", 4},
+                            {"FirstTimeTutorial", 1},
+                            {"LockBackground3", 1},
+                            {"LockBackground5", 1}}}};
     ASSERT_EQ(h_->Run("[" + prefs.dump() + R"(, {"wait": 0.2}, {"press": "ReplayButton"}, {"wait": 0.4},
         {"press": "ShopButton"}, {"wait": 0.4}, {"press": "ShopTab2"}, {"wait": 0.4},
         {"press": "Background)" +
