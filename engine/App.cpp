@@ -92,6 +92,7 @@ void App::RunSceneLoad() {
 GameObject* App::CreateGameObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->serial_ = ++objectSerial_;
   if (parent) go->transform()->SetParent(parent->transform(), false);
   return go;
 }
@@ -134,6 +135,7 @@ void App::Attach(GameObject* go, std::unique_ptr<Component> c) {
   raw->owner_ = go;
   go->components_.push_back(std::move(c));
   behaviours_.push_back(raw);
+  registry_.Add(raw, go->serial_);
   if (building()) {
     raw->pendingAwake_ = true;
     deferredAwake_.push_back(raw);
@@ -253,6 +255,7 @@ void App::Compact() {
   needsCompact_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  registry_.Prune();
 }
 
 // ---- delayed calls ----

@@ -9,6 +9,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Math.hpp"
+#include "engine/SceneRegistry.hpp"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class TweenManager;
 class DebugLines;
 class EventSystem;
 class AudioBackend;
+class Camera;
 
 // Draws a frame; the platform supplies one (desktop window, offscreen surface, none).
 class RenderBackend {
@@ -68,6 +70,9 @@ class App {
   }
   std::vector<GameObject*> RootObjects() const;
   size_t objectCount() const;
+  // Cameras and world drawables, kept as components are added (see SceneRegistry).
+  const SceneRegistry& registry() const { return registry_; }
+  Camera* mainCamera() const { return registry_.MainCamera(); }
 
   // Components created while a scope is open wait for its end for Awake and OnEnable, as in a
   // scene load, so that the builder can set their fields first.
@@ -169,6 +174,8 @@ class App {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   int buildDepth_ = 0;
+  SceneRegistry registry_;
+  uint64_t objectSerial_ = 0;
   uint64_t invokeSeq_ = 0;
   RoutineId routineSeq_ = 0;
   bool needsCompact_ = false;

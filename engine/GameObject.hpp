@@ -19,6 +19,8 @@ class GameObject : public Object {
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
   App* app() const { return app_; }
+  // Increases with each object the app creates: the order of the app's object list.
+  uint64_t creationSerial() const { return serial_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -69,6 +71,7 @@ class GameObject : public Object {
   bool IsBeingDestroyed(const Component* c) const;
 
   App* app_;
+  uint64_t serial_ = 0;
   Transform transform_;
   bool activeSelf_ = true;
   std::vector<std::unique_ptr<Component>> components_;
