@@ -12,7 +12,9 @@
 
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
+#include "app/headless/ScriptRunner.hpp"
 #include "engine/App.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
@@ -116,7 +118,8 @@ void BM_SceneFrame(benchmark::State& state) {
   app.SetRenderer(nullptr);
 }
 
-// The play scene as the game builds it, in a data folder of its own, after its opening moves.
+// The play scene as the game builds it, in a data folder of its own, once the how-to-play panel is
+// closed: as it runs (frames where nothing moved are kept) or redrawn every frame (Arg 1).
 void BM_PlayFrame(benchmark::State& state) {
   engine::Debug::SetQuiet(true);
   char tmpl[] = "/tmp/oneline-bench-XXXXXX";
@@ -134,11 +137,19 @@ void BM_PlayFrame(benchmark::State& state) {
     oneline::Offscreen shot(kWidth, kHeight);
     if (!shot.ok()) return state.SkipWithError(shot.error().c_str());
     app.SetRenderer(&shot.scene());
-    for (int i = 0; i < 180; ++i) app.Step(1.0f / 60);  // the figure has come in and settled
+    auto steps = oneline::ParseScript(
+        *engine::ParseJson(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 1}])", "bench"), "bench");
+    oneline::ScriptRunner runner(app, {});
+    std::string error;
+    if (!steps || !runner.Run(*steps, error)) return state.SkipWithError(("opening moves: " + error).c_str());
+    const bool redraw = state.range(0) == 1;
+    long long before = app.framesRendered();
     for (auto _ : state) {
+      if (redraw) app.RequestRedraw();
       app.Step(1.0f / 60);
       SDL_RenderPresent(shot.renderer());
     }
+    state.counters["drawn"] = benchmark::Counter(double(app.framesRendered() - before) / double(state.iterations()));
     app.SetRenderer(nullptr);
   }
   std::error_code ec;
@@ -147,7 +158,7 @@ void BM_PlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
 BENCHMARK(BM_SceneFrame)
     ->Name("BM_BoardOnly")
@@ -186,7 +197,8 @@ int main(int argc, char** argv) {
   if (bare == reporter.medians.end() || !(bare->second > 0)) return 0;
   std::printf("\n| figure | frame | bare clear + present | ratio | goal | |\n|---|---|---|---|---|---|\n");
   for (auto [name, label] : {std::pair{"BM_SceneFrame/3", "software frame, 60 lines + 40 UI elements"},
-                             std::pair{"BM_PlayFrame", "software frame, play scene"}}) {
+                             std::pair{"BM_PlayFrame/0", "software frame, play scene as it runs"},
+                             std::pair{"BM_PlayFrame/1", "software frame, play scene redrawn every frame"}}) {
     auto it = reporter.medians.find(name);
     if (it == reporter.medians.end()) continue;
     double ratio = it->second / bare->second;

@@ -28,6 +28,9 @@ echo "software frame (DrawBench, medians of 9):"
 
 data=$(mktemp -d /tmp/oneline-perf-XXXXXX)
 trap 'rm -rf "$data"' EXIT
+# The how-to-play panel is closed once in this data folder, so the idle figure is the play scene itself.
+echo '[{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.2}]' >"$data/close-how-to-play.json"
+"$build/oneline" --headless --quiet --data-dir "$data" --scene 1 --script "$data/close-how-to-play.json"
 echo
 echo "window (virtual display; the game's data in $data):"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/window/window-bench" --game "$build/oneline" \

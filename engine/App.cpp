@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/DebugLines.hpp"
+#include "engine/DrawDigest.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
 #include "engine/Tween.hpp"
@@ -75,6 +76,7 @@ void App::LoadSceneImmediately(int buildIndex) {
     if (GameObject* g = r.get()) DestroyNow(g);
   // No compaction here: a load from inside the frame must not shift the lists being walked.
   activeScene_ = buildIndex;
+  redrawRequested_ = true;
   auto builder = it->second.second;  // the builder may register scenes
   BuildScope scope(*this);
   builder(*this);
@@ -437,9 +439,26 @@ void App::Step(float dt) {
   RunDestroys();
   RunSceneLoad();
   Compact();
-  if (renderer_) renderer_->Render(*this);
+  NoteWhetherTheFrameChanged();
+  if (renderer_ && frameChanged_) {
+    renderer_->Render(*this);
+    ++framesRendered_;
+  }
   input_.ClearEdges();
   gCurrent = saved;
+}
+
+void App::NoteWhetherTheFrameChanged() {
+  if (!renderer_) {
+    frameChanged_ = true;
+    return;
+  }
+  uint64_t digest = DrawDigest::Of(*this);
+  bool touched = std::any_of(input_.touches.begin(), input_.touches.end(),
+                             [](const Touch& t) { return t.phase != TouchPhase::Stationary; });
+  frameChanged_ = redrawRequested_ || touched || digest != lastDigest_;
+  redrawRequested_ = false;
+  lastDigest_ = digest;
 }
 
 void App::NotifyApplicationPause(bool paused) {

@@ -112,9 +112,21 @@ class App {
   const InputState& input() const { return input_; }
   TweenManager& tweens() { return *tweens_; }
   EventSystem& eventSystem() { return *eventSystem_; }
+  const EventSystem& eventSystem() const { return *eventSystem_; }
   DebugLines& debugLines() { return *debugLines_; }
   const DebugLines& debugLines() const { return *debugLines_; }
-  void SetRenderer(RenderBackend* r) { renderer_ = r; }
+  void SetRenderer(RenderBackend* r) {
+    renderer_ = r;
+    redrawRequested_ = true;
+  }
+  // Whether the frame just stepped changed what is drawn: the drawn state's digest (DrawDigest)
+  // differs from the last frame's, a touch began, moved or ended, a scene was loaded, the renderer
+  // was set or a redraw was asked for. The renderer is called only for such frames, so a front end
+  // presents only when this is true. Without a renderer every frame counts as changed.
+  bool frameChanged() const { return frameChanged_; }
+  // The next frame is drawn even if nothing in it changed (a window was uncovered or resized).
+  void RequestRedraw() { redrawRequested_ = true; }
+  long long framesRendered() const { return framesRendered_; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
 
@@ -162,6 +174,7 @@ class App {
   void RunDestroys();
   void RunSceneLoad();
   void Compact();
+  void NoteWhetherTheFrameChanged();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order
@@ -191,6 +204,10 @@ class App {
   std::unique_ptr<EventSystem> eventSystem_;
   std::unique_ptr<DebugLines> debugLines_;
   RenderBackend* renderer_ = nullptr;
+  bool frameChanged_ = true;
+  bool redrawRequested_ = true;
+  uint64_t lastDigest_ = 0;
+  long long framesRendered_ = 0;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;
 };
