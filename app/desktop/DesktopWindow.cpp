@@ -108,6 +108,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::App& app, const Hooks& ho
       break;
     }
     case SDL_WINDOWEVENT:
+      app.RequestRedraw();  // uncovered, resized, shown: the kept picture may be gone
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.Feed({Type::Cancel, 0, {}});
       break;
     default:
@@ -137,8 +138,14 @@ int DesktopWindow::Run(engine::App& app, const Hooks& hooks) {
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
     app.input().touches = pointers_.NextFrame();
     app.Step(dt);
-    if (hooks.afterStep) hooks.afterStep();
-    SDL_RenderPresent(renderer_);
+    if (app.frameChanged()) {
+      if (hooks.afterStep) hooks.afterStep();
+      SDL_RenderPresent(renderer_);
+    } else {
+      // Nothing drawn changed: the window keeps its picture; sleep until an event or the next frame.
+      Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / freq;
+      if (spent < 16) SDL_WaitEventTimeout(nullptr, int(16 - spent));
+    }
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
