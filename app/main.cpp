@@ -66,7 +66,10 @@ int RunDesktop(const oneline::Options& o, engine::App& app, oneline::Game& game)
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
   hooks.toggleSettings = [&] { game.ToggleSettings(); };
-  hooks.viewport = [&](int x, int y, int w, int h) { platform->SetViewport(x, y, w, h); };
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    platform->SetViewport(x, y, w, h);
+    platform->AttachAudioWhenOpen();  // the viewport is set once per frame, before the step
+  };
   game.Start(o.scene);
   return window->Run(app, hooks);
 }

@@ -18,7 +18,10 @@ void UseSilentAudio(engine::App& app);
 // Writes what the window would show at w x h to a PNG file.
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& file, std::string& error);
 
-// The desktop's drawing and sound, attached to an app for as long as this lives.
+// The desktop's drawing and sound, attached to an app for as long as this lives. The audio
+// device is opened on a thread of its own, so probing it does not hold back the first frame; the
+// sound starts with the first frame after it opened (AttachAudioWhenOpen), looping sources
+// already playing included.
 class Desktop {
  public:
   static std::unique_ptr<Desktop> Create(engine::App& app, SDL_Renderer* renderer,
@@ -26,6 +29,8 @@ class Desktop {
   ~Desktop();
   // The part of the window the portrait screen is drawn into; the rest is letterbox.
   void SetViewport(int x, int y, int w, int h);
+  // Call once per frame, before the step: attaches the audio device once it has opened.
+  void AttachAudioWhenOpen();
 
  private:
   struct Impl;
