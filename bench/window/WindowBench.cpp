@@ -2,7 +2,8 @@
 // baseline's median from the same run, their ratio and the goal:
 //   start to first frame: the game (splash) against bare-window --text;
 //   idle CPU: the game on the play scene against bare-window, after a warm-up;
-//   peak RSS of those idle runs.
+//   peak RSS of the idle game against bare-window --text idling as long (SDL_ttf and a font loaded,
+//   as the game has them).
 // A program's first frame is the moment its "first frame shown" line reaches our pipe. Needs a
 // display (run it under xvfb-run; bench/run-perf.sh does).
 #include <fcntl.h>
@@ -202,10 +203,11 @@ int main(int argc, char** argv) {
     bareMs.push_back(StartMs(bareText));
   }
   Idle g = IdleRun(gamePlay, 1.0, idleSeconds), b = IdleRun(bareWindow, 1.0, idleSeconds);
+  Idle t = IdleRun(bareText, 1.0, idleSeconds);
 
   std::printf("| figure | game | baseline | ratio | goal | |\n|---|---|---|---|---|---|\n");
   Row("start to first frame (median)", Median(gameMs), Median(bareMs), "ms", 1.3);
   Row("window idle on the play scene, CPU", g.cpuPercent, b.cpuPercent, "% of a core", 1.2);
-  Row("peak RSS while idle", g.rssMb, b.rssMb, "MB", 1.2);
+  Row("peak RSS while idle (baseline with one text)", g.rssMb, t.rssMb, "MB", 1.2);
   return 0;
 }
