@@ -227,6 +227,7 @@ void App::DestroyNow(GameObject* go) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
     go->transform()->parent_ = nullptr;
+    go->ActivityChanged();
   }
   go->transform()->RetireHandle();
   go->Retire();

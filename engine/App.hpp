@@ -189,6 +189,7 @@ class App {
   int buildDepth_ = 0;
   SceneRegistry registry_;
   uint64_t objectSerial_ = 0;
+  uint64_t activityEpoch_ = 1;  // moves on whenever an object's activity or parent changes
   uint64_t invokeSeq_ = 0;
   RoutineId routineSeq_ = 0;
   bool needsCompact_ = false;
