@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/rel}
 shift || true
 
-for f in bench/DrawBench bench/window/window-bench bench/window/bare-window oneline; do
+for f in bench/DrawBench bench/TraceBench bench/window/window-bench bench/window/bare-window oneline; do
   if [[ ! -x "$build/$f" ]]; then
     echo "run-perf: $build/$f is missing; build first:" >&2
     echo "  cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build/rel" >&2
@@ -25,6 +25,10 @@ fi
 echo "software frame (DrawBench, medians of 9):"
 "$build/bench/DrawBench" --benchmark_filter='BM_BareFrame|BM_SceneFrame|BM_PlayFrame' 2>/dev/null |
   sed -n '/^| figure/,$p'
+
+echo
+echo "headless trace of an 800-edge figure (TraceBench; /1 adds the three camera searches a frame the runner used to make):"
+"$build/bench/TraceBench" 2>/dev/null | grep -o 'BM_TraceFigure/[0-9].*' | sed 's/ \+/ /g'
 
 data=$(mktemp -d /tmp/oneline-perf-XXXXXX)
 trap 'rm -rf "$data"' EXIT

@@ -32,7 +32,7 @@ using SceneBuilder = std::function<void(App&)>;
 
 // The running application: objects, scenes and the frame loop.
 // Frame order: input (the pointer, expired debug lines); Start of new components; Update; UI clicks; due delayed calls;
-// routines whose wait is over; tweens; deferred destroys; a requested scene load; draw.
+// routines whose wait is over; tweens; deferred destroys; a requested scene load; draw (when the frame changed).
 class App {
  public:
   App();
