@@ -154,7 +154,7 @@ int Usage(int code) {
   std::fprintf(code ? stderr : stdout,
                "usage: window-bench --game PATH --bare PATH --data-dir DIR [--runs N] [--idle-seconds S]\n"
                "  Starts the game and the bare window alternately N times (default 15) for the start figure,\n"
-               "  then idles each for S seconds (default 5) for the CPU and memory figures. Needs a display.\n");
+               "  then idles each for S seconds (default 10) for the CPU and memory figures. Needs a display.\n");
   return code;
 }
 
@@ -163,7 +163,7 @@ int Usage(int code) {
 int main(int argc, char** argv) {
   std::string game, bare, dataDir;
   int runs = 15;
-  double idleSeconds = 5;
+  double idleSeconds = 10;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") return Usage(0);
