@@ -42,6 +42,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   hooks.viewport = [&](int x, int y, int w, int h) {
     platform->SetViewport(x, y, w, h);
     platform->SetDirectTarget(window->directTarget());
+    platform->AttachAudioWhenOpen();  // the viewport is set once per frame, before the step
   };
   host.Init(o.scene);
   window->Run(host, hooks);

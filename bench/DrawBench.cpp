@@ -1,18 +1,25 @@
 // One frame drawn by the software renderer at 1080x1920: a board of 60 thick gradient lines and a
-// UI of 30 images and 10 texts, beside a bare clear-and-present of the same surface. Prints the
-// medians and their ratio (targets: at most 3 times the bare frame, under 8 ms).
+// UI of 30 images and 10 texts, and the game's own play scene on its first figure, beside a bare
+// clear-and-present of the same surface. Prints the medians and their ratios (targets: at most 3
+// times the bare frame, under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
+#include "app/headless/ScriptRunner.hpp"
 #include "engine/App.hpp"
+#include "engine/Host.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
+#include "scenes/Game.hpp"
 
 namespace {
 using engine::Color;
@@ -112,8 +119,48 @@ void BM_SceneFrame(benchmark::State& state) {
   app.SetRenderer(nullptr);
 }
 
+// The play scene as the game builds it, in a data folder of its own, once the how-to-play panel is
+// closed: as it runs (frames where nothing moved are kept) or redrawn every frame (Arg 1).
+void BM_PlayFrame(benchmark::State& state) {
+  engine::Debug::SetQuiet(true);
+  char tmpl[] = "/tmp/oneline-bench-XXXXXX";
+  std::filesystem::path dir = mkdtemp(tmpl);
+  {
+    engine::App app;
+    oneline::GameConfig config;
+    config.sourceDir = ONELINE_SOURCE_DIR;
+    config.dataDir = dir;
+    config.seed = 7;
+    auto game = oneline::Game::Create(app, config);
+    if (!game) return state.SkipWithError(game.error().c_str());
+    app.SetScreenSize({float(kWidth), float(kHeight)});
+    (*game)->Start(1);
+    oneline::Offscreen shot(kWidth, kHeight);
+    if (!shot.ok()) return state.SkipWithError(shot.error().c_str());
+    app.SetRenderer(&shot.scene());
+    auto steps = oneline::ParseScript(
+        *engine::ParseJson(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 1}])", "bench"), "bench");
+    engine::Host host(app);
+    oneline::ScriptRunner runner(host, {});
+    std::string error;
+    if (!steps || !runner.Run(*steps, error)) return state.SkipWithError(("opening moves: " + error).c_str());
+    const bool redraw = state.range(0) == 1;
+    long long before = app.framesRendered();
+    for (auto _ : state) {
+      if (redraw) app.RequestRedraw();
+      app.Step(1.0f / 60);
+      SDL_RenderPresent(shot.renderer());
+    }
+    state.counters["drawn"] = benchmark::Counter(double(app.framesRendered() - before) / double(state.iterations()));
+    app.SetRenderer(nullptr);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
 BENCHMARK(BM_SceneFrame)
     ->Name("BM_BoardOnly")
@@ -148,12 +195,17 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto bare = reporter.medians.find("BM_BareFrame"), scene = reporter.medians.find("BM_SceneFrame/3");
-  if (bare != reporter.medians.end() && scene != reporter.medians.end() && bare->second > 0) {
-    double ratio = scene->second / bare->second;
-    std::printf(
-        "\nmedian bare frame %.3f ms, scene frame %.3f ms, ratio %.2f (targets: ratio <= 3, scene < 8 ms): %s\n",
-        bare->second, scene->second, ratio, ratio <= 3 && scene->second < 8 ? "met" : "NOT met");
+  auto bare = reporter.medians.find("BM_BareFrame");
+  if (bare == reporter.medians.end() || !(bare->second > 0)) return 0;
+  std::printf("\n| figure | frame | bare clear + present | ratio | goal | |\n|---|---|---|---|---|---|\n");
+  for (auto [name, label] : {std::pair{"BM_SceneFrame/3", "software frame, 60 lines + 40 UI elements"},
+                             std::pair{"BM_PlayFrame/0", "software frame, play scene as it runs"},
+                             std::pair{"BM_PlayFrame/1", "software frame, play scene redrawn every frame"}}) {
+    auto it = reporter.medians.find(name);
+    if (it == reporter.medians.end()) continue;
+    double ratio = it->second / bare->second;
+    std::printf("| %s, %dx%d | %.3f ms | %.3f ms | %.2fx | <= 3x, < 8 ms | %s |\n", label, kWidth, kHeight, it->second,
+                bare->second, ratio, ratio <= 3 && it->second < 8 ? "met" : "NOT met");
   }
   return 0;
 }

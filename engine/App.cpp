@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/DebugLines.hpp"
+#include "engine/DrawDigest.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainThreadQueue.hpp"
@@ -77,6 +78,7 @@ void App::LoadSceneImmediately(int buildIndex) {
     if (GameObject* g = r.get()) DestroyNow(g);
   // No compaction here: a load from inside the frame must not shift the lists being walked.
   activeScene_ = buildIndex;
+  redrawRequested_ = true;
   auto builder = it->second.second;  // the builder may register scenes
   BuildScope scope(*this);
   builder(*this);
@@ -94,6 +96,7 @@ void App::RunSceneLoad() {
 GameObject* App::CreateGameObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->serial_ = ++objectSerial_;
   if (parent) go->transform()->SetParent(parent->transform(), false);
   return go;
 }
@@ -136,6 +139,7 @@ void App::Attach(GameObject* go, std::unique_ptr<Component> c) {
   raw->owner_ = go;
   go->components_.push_back(std::move(c));
   behaviours_.push_back(raw);
+  registry_.Add(raw, go->serial_);
   if (building()) {
     raw->pendingAwake_ = true;
     deferredAwake_.push_back(raw);
@@ -225,6 +229,7 @@ void App::DestroyNow(GameObject* go) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
     go->transform()->parent_ = nullptr;
+    go->ActivityChanged();
   }
   go->transform()->RetireHandle();
   go->Retire();
@@ -254,6 +259,7 @@ void App::Compact() {
   needsCompact_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  registry_.Prune();
 }
 
 // ---- delayed calls ----
@@ -437,9 +443,30 @@ void App::Step(float dt) {
   RunDestroys();
   RunSceneLoad();
   Compact();
-  if (renderer_ && !framesHeld_) renderer_->Render(*this);
+  NoteWhetherTheFrameChanged();
+  if (framesHeld_) {
+    // Drawn once frames are let go, whatever the digest says then.
+    if (frameChanged_) redrawRequested_ = true;
+    frameChanged_ = false;
+  } else if (renderer_ && frameChanged_) {
+    renderer_->Render(*this);
+    ++framesRendered_;
+  }
   input_.ClearEdges();
   gCurrent = saved;
+}
+
+void App::NoteWhetherTheFrameChanged() {
+  if (!renderer_) {
+    frameChanged_ = true;
+    return;
+  }
+  uint64_t digest = DrawDigest::Of(*this);
+  bool touched = std::any_of(input_.touches.begin(), input_.touches.end(),
+                             [](const Touch& t) { return t.phase != TouchPhase::Stationary; });
+  frameChanged_ = redrawRequested_ || touched || digest != lastDigest_;
+  redrawRequested_ = false;
+  lastDigest_ = digest;
 }
 
 void App::NotifyPause(bool paused) {

@@ -9,6 +9,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Math.hpp"
+#include "engine/SceneRegistry.hpp"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ class MainThreadQueue;
 class EventSystem;
 class AudioBackend;
 class LocalClock;
+class Camera;
 
 // Draws a frame; the platform supplies one (desktop window, offscreen surface, none).
 class RenderBackend {
@@ -33,7 +35,7 @@ using SceneBuilder = std::function<void(App&)>;
 // The running application: objects, scenes and the frame loop.
 // Frame order: input (the pointer, expired debug lines); Start of new components; Update; UI clicks;
 // work posted from other threads; due delayed calls; routines whose wait is over; tweens; deferred
-// destroys; a requested scene load; draw.
+// destroys; a requested scene load; draw (when the frame changed and frames are not held).
 class App {
  public:
   App();
@@ -71,6 +73,9 @@ class App {
   }
   std::vector<GameObject*> RootObjects() const;
   size_t objectCount() const;
+  // Cameras and world drawables, kept as components are added (see SceneRegistry).
+  const SceneRegistry& registry() const { return registry_; }
+  Camera* mainCamera() const { return registry_.MainCamera(); }
 
   // Components created while a scope is open wait for its end for Awake and OnEnable, as in a
   // scene load, so that the builder can set their fields first.
@@ -118,16 +123,31 @@ class App {
   const InputState& input() const { return input_; }
   TweenManager& tweens() { return *tweens_; }
   EventSystem& eventSystem() { return *eventSystem_; }
+  const EventSystem& eventSystem() const { return *eventSystem_; }
   DebugLines& debugLines() { return *debugLines_; }
   const DebugLines& debugLines() const { return *debugLines_; }
   // Where worker threads hand their results to this app's main thread. Shared, so that a worker may
   // still post after the app has gone (the work is then never run).
   const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
-  void SetRenderer(RenderBackend* r) { renderer_ = r; }
   // While held, frames are stepped but not drawn, and the window keeps showing the last one: a
   // scene that is still setting itself up is not shown half-built.
-  void HoldFrames(bool hold) { framesHeld_ = hold; }
+  void HoldFrames(bool hold) {
+    if (framesHeld_ && !hold) redrawRequested_ = true;  // the first frame let go is drawn
+    framesHeld_ = hold;
+  }
   bool framesHeld() const { return framesHeld_; }
+  void SetRenderer(RenderBackend* r) {
+    renderer_ = r;
+    redrawRequested_ = true;
+  }
+  // Whether the frame just stepped changed what is drawn: the drawn state's digest (DrawDigest)
+  // differs from the last frame's, a touch began, moved or ended, a scene was loaded, the renderer
+  // was set or a redraw was asked for. The renderer is called only for such frames, so a front end
+  // presents only when this is true. Without a renderer every frame counts as changed.
+  bool frameChanged() const { return frameChanged_; }
+  // The next frame is drawn even if nothing in it changed (a window was uncovered or resized).
+  void RequestRedraw() { redrawRequested_ = true; }
+  long long framesRendered() const { return framesRendered_; }
   void SetAudioBackend(AudioBackend* a) { audio_ = a; }
   AudioBackend* audioBackend() const { return audio_; }
 
@@ -176,6 +196,7 @@ class App {
   void RunDestroys();
   void RunSceneLoad();
   void Compact();
+  void NoteWhetherTheFrameChanged();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order
@@ -189,6 +210,9 @@ class App {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   int buildDepth_ = 0;
+  SceneRegistry registry_;
+  uint64_t objectSerial_ = 0;
+  uint64_t activityEpoch_ = 1;  // moves on whenever an object's activity or parent changes
   uint64_t invokeSeq_ = 0;
   RoutineId routineSeq_ = 0;
   bool needsCompact_ = false;
@@ -208,6 +232,10 @@ class App {
   std::shared_ptr<MainThreadQueue> mainThread_;
   RenderBackend* renderer_ = nullptr;
   bool framesHeld_ = false;
+  bool frameChanged_ = true;
+  bool redrawRequested_ = true;
+  uint64_t lastDigest_ = 0;
+  long long framesRendered_ = 0;
   AudioBackend* audio_ = nullptr;
   App* previous_ = nullptr;
 };

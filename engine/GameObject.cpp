@@ -13,15 +13,28 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+  if (!app_) {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (!t->gameObject()->activeSelf_) return false;
+    return true;
+  }
+  if (activeEpoch_ == app_->activityEpoch_) return activeRemembered_;
+  const Transform* parent = transform_.parent();
+  bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+  activeRemembered_ = active;
+  activeEpoch_ = app_->activityEpoch_;
+  return active;
+}
+
+void GameObject::ActivityChanged() {
+  if (app_) ++app_->activityEpoch_;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  ActivityChanged();
   OnHierarchyActivityMaybeChanged(was);
 }
 

@@ -19,6 +19,8 @@ class GameObject : public Object {
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
   App* app() const { return app_; }
+  // Increases with each object the app creates: the order of the app's object list.
+  uint64_t creationSerial() const { return serial_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -67,10 +69,17 @@ class GameObject : public Object {
   void OnHierarchyActivityMaybeChanged(bool wasActive);
   void PropagateActivity(bool nowActive);
   bool IsBeingDestroyed(const Component* c) const;
+  // Every remembered activeInHierarchy is stale from now on.
+  void ActivityChanged();
 
   App* app_;
+  uint64_t serial_ = 0;
   Transform transform_;
   bool activeSelf_ = true;
+  // activeInHierarchy as last worked out, valid while the app's activity epoch has not moved: the
+  // frame asks it of every component's object and the walk up the parents was most of a frame.
+  mutable uint64_t activeEpoch_ = 0;
+  mutable bool activeRemembered_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

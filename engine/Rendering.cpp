@@ -9,12 +9,7 @@
 
 namespace engine {
 
-Camera* Camera::main() {
-  if (!App::HasCurrent()) return nullptr;
-  for (Camera* c : App::Current().FindObjectsOfType<Camera>())
-    if (c->isMain) return c;
-  return nullptr;
-}
+Camera* Camera::main() { return App::HasCurrent() ? App::Current().mainCamera() : nullptr; }
 
 float Camera::aspect() const {
   Vector2 s = app() ? app()->screenSize() : Vector2{1080, 1920};

@@ -76,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
+  owner_->ActivityChanged();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) SetPosition(world);
   owner_->OnHierarchyActivityMaybeChanged(wasActive);

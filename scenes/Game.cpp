@@ -1,6 +1,9 @@
 #include "scenes/Game.hpp"
 
+#include <algorithm>
+#include <future>
 #include <system_error>
+#include <thread>
 
 #include "board/LevelGraph.hpp"
 #include "board/LevelTemplate.hpp"
@@ -29,18 +32,43 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   if (!catalogue) return R::Error(catalogue.error());
   auto problems = CheckCatalogueInvariant(*catalogue);
   if (!problems.empty()) return R::Error(cataloguePath.string() + ": " + problems.front());
+  // Figures are read and checked in parallel (the start waits for them); the first problem in
+  // catalogue order is the one reported, as a reading one by one would.
+  const auto& entries = catalogue->levels;
+  std::vector<Expected<LoadedLevel>> read(entries.size(), Expected<LoadedLevel>::Error(""));
+  auto readRange = [&](size_t begin, size_t step) {
+    for (size_t i = begin; i < entries.size(); i += step) {
+      const CatalogueEntry& e = entries[i];
+      auto figure = LoadLevelFile(e.levelFile);
+      if (!figure) {
+        read[i] = Expected<LoadedLevel>::Error(figure.error());
+        continue;
+      }
+      // The level tool's structural checks; its fairness rules stay the tool's.
+      auto broken = LevelGraph::CheckEndpoints(*figure);
+      if (broken.empty()) broken = LevelGraph::CheckTraceable(*figure);
+      if (!broken.empty()) {
+        read[i] = Expected<LoadedLevel>::Error(e.levelFile.string() + ": " + broken.front());
+        continue;
+      }
+      auto shared = std::make_shared<const LevelFile>(std::move(*figure));
+      auto prefab = MakeLevelTemplate(shared, e.levelFile.string());
+      if (!prefab)
+        read[i] = Expected<LoadedLevel>::Error(prefab.error());
+      else
+        read[i] = LoadedLevel{e, shared, std::move(*prefab)};
+    }
+  };
+  size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::future<void>> running;
+  for (size_t w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, readRange, w, workers));
+  readRange(0, workers);
+  for (auto& r : running) r.get();
   std::vector<LoadedLevel> levels;
-  for (const CatalogueEntry& e : catalogue->levels) {
-    auto figure = LoadLevelFile(e.levelFile);
-    if (!figure) return R::Error(figure.error());
-    // The level tool's structural checks; its fairness rules stay the tool's.
-    auto broken = LevelGraph::CheckEndpoints(*figure);
-    if (broken.empty()) broken = LevelGraph::CheckTraceable(*figure);
-    if (!broken.empty()) return R::Error(e.levelFile.string() + ": " + broken.front());
-    auto shared = std::make_shared<const LevelFile>(std::move(*figure));
-    auto prefab = MakeLevelTemplate(shared, e.levelFile.string());
-    if (!prefab) return R::Error(prefab.error());
-    levels.push_back({e, shared, std::move(*prefab)});
+  levels.reserve(read.size());
+  for (auto& r : read) {
+    if (!r) return R::Error(r.error());
+    levels.push_back(std::move(*r));
   }
   return levels;
 }

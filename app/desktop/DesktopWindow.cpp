@@ -181,6 +181,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     }
     case SDL_WINDOWEVENT:
+      host.app().RequestRedraw();  // uncovered, resized, shown: the kept picture may be gone
       HandleWindow(e);
       break;
     default:
@@ -246,13 +247,15 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
     if (!host.Iterate(dt)) break;
     Clock::time_point presentStart = Clock::now();
     std::clock_t presentCpu = std::clock();
-    if (!app.framesHeld()) SDL_RenderPresent(renderer_);
+    // A frame that changed nothing drawn is not presented: the window keeps its picture.
+    const bool presented = app.frameChanged() && !app.framesHeld();
+    if (presented) SDL_RenderPresent(renderer_);
     Clock::time_point done = Clock::now();
     if (app.frameCount() == 1) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);
       engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
     }
-    if (timing.vsync && watch.verdict() == PresentWatch::Verdict::Undecided) {
+    if (presented && timing.vsync && watch.verdict() == PresentWatch::Verdict::Undecided) {
       watch.Add(Seconds(done - frameStart), Seconds(done - presentStart),
                 double(std::clock() - presentCpu) / CLOCKS_PER_SEC);
       if (watch.verdict() != PresentWatch::Verdict::Undecided && watch.verdict() != PresentWatch::Verdict::Waits) {
@@ -265,8 +268,11 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
       }
     }
     timing.targetFrameRate = app.targetFrameRate();
+    // Without a present there is no vsync wait: the loop keeps the display's pace itself.
+    DisplayTiming pace = timing;
+    if (!presented) pace.vsync = false;
     auto next =
-        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(timing)));
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(pace)));
     if (next > done) {
       std::this_thread::sleep_until(next);
       frameStart = next;  // keep the cadence even when the sleep runs a little over

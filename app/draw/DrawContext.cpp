@@ -152,7 +152,48 @@ void DrawContext::FlushTriangles() {
   shapes_.clear();
 }
 
+// The last shape of the batch that is opaque, convex and covers all of `area` writes every pixel
+// there, so nothing before it shows (the clear under a full-screen background picture).
+size_t DrawContext::FirstUnhiddenShape(const SDL_Rect& area) const {
+  const float x0 = float(area.x), y0 = float(area.y), x1 = float(area.x + area.w), y1 = float(area.y + area.h);
+  for (size_t i = shapes_.size(); i-- > 1;) {
+    auto [first, count] = shapes_[i];
+    const int* ids = &corners_[size_t(first)];
+    bool opaque = true;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int k = 0; k < count && opaque; ++k) {
+      const SDL_Vertex& v = vertices_[size_t(ids[k])];
+      opaque = v.color.a == 255;
+      minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    if (!opaque || minX > x0 || minY > y0 || maxX < x1 || maxY < y1) continue;
+    // Convex, turning one way, with each corner of the area on the inner side of every edge.
+    int sign = 0;
+    bool covers = true;
+    const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int k = 0; k < count && covers; ++k) {
+      const SDL_FPoint& a = vertices_[size_t(ids[k])].position;
+      const SDL_FPoint& b = vertices_[size_t(ids[(k + 1) % count])].position;
+      float ex = b.x - a.x, ey = b.y - a.y;
+      if (ex == 0 && ey == 0) continue;
+      for (const SDL_FPoint& c : corners) {
+        float cross = ex * (c.y - a.y) - ey * (c.x - a.x);
+        if (cross == 0) continue;
+        int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        if (s != sign) covers = false;
+      }
+    }
+    if (covers && sign != 0) return i;
+  }
+  return 0;
+}
+
 void DrawContext::FillDirect(const PixelTarget& target) {
+  SDL_Rect area = clip_.value_or(SDL_Rect{0, 0, target.width, target.height});
+  size_t start = FirstUnhiddenShape(area);
+  shapes_.erase(shapes_.begin(), shapes_.begin() + ptrdiff_t(start));
   int bands = workers_ && shapes_.size() >= kShapesPerBand ? (workers_->threads() + 1) * 2 : 1;
   if (bands == 1) {
     for (auto [first, count] : shapes_)
@@ -168,7 +209,6 @@ void DrawContext::FillDirect(const PixelTarget& target) {
     }
     spans_.push_back({top, bottom});
   }
-  SDL_Rect area = clip_.value_or(SDL_Rect{0, 0, target.width, target.height});
   workers_->Run(bands, [&](int band) {
     int y0 = area.y + area.h * band / bands, y1 = area.y + area.h * (band + 1) / bands;
     SDL_Rect rows{area.x, y0, area.w, y1 - y0};

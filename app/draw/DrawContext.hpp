@@ -62,6 +62,7 @@ class DrawContext {
  private:
   void FlushTriangles();
   void FillDirect(const PixelTarget& target);
+  size_t FirstUnhiddenShape(const SDL_Rect& area) const;
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   int threads_;

@@ -91,11 +91,7 @@ void SceneRenderer::Render(engine::App& app) {
   ++frames_;
 }
 
-static const engine::Camera* MainCamera(engine::App& app) {
-  for (engine::Camera* c : app.FindObjectsOfType<engine::Camera>())
-    if (c->isMain) return c;
-  return nullptr;
-}
+static const engine::Camera* MainCamera(engine::App& app) { return app.mainCamera(); }
 
 void SceneRenderer::DrawBackground(engine::App& app, const Frame& f) {
   const engine::Camera* camera = MainCamera(app);
@@ -125,35 +121,46 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
   view.screenCentre = {f.x + f.w / 2, f.y + f.h / 2};
   lastView_ = view;
 
+  using Kind = engine::SceneRegistry::Kind;
   struct Item {
     int order;
-    engine::Component* component;
+    engine::SceneRegistry::Drawable drawable;
   };
   std::vector<Item> items;
-  app.ForEachObject([&](engine::GameObject& go) {
-    if (go.destroyPending || !go.activeInHierarchy()) return;
-    for (auto& c : go.components()) {
-      if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get()))
-        items.push_back({s->sortingOrder, s});
-      else if (auto* l = dynamic_cast<engine::LineRenderer*>(c.get()))
-        items.push_back({l->sortingOrder, l});
-      else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get()))
-        items.push_back({kParticleOrder, p});
-      else if (auto* shape = dynamic_cast<engine::ShapeOutline*>(c.get()))
-        items.push_back({0, shape});
+  for (const auto& d : app.registry().Drawables()) {
+    int order = 0;
+    switch (d.kind) {
+      case Kind::Sprite:
+        order = static_cast<const engine::SpriteRenderer*>(d.component)->sortingOrder;
+        break;
+      case Kind::Line:
+        order = static_cast<const engine::LineRenderer*>(d.component)->sortingOrder;
+        break;
+      case Kind::Particles:
+        order = kParticleOrder;
+        break;
+      case Kind::Shape:
+        break;
     }
-  });
+    items.push_back({order, d});
+  }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
   for (const Item& item : items) {
-    if (auto* l = dynamic_cast<engine::LineRenderer*>(item.component))
-      DrawLine(*l, view);
-    else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(item.component))
-      DrawSprite(*s, view);
-    else if (auto* p = dynamic_cast<engine::ParticleSystem*>(item.component))
-      DrawParticles(*p, view);
-    else if (auto* shape = dynamic_cast<engine::ShapeOutline*>(item.component))
-      DrawShape(*shape, view);
+    engine::Component* c = item.drawable.component;
+    switch (item.drawable.kind) {
+      case Kind::Line:
+        DrawLine(*static_cast<engine::LineRenderer*>(c), view);
+        break;
+      case Kind::Sprite:
+        DrawSprite(*static_cast<engine::SpriteRenderer*>(c), view);
+        break;
+      case Kind::Particles:
+        DrawParticles(*static_cast<engine::ParticleSystem*>(c), view);
+        break;
+      case Kind::Shape:
+        DrawShape(*static_cast<engine::ShapeOutline*>(c), view);
+        break;
+    }
   }
 }
 

@@ -200,6 +200,7 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
 
 void ScriptRunner::Frame(std::vector<Touch> touches) {
   if (!host_.running()) return;
+  if (hooks_.beforeFrame) hooks_.beforeFrame();
   // While a worker (a remote fetch) is under way, frames follow the clock, as in the window, so the
   // result lands at the game time it would there.
   using Clock = std::chrono::steady_clock;

@@ -43,6 +43,7 @@ class ScriptRunner {
   static constexpr float kFrame = 1.0f / 60.0f;
   struct Hooks {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::function<void()> beforeFrame;  // before every frame the runner steps (tests look at the last one)
   };
 
   ScriptRunner(engine::Host& host, Hooks hooks) : host_(host), app_(host.app()), hooks_(std::move(hooks)) {}

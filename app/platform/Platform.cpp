@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "app/desktop/MixerAudioBackend.hpp"
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/SceneRenderer.hpp"
+#include "engine/Audio.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline::platform {
@@ -50,22 +53,34 @@ struct Desktop::Impl {
   engine::App& app;
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<MixerAudioBackend> audio;
+  std::future<engine::Expected<std::unique_ptr<MixerAudioBackend>>> opening;
 };
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* renderer, const std::filesystem::path&) {
   auto impl = std::make_unique<Impl>(
-      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr});
+      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr, {}});
   app.SetRenderer(impl->renderer.get());
-  auto audio = MixerAudioBackend::Open();
-  if (audio) {
-    impl->audio = std::move(*audio);
-    app.SetAudioBackend(impl->audio.get());
-  } else {
-    engine::Debug::LogWarning("no sound: " + audio.error());
-  }
+  impl->opening = std::async(std::launch::async, [] { return MixerAudioBackend::Open(); });
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+}
+
+void Desktop::AttachAudioWhenOpen() {
+  auto& opening = impl_->opening;
+  if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  auto audio = opening.get();
+  if (!audio) {
+    engine::Debug::LogWarning("no sound: " + audio.error());
+    return;
+  }
+  impl_->audio = std::move(*audio);
+  engine::App& app = impl_->app;
+  app.SetAudioBackend(impl_->audio.get());
+  // Music started before the device was open plays from now on; one-shots already over are not replayed.
+  for (engine::AudioSource* source : app.FindObjectsOfType<engine::AudioSource>())
+    if (source->loop() && source->isPlaying()) impl_->audio->Play(*source);
+  engine::Debug::Log("sound device open");
 }
 
 void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetViewport(SDL_Rect{x, y, w, h}); }
@@ -75,6 +90,7 @@ void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirect
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);
   impl_->app.SetAudioBackend(nullptr);
+  if (impl_->opening.valid()) impl_->opening.wait();  // the device closes with the result
 }
 
 }  // namespace oneline::platform

@@ -22,7 +22,10 @@ void UseSilentAudio(engine::App& app);
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
                 std::string& error);
 
-// The desktop's drawing and sound, attached to an app for as long as this lives.
+// The desktop's drawing and sound, attached to an app for as long as this lives. The audio
+// device is opened on a thread of its own, so probing it does not hold back the first frame; the
+// sound starts with the first frame after it opened (AttachAudioWhenOpen), looping sources
+// already playing included.
 class Desktop {
  public:
   static std::unique_ptr<Desktop> Create(engine::App& app, SDL_Renderer* renderer,
@@ -33,6 +36,8 @@ class Desktop {
   // The window's own surface when the window draws in software (shapes are filled straight into it),
   // else nullptr.
   void SetDirectTarget(SDL_Surface* surface);
+  // Call once per frame, before the step: attaches the audio device once it has opened.
+  void AttachAudioWhenOpen();
 
  private:
   struct Impl;
