@@ -290,18 +290,17 @@ Expected<EulerRoute> FindEulerRoute(const LevelFile& level) {
   return route;
 }
 
-float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
+// Random strokes from random corners, each choosing among the untraced edges at its corner until it
+// is stuck or done; returns how many edges each stroke traced.
+static std::vector<int> RandomStrokeLengths(const LevelFile& level, const Adjacency& adj, int strokes,
+                                            std::uint32_t seed) {
   const int edgeCount = static_cast<int>(level.paths.size());
-  if (edgeCount == 0 || strokes <= 0) return 0;
-  Adjacency adj(level);
   std::vector<int> starts;
   for (int v = 0; v < static_cast<int>(level.corners.size()); ++v)
     if (adj.Degree(v) > 0) starts.push_back(v);
-
   std::mt19937 rng(seed);
   std::vector<char> traced(edgeCount);
-  std::vector<int> open;
-  int stuck = 0;
+  std::vector<int> open, lengths;
   for (int s = 0; s < strokes; ++s) {
     std::fill(traced.begin(), traced.end(), 0);
     int v = starts[engine::UniformInt(rng, 0, static_cast<int>(starts.size()))];
@@ -316,8 +315,17 @@ float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
       ++done;
       v = Other(level.paths[e], v);
     }
-    if (done < edgeCount) ++stuck;
+    lengths.push_back(done);
   }
+  return lengths;
+}
+
+float Difficulty(const LevelFile& level, int strokes, std::uint32_t seed) {
+  const int edgeCount = static_cast<int>(level.paths.size());
+  if (edgeCount == 0 || strokes <= 0) return 0;
+  int stuck = 0;
+  for (int done : RandomStrokeLengths(level, Adjacency(level), strokes, seed))
+    if (done < edgeCount) ++stuck;
   return static_cast<float>(stuck) / static_cast<float>(strokes);
 }
 
@@ -357,33 +365,12 @@ float PlayerGrade(const LevelFile& level, int strokes, std::uint32_t seed) {
   if (edgeCount == 0 || strokes <= 0) return 0;
   Adjacency adj(level);
   int choices = 0;
-  std::vector<int> starts;
-  for (int v = 0; v < static_cast<int>(level.corners.size()); ++v) {
+  for (int v = 0; v < static_cast<int>(level.corners.size()); ++v)
     if (adj.Degree(v) >= 3) ++choices;
-    if (adj.Degree(v) > 0) starts.push_back(v);
-  }
   const bool twoStarts = OddCorners(level).size() == 2;
-
-  std::mt19937 rng(seed);
-  std::vector<char> traced(edgeCount);
-  std::vector<int> open;
-  int late = 0;
-  for (int s = 0; s < strokes; ++s) {
-    std::fill(traced.begin(), traced.end(), 0);
-    int v = starts[engine::UniformInt(rng, 0, static_cast<int>(starts.size()))];
-    int done = 0;
-    while (done < edgeCount) {
-      open.clear();
-      for (int k = adj.offsets[v]; k < adj.offsets[v + 1]; ++k)
-        if (!traced[adj.edges[k]]) open.push_back(adj.edges[k]);
-      if (open.empty()) break;
-      int e = open[engine::UniformInt(rng, 0, static_cast<int>(open.size()))];
-      traced[e] = 1;
-      ++done;
-      v = Other(level.paths[e], v);
-    }
+  int late = 0;  // stuck only after half the figure: a wrong choice that shows late
+  for (int done : RandomStrokeLengths(level, adj, strokes, seed))
     if (done < edgeCount && 2 * done >= edgeCount) ++late;
-  }
   float lateShare = static_cast<float>(late) / static_cast<float>(strokes);
   return static_cast<float>(edgeCount + choices) + (twoStarts ? 2.0f : 0.0f) + 4 * lateShare;
 }
