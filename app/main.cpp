@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
@@ -7,6 +5,7 @@
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/HeadlessRun.hpp"
 #include "app/platform/Platform.hpp"
+#include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/PosixPlatform.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "engine/App.hpp"
@@ -52,6 +51,9 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every file of the run goes through it, headless runs included: they write real files.
+  oneline::platform::PosixFileSystem files;
+  engine::ScopedFileSystem filesInstalled(files);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = oneline::ParseOptions(args);
   if (!parsed.error.empty()) {
@@ -89,17 +91,19 @@ int main(int argc, char** argv) {
     std::cerr << "oneline: " << game.error() << '\n';
     return 2;
   }
-  int logFile = -1;  // close-on-exec and private, like every file of the data directory
+  std::unique_ptr<engine::AppendFile> logFile;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {
-    logFile = engine::OpenForAppend((*game)->config().dataDir / "oneline.log");
-    if (logFile >= 0)
-      engine::Debug::SetSink([logFile](engine::LogLevel, std::string_view line) {
-        std::string text = std::string(line) + '\n';
-        if (::write(logFile, text.data(), text.size()) < 0) return;  // the log cannot report its own failure
+    auto opened = engine::OpenForAppend((*game)->config().dataDir / "oneline.log");
+    if (opened) {
+      logFile = std::move(*opened);
+      engine::Debug::SetSink([file = logFile.get()](engine::LogLevel, std::string_view line) {
+        file->Append(std::string(line) + '\n');  // the log cannot report its own failure
       });
+    } else {
+      std::cerr << "oneline: " << opened.error() << "; logging to the terminal only\n";
+    }
   }
   int code = o.headless ? oneline::RunHeadless(o, host, recorder) : RunDesktop(o, host, **game);
   engine::Debug::SetSink(nullptr);
-  if (logFile >= 0) ::close(logFile);
   return code;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/PosixFileSystem.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 #include "flow/StoredKeys.hpp"
@@ -16,6 +17,10 @@
 using namespace game;
 
 namespace {
+
+// The file services the front ends install.
+oneline::platform::PosixFileSystem posixFiles;
+engine::ScopedFileSystem posixFilesInstalled(posixFiles);
 
 std::vector<oneline::ScriptStep> Script(const oneline::Game& game, int levels) {
   // The one-time review prompt would cover the complete panel at the second level: already seen.

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/Expected.hpp"
+#include "engine/FileSystemServices.hpp"
 
 namespace engine {
 
@@ -18,8 +20,8 @@ class DataDirectoryLock {
   DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
 
  private:
-  explicit DataDirectoryLock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit DataDirectoryLock(std::unique_ptr<FileLock> lock) : lock_(std::move(lock)) {}
+  std::unique_ptr<FileLock> lock_;
 };
 
 }  // namespace engine

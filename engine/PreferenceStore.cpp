@@ -1,8 +1,6 @@
 #include "engine/PreferenceStore.hpp"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/FileSystemServices.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
@@ -218,9 +217,8 @@ std::optional<OpenFailure> CheckWritable(sqlite3* db) {
 // SQLite gives its log files the mode of the database file, so creating that one for the owner
 // only keeps all of them private.
 std::optional<OpenFailure> CreatePrivately(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return OpenFailure{false, std::strerror(errno)};
-  ::close(fd);
+  auto created = FileSystemServices::Current().CreatePrivateFile(file);
+  if (!created) return OpenFailure{false, created.error()};
   return std::nullopt;
 }
 

@@ -1,8 +1,6 @@
 #include "sdk/EventLog.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <memory>
 #include <string>
 
 #include "engine/Application.hpp"
@@ -15,24 +13,10 @@ namespace {
 // The file is opened close-on-exec and private to the user: no launched browser inherits it.
 struct OpenLog {
   std::filesystem::path path;
-  int fd = -1;
+  std::unique_ptr<engine::AppendFile> file;
   std::filesystem::path failedPath;  // reported once
-  void Close() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  void Close() { file.reset(); }
 };
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 OpenLog& State() {
   static OpenLog log;
@@ -46,15 +30,21 @@ std::filesystem::path EventLog::Path() { return engine::Application::dataPath() 
 bool EventLog::Append(std::string_view sdkName, std::string_view event, const engine::Json& params) {
   auto& log = State();
   auto path = Path();
-  if (log.fd < 0 || log.path != path) {
+  std::string why;
+  if (!log.file || log.path != path) {
     log.Close();
     engine::CreatePrivateDirectory(path.parent_path());
-    log.fd = engine::OpenForAppend(path);
+    auto opened = engine::OpenForAppend(path);
+    if (opened)
+      log.file = std::move(*opened);
+    else
+      why = opened.error();
     log.path = path;
   }
-  if (log.fd < 0) {
+  if (!log.file) {
     if (log.failedPath != path) {
-      engine::Debug::LogError("Cannot write analytics events to " + path.string());
+      engine::Debug::LogError("Cannot write analytics events to " + path.string() +
+                              (why.empty() ? "" : " (" + why + ")"));
       log.failedPath = path;
     }
     return false;
@@ -62,7 +52,7 @@ bool EventLog::Append(std::string_view sdkName, std::string_view event, const en
   engine::Json line{{"sdk", std::string(sdkName)},
                     {"event", std::string(event)},
                     {"params", params.is_null() ? engine::Json::object() : params}};
-  return WriteAll(log.fd, line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + '\n');
+  return log.file->Append(line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + '\n');
 }
 
 void EventLog::Close() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "engine/App.hpp"
@@ -25,6 +26,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file services the front ends install.
+oneline::platform::PosixFileSystem posixFiles;
+engine::ScopedFileSystem posixFilesInstalled(posixFiles);
 
 const fs::path& Folder() {
   static const fs::path folder = [] {

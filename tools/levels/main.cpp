@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "app/platform/PosixFileSystem.hpp"
 
 namespace {
 
@@ -80,6 +81,9 @@ const Command* FindCommand(std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Level and catalogue files are read and written as the game does.
+  oneline::platform::PosixFileSystem files;
+  engine::ScopedFileSystem filesInstalled(files);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(std::cerr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "board/OneLineCorner.hpp"
@@ -252,6 +253,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Debug::SetQuiet(true);
+  oneline::platform::PosixFileSystem files;
+  engine::ScopedFileSystem filesInstalled(files);
   // Presses reach the privacy button: record, never launch a browser.
   oneline::platform::RecordingPlatform recorder;
   engine::Application::SetPlatform(&recorder);
