@@ -6,6 +6,7 @@
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/Platform.hpp"
+#include "app/platform/ShippedData.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
@@ -16,6 +17,9 @@ using namespace game;
 
 #ifndef ONELINE_SOURCE_DIR
 #define ONELINE_SOURCE_DIR "."
+#endif
+#ifndef ONELINE_INSTALLED_DATA
+#define ONELINE_INSTALLED_DATA "../share/oneline"
 #endif
 
 namespace {
@@ -88,13 +92,16 @@ int main(int argc, char** argv) {
   engine::Debug::SetQuiet(o.quiet);
 
   oneline::GameConfig config;
-  config.sourceDir = ONELINE_SOURCE_DIR;
+  auto shipped = oneline::platform::FindShippedData(oneline::platform::ExecutableDirectory(), ONELINE_INSTALLED_DATA,
+                                                    ONELINE_SOURCE_DIR, oneline::platform::SoundDirectory());
+  config.sourceDir = shipped.root;
+  engine::Debug::Log("shipped data: " + shipped.root.string() + (shipped.installed ? " (installed)" : " (build tree)"));
   config.dataDir = o.dataDir;
   config.catalogue = o.catalogue;
   config.settings = o.settings;
   config.seed = o.seed;
   config.memoryMb = o.memoryMb;
-  config.soundDir = oneline::platform::SoundDirectory();
+  config.soundDir = shipped.sounds;
 
   engine::App app;
   auto game = oneline::Game::Create(app, config);
