@@ -33,6 +33,9 @@ for (const phone of PHONES) {
     await t.test("level 1 played by touch along its hint route completes", async () => {
       const before = await toFirstLevel(page);
       assert.strictEqual(before.levelText, "Level 1");
+      // The first touch started Web Audio, and the play scene's music is sounding.
+      const audio = await page.evaluate(() => window.oneline.audio());
+      assert.ok(audio.running && audio.voices >= 1, `audio after the first touch: ${JSON.stringify(audio)}`);
       await playHint(page);
       const after = await waitFor(page, "the complete panel", (s) => s.active.includes("ContinueButton"));
       assert.strictEqual(after.figure.allCompleted, true);
@@ -66,6 +69,20 @@ for (const phone of PHONES) {
         assert.strictEqual(after.prefs[key], value, `${key} after the reload`);
       const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("oneline:")).length);
       assert.ok(stored >= Object.keys(before.prefs).length);
+    });
+
+    await t.test("a damaged stored item is reported by its key and left in place", async () => {
+      const kept = await page.evaluate(() => localStorage.getItem("oneline:oneline:OneLineLevel"));
+      await page.evaluate(() => localStorage.setItem("oneline:oneline:OneLineLevel", "7x"));
+      await open(page, server.url);
+      const s = await waitFor(page, "the play scene", (s) => s.scene === 1 && s.figure && s.figure.isUpdating);
+      const errors = await page.evaluate(() => window.oneline.log.filter((l) => l.level === 2).map((l) => l.line));
+      assert.ok(errors.some((l) => l.includes('item "oneline:oneline:OneLineLevel" holds "7x"')), JSON.stringify(errors));
+      assert.strictEqual(await page.evaluate(() => localStorage.getItem("oneline:oneline:OneLineLevel")), "7x");
+      assert.strictEqual(s.prefs.OneLineLevelNumber, 2);
+      // Put back what the game stored, for the offline run below.
+      await page.evaluate((v) => localStorage.setItem("oneline:oneline:OneLineLevel", v), kept);
+      await open(page, server.url);
     });
 
     await t.test("offline after the first load: reloads into level 2 and plays it", async () => {
