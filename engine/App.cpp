@@ -281,7 +281,7 @@ void App::RunInvokes() {
     if (p.frameScheduled < frameCount_ && p.due <= time_ + kTimeEpsilon) due.push_back({p.due, p.seq});
   std::sort(due.begin(), due.end());
   for (const auto& entry : due) {
-    uint64_t seq = entry.second;  // a plain local: clang 14 cannot capture a structured binding
+    const uint64_t seq = entry.second;
     auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& p) { return p.seq == seq; });
     if (it == invokes_.end()) continue;  // cancelled by an earlier call
     Ref<Component> owner = it->owner;

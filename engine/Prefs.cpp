@@ -30,4 +30,23 @@ PreferenceStore& Prefs::Store() {
   return *store;
 }
 
+bool Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    Debug::LogError("Prefs: cannot create the data folder " + dataDir.string() + ": " + ec.message() +
+                    "; values are kept in memory only");
+    Use(std::make_unique<MemoryPreferenceStore>());
+    return false;
+  }
+  auto opened = SqlitePreferenceStore::Open(dataDir / kFileName);
+  if (!opened) {
+    Debug::LogError(opened.error() + "; values are kept in memory only");
+    Use(std::make_unique<MemoryPreferenceStore>());
+    return false;
+  }
+  Use(std::move(opened.value()));
+  return true;
+}
+
 }  // namespace engine

@@ -23,8 +23,7 @@ class Prefs {
   // Installs the backing store; null removes it.
   static void Use(std::unique_ptr<PreferenceStore> store);
   static PreferenceStore& Store();
-  // Creates dataDir when needed and opens "prefs.sqlite3" in it (the web build: browser storage instead,
-  // app/web/BrowserPreferenceStore). When that fails the error is logged,
+  // Creates dataDir when needed and opens "prefs.sqlite3" in it. When that fails the error is logged,
   // an in-memory store takes its place so the game still runs from defaults, and the result is false.
   static bool OpenInDirectory(const std::filesystem::path& dataDir);
 

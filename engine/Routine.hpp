@@ -59,7 +59,7 @@ class Routine {
 
 // co_await Seconds(0.3f): resumes in the first frame whose scaled game time reaches the end of the wait.
 struct Seconds {
-  constexpr Seconds(float s) : seconds(s) {}  // clang 14 has no aggregate init from parentheses
+  constexpr Seconds(float s) : seconds(s) {}  // spelled out: not every compiler builds aggregates from ()
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

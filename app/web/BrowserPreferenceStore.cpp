@@ -6,10 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <set>
-#include <system_error>
 
 #include "engine/Log.hpp"
-#include "engine/Prefs.hpp"
 
 // clang-format off
 EM_JS(int, oneline_storage_ok, (), {
@@ -127,22 +125,3 @@ std::vector<engine::PreferenceEntry> BrowserPreferenceStore::Entries() {
 }
 
 }  // namespace oneline
-
-namespace engine {
-
-// The web's store: browser storage, one namespace per data folder name.
-bool Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (!oneline::BrowserPreferenceStore::Available()) {
-    Debug::LogError("Prefs: this browser gives the page no localStorage; values are kept in memory only");
-    Use(std::make_unique<MemoryPreferenceStore>());
-    return false;
-  }
-  std::string prefix = "oneline:" + dataDir.filename().string() + ":";
-  Debug::Log("Prefs: browser storage, keys under \"" + prefix + "\"");
-  Use(std::make_unique<oneline::BrowserPreferenceStore>(prefix));
-  return true;
-}
-
-}  // namespace engine
