@@ -39,7 +39,7 @@ endif()
 
 # Run from a folder with nothing of ours in it, so only the installed data can be found.
 execute_process(COMMAND ${root}/bin/oneline --headless --scene 1 --script ${SOURCE_DIR}/docs/examples/first-level.json
-    --data-dir ${WORK_DIR}/data --state ${WORK_DIR}/state.json
+    --data-dir ${WORK_DIR}/data --state ${WORK_DIR}/state.json --screenshot-dir ${WORK_DIR}/shots
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
