@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "sdk/EventLog.hpp"
 
@@ -15,6 +16,7 @@ EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h), {
   Module.onelinePage.present(HEAPU8.subarray(pixels, pixels + w * h * 4), w, h);
 });
 EM_JS(void, oneline_frame_time, (double ms), { Module.onelinePage.frameTime(ms); });
+EM_JS(int, oneline_open_url, (const char* url), { return Module.onelinePage.openUrl(UTF8ToString(url)); });
 EM_JS(void, oneline_analytics, (const char* line), { Module.onelinePage.analytics(UTF8ToString(line)); });
 // clang-format on
 
@@ -31,6 +33,8 @@ std::string WebHost::Init(int scene) {
   config.sourceDir = "/data";
   config.soundDir = "/data/sounds";
   config.dataDir = "/home/web_user/oneline";
+  // Addresses (already checked to be http or https) open in a new tab.
+  engine::Application::SetUrlOpener([](const std::string& url) { return oneline_open_url(url.c_str()) != 0; });
   auto game = Game::Create(app_, config);
   if (!game) return game.error();
   game_ = std::move(*game);

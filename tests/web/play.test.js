@@ -49,13 +49,19 @@ for (const phone of PHONES) {
       assert.ok(await page.evaluate((l) => window.oneline.analytics.includes(l), COMPLETE_1), "no LevelComplete event");
     });
 
-    await t.test("the settings panel opens, and its sound switch turns", async () => {
+    await t.test("the settings panel opens, its sound switch turns, the privacy policy opens in a tab", async () => {
       await tap(page, "SettingsButton");
       await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
       const before = (await state(page)).prefs;
       await tap(page, "SoundButton");
       const after = (await state(page)).prefs;
       assert.notDeepStrictEqual(after, before, "the sound switch stored nothing");
+      // The tab the page asks for is recorded instead of opened: a real one would push the game's
+      // tab to the background, where headless Chromium slows its frames to a crawl.
+      await page.evaluate(() => { window.open = (url, target, features) => { window.openedTabs = [url, target, features]; return null; }; });
+      await tap(page, "PrivacyButton");
+      assert.deepStrictEqual(await page.evaluate(() => window.openedTabs), ["https://oneline-game.example/privacy", "_blank", "noopener"]);
+      assert.deepStrictEqual(await page.evaluate(() => window.oneline.opened), ["https://oneline-game.example/privacy"]);
       await tap(page, "SettingsCloseButton");
       await waitFor(page, "the settings panel closed", (s) => !s.active.includes("SettingsPanel"));
     });

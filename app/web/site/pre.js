@@ -3,7 +3,7 @@
 (function () {
   const page = {
     ready: false, error: null, frames: 0, firstFrameMs: null,
-    analytics: [], log: [], frameTimes: [],
+    analytics: [], log: [], frameTimes: [], opened: [],
   };
   window.oneline = page;
   let context2d = null, image = null;
@@ -23,6 +23,11 @@
         const s = status();
         if (s) s.remove();
       }
+    },
+    openUrl(url) {
+      page.opened.push(url);
+      window.open(url, "_blank", "noopener");
+      return 1;  // with noopener the browser returns null even when it opened the tab
     },
     frameTime(ms) {
       page.frameTimes.push(ms);
