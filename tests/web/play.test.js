@@ -49,9 +49,16 @@ for (const phone of PHONES) {
       assert.ok(await page.evaluate((l) => window.oneline.analytics.includes(l), COMPLETE_1), "no LevelComplete event");
     });
 
-    await t.test("the settings panel opens, its sound switch turns, the privacy policy opens in a tab", async () => {
+    await t.test("the settings panel opens: music mutes and sounds again, the sound switch turns, the privacy policy opens in a tab", async () => {
       await tap(page, "SettingsButton");
       await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
+      // Music off mutes the looping music voice; on again, it sounds at full gain.
+      const music = async () => (await page.evaluate(() => window.oneline.audio())).sounding.filter((v) => v.loop);
+      assert.ok((await music()).length >= 1 && (await music()).every((v) => v.gain > 0), JSON.stringify(await music()));
+      await tap(page, "MusicButton");
+      assert.ok((await music()).length >= 1 && (await music()).every((v) => v.gain === 0), `music after switching it off: ${JSON.stringify(await music())}`);
+      await tap(page, "MusicButton");
+      assert.ok((await music()).length >= 1 && (await music()).every((v) => v.gain > 0), JSON.stringify(await music()));
       const before = (await state(page)).prefs;
       await tap(page, "SoundButton");
       const after = (await state(page)).prefs;

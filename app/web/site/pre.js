@@ -157,8 +157,10 @@
         for (const s of shots) if (s.id === id) s.id = null;
       },
       state() {
+        const sounding = [];
+        voices.forEach((v) => sounding.push({ clip: v.path.split("/").pop(), loop: v.loop, gain: v.gain.gain.value }));
         return { started: !!ctx, running: !!ctx && ctx.state === "running", voices: voices.size,
-                 oneShots: shots.length, waiting: waiting.size };
+                 oneShots: shots.length, waiting: waiting.size, sounding };
       },
     };
   })();
