@@ -16,7 +16,6 @@ EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h), {
   Module.onelinePage.present(HEAPU8.subarray(pixels, pixels + w * h * 4), w, h);
 });
 EM_JS(void, oneline_frame_time, (double ms), { Module.onelinePage.frameTime(ms); });
-EM_JS(int, oneline_open_url, (const char* url), { return Module.onelinePage.openUrl(UTF8ToString(url)); });
 EM_JS(void, oneline_analytics, (const char* line), { Module.onelinePage.analytics(UTF8ToString(line)); });
 // clang-format on
 
@@ -33,8 +32,7 @@ std::string WebHost::Init(int scene) {
   config.sourceDir = "/data";
   config.soundDir = "/data/sounds";
   config.dataDir = "/home/web_user/oneline";
-  // Addresses (already checked to be http or https) open in a new tab.
-  engine::Application::SetUrlOpener([](const std::string& url) { return oneline_open_url(url.c_str()) != 0; });
+  engine::Application::SetPlatform(&platform_);
   auto game = Game::Create(app_, config);
   if (!game) return game.error();
   game_ = std::move(*game);
@@ -42,7 +40,7 @@ std::string WebHost::Init(int scene) {
   app_.SetRenderer(renderer_.get());
   app_.SetAudioBackend(&audio_);
   Layout();
-  game_->Start(scene);
+  host_.Init(scene);
   engine::Debug::Log("web: started scene " + std::to_string(scene));
   return {};
 }
@@ -85,18 +83,24 @@ void WebHost::ToggleSettings() {
   if (game_) game_->ToggleSettings();
 }
 
-void WebHost::Iterate(double nowMs) {
-  if (!game_) return;
+bool WebHost::Iterate(double nowMs) {
+  if (!game_) return false;
   double started = emscripten_get_now();
   Layout();
   float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
   dt = std::clamp(dt, 0.0f, 0.1f);  // a hidden tab must not jump the game ahead
   app_.input().touches = pointers_.NextFrame();
-  app_.Step(dt);
+  bool going = host_.Iterate(dt);
   oneline_present(image_.data(), image_.width(), image_.height());
   ForwardAnalytics();
   oneline_frame_time(emscripten_get_now() - started);
+  return going;
+}
+
+void WebHost::SetVisible(bool visible) {
+  host_.Event(visible ? engine::HostEvent::Resume : engine::HostEvent::Pause);
+  lastMs_ = -1;  // the time spent hidden is not game time
 }
 
 // The analytics stand-ins append to events.jsonl; each new line goes to the page as well.
@@ -126,9 +130,11 @@ engine::Vector2 WebHost::WorldToPage(engine::Vector2 world) const {
 }
 
 void WebHost::Quit() {
+  int code = host_.Quit();
   app_.SetRenderer(nullptr);
   app_.SetAudioBackend(nullptr);
-  engine::Debug::Log("web: stopped");
+  engine::Application::SetPlatform(nullptr);
+  engine::Debug::Log("web: stopped (exit code " + std::to_string(code) + ")");
 }
 
 }  // namespace oneline

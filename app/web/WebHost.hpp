@@ -6,14 +6,16 @@
 #include "app/draw/SceneRenderer.hpp"
 #include "app/web/RgbaImage.hpp"
 #include "app/web/WebAudioBackend.hpp"
+#include "app/web/WebPlatform.hpp"
 #include "engine/App.hpp"
+#include "engine/Host.hpp"
 #include "scenes/Game.hpp"
 
 namespace oneline {
 
-// The browser's run of the game: one frame per animation frame, pointer events in, the frame drawn
-// by the scene renderer into an RGBA image that goes onto the canvas. Init / Event / Iterate / Quit
-// mirror what a host loop does, so the page's loop is only the browser's scheduling.
+// The browser's run of the game on the engine's host: one Iterate per animation frame, pointer events
+// in, the frame drawn by the scene renderer into an RGBA image that goes onto the canvas; a hidden
+// page pauses the game through the host.
 class WebHost {
  public:
   // Empty on success, otherwise what went wrong (shown on the page).
@@ -22,8 +24,10 @@ class WebHost {
   void Event(PointerMapper::Event::Type type, int id, float cssX, float cssY);
   void ToggleSettings();
   // One frame: sizes the canvas to its CSS box at the device pixel ratio, steps the game by the time
-  // since the last frame (at most 0.1 s) and draws.
-  void Iterate(double nowMs);
+  // since the last frame (at most 0.1 s) and draws. False once the game asked to quit.
+  bool Iterate(double nowMs);
+  // The page was hidden (another tab, the phone locked) or shown again.
+  void SetVisible(bool visible);
   void Quit();
 
   engine::App& app() { return app_; }
@@ -37,7 +41,9 @@ class WebHost {
   void Layout();
   void ForwardAnalytics();
 
+  WebPlatform platform_;
   engine::App app_;
+  engine::Host host_{app_};
   std::unique_ptr<Game> game_;
   std::unique_ptr<SceneRenderer> renderer_;
   RgbaImage image_;

@@ -60,7 +60,16 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
-void Frame() { host->Iterate(emscripten_get_now()); }
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  host->SetVisible(!e->hidden);
+  return EM_FALSE;
+}
+
+void Frame() {
+  if (host->Iterate(emscripten_get_now())) return;
+  emscripten_cancel_main_loop();
+  host->Quit();
+}
 
 }  // namespace
 
@@ -127,6 +136,7 @@ int main() {
   emscripten_set_mouseup_callback("#canvas", nullptr, EM_FALSE, OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   // 0 fps: the browser's animation frames drive the loop.
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;

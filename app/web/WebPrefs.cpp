@@ -33,13 +33,13 @@ PreferenceStore& Prefs::Store() {
   return *store;
 }
 
-bool Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
+Expected<bool> Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);  // events.jsonl still goes there (in memory)
   if (!oneline::BrowserPreferenceStore::Available()) {
     Debug::LogError("Prefs: this browser gives the page no localStorage; values are kept in memory only");
     Use(std::make_unique<MemoryPreferenceStore>());
-    return false;
+    return true;  // the game still runs, for this visit only
   }
   std::string prefix = "oneline:" + dataDir.filename().string() + ":";
   Debug::Log("Prefs: browser storage, keys under \"" + prefix + "\"");

@@ -82,6 +82,10 @@ for (const phone of PHONES) {
         assert.strictEqual(after.prefs[key], value, `${key} after the reload`);
       const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("oneline:")).length);
       assert.ok(stored >= Object.keys(before.prefs).length);
+      // The consent answer is kept in the default values' storage: the form does not ask again.
+      assert.ok(!after.active.includes("ConsentDialog"), "the consent form asked again after a reload");
+      const defaults = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("oneline-defaults:oneline:")).length);
+      assert.ok(defaults >= 1, "no default values in localStorage");
     });
 
     await t.test("a damaged stored item is reported by its key and left in place", async () => {

@@ -14,9 +14,10 @@ const W = 390, H = 844;
 const TOLERANCE = 24;  // per channel: anti-aliasing of text edges differs between the font rasterizers
 
 function headlessShot(dir) {
-  const script = [{ wait: 0.2 }, { press: "HowToPlayCloseButton" }, { wait: 0.5 }, { screenshot: "level1.png" }];
+  // Long enough after the panel closes for the mediation banner to show in both (its network starts 1 s in).
+  const script = [{ wait: 0.2 }, { press: "HowToPlayCloseButton" }, { wait: 3 }, { screenshot: "level1.png" }];
   fs.writeFileSync(path.join(dir, "script.json"), JSON.stringify(script));
-  execFileSync(process.env.ONELINE_BIN, ["--headless", "--scene", "1", "--quiet", "--script", path.join(dir, "script.json"),
+  execFileSync(process.env.ONELINE_BIN, ["--headless", "--scene", "1", "--quiet", "--consent", "accept", "--script", path.join(dir, "script.json"),
     "--data-dir", path.join(dir, "data"), "--screenshot-size", `${W}x${H}`, "--screenshot-dir", dir]);
   return fs.readFileSync(path.join(dir, "level1.png"));
 }
@@ -54,7 +55,7 @@ test("the web page draws level 1 as the headless runner does", { skip: !process.
   const page = await context.newPage();
   await open(page, server.url);
   await toFirstLevel(page);
-  await page.waitForTimeout(500);
+  await page.waitForTimeout(3000);
   const result = await differingShare(page, png);
   assert.ok(!result.error, result.error);
   t.diagnostic(`${(result.share * 100).toFixed(2)}% of the pixels differ`);

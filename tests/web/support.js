@@ -128,24 +128,55 @@ async function stroke(page, points, step = 6) {
 }
 
 // A tap on the centre of a named UI object, as a finger would.
-async function tap(page, name) {
+async function tapNow(page, name) {
   const at = await page.evaluate((n) => window.oneline.objectCentre(n), name);
   if (!at) throw new Error(`no active object named ${name}`);
   await page.touchscreen.tap(at[0], at[1]);
   await frames(page, 3);
 }
 
-// The shipped first run: the splash, then level 1 with the how-to-play panel, which is closed.
+const AD_SCREENS = ["AppOpenAd", "AdvertisementPanel"];
+
+// What covers the game before a player can reach it: the consent form of a first start is answered
+// with Accept all, a full-screen ad (the app-open one of a reload or a return, an interstitial) is
+// closed once its close button unlocks.
+async function clearOverlays(page) {
+  for (let round = 0; round < 10; round++) {
+    const s = await state(page);
+    if (s.active.includes("ConsentDialog")) {
+      await tapNow(page, "ConsentAcceptAllButton");
+      await waitFor(page, "the consent form closed", (s) => !s.active.includes("ConsentDialog"));
+    } else if (AD_SCREENS.some((a) => s.active.includes(a))) {
+      await page.waitForTimeout(2500);  // an interstitial's close button is locked for 2 s
+      await tapNow(page, "AdCloseButton");
+      await waitFor(page, "the ad closed", (s) => !AD_SCREENS.some((a) => s.active.includes(a)), 5000);
+    } else {
+      return;
+    }
+  }
+  throw new Error("overlays keep covering the game");
+}
+
+async function tap(page, name) {
+  await clearOverlays(page);
+  await tapNow(page, name);
+}
+
+// The shipped first run: the splash, then level 1 with the consent form and the how-to-play panel,
+// which are answered and closed.
 async function toFirstLevel(page) {
-  await waitFor(page, "the play scene", (s) => s.scene === 1 && s.active.includes("HowToPlayCloseButton"));
+  await waitFor(page, "the play scene", (s) => s.scene === 1 && (s.active.includes("HowToPlayCloseButton") || s.active.includes("ConsentDialog")));
+  await clearOverlays(page);
+  await waitFor(page, "the how-to-play panel", (s) => s.active.includes("HowToPlayCloseButton"));
   await tap(page, "HowToPlayCloseButton");
   return waitFor(page, "level 1 ready", (s) => s.figure && s.figure.isUpdating && !s.active.includes("HowToPlayPanel"));
 }
 
 async function playHint(page) {
+  await clearOverlays(page);
   const route = await page.evaluate(() => window.oneline.hintRoute());
   if (route.length < 2) throw new Error("the level has no hint route");
   await stroke(page, route);
 }
 
-module.exports = { SITE, PHONES, serve, launch, phoneContext, open, frames, state, waitFor, stroke, tap, toFirstLevel, playHint };
+module.exports = { SITE, PHONES, serve, launch, phoneContext, open, frames, state, waitFor, stroke, tap, clearOverlays, toFirstLevel, playHint };
