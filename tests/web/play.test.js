@@ -52,6 +52,7 @@ for (const phone of PHONES) {
     await t.test("the settings panel opens: music mutes and sounds again, the sound switch turns, the privacy policy opens in a tab", async () => {
       await tap(page, "SettingsButton");
       await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
+      await frames(page, 40);  // the panel's entrance: its buttons move until it has landed
       // Music off mutes the looping music voice; on again, it sounds at full gain.
       const music = async () => (await page.evaluate(() => window.oneline.audio())).sounding.filter((v) => v.loop);
       assert.ok((await music()).length >= 1 && (await music()).every((v) => v.gain > 0), JSON.stringify(await music()));
