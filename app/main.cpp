@@ -8,6 +8,7 @@
 #include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/PosixPlatform.hpp"
 #include "app/platform/RecordingPlatform.hpp"
+#include "app/platform/ShippedData.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
 #include "engine/FileIo.hpp"
@@ -19,6 +20,9 @@ using namespace game;
 
 #ifndef ONELINE_SOURCE_DIR
 #define ONELINE_SOURCE_DIR "."
+#endif
+#ifndef ONELINE_INSTALLED_DATA
+#define ONELINE_INSTALLED_DATA "../share/oneline"
 #endif
 
 namespace {
@@ -68,7 +72,10 @@ int main(int argc, char** argv) {
   engine::Debug::SetQuiet(o.quiet);
 
   oneline::GameConfig config;
-  config.sourceDir = ONELINE_SOURCE_DIR;
+  auto shipped = oneline::platform::FindShippedData(oneline::platform::ExecutableDirectory(), ONELINE_INSTALLED_DATA,
+                                                    ONELINE_SOURCE_DIR, oneline::platform::SoundDirectory());
+  config.sourceDir = shipped.root;
+  engine::Debug::Log("shipped data: " + shipped.root.string() + (shipped.installed ? " (installed)" : " (build tree)"));
   config.dataDir = o.dataDir;
   config.catalogue = o.catalogue;
   config.settings = o.settings;
@@ -77,7 +84,7 @@ int main(int argc, char** argv) {
   config.memoryMb = o.memoryMb;
   config.remoteConfig = o.remoteConfig;
   config.consentAcceptAll = o.consentAcceptAll;
-  config.soundDir = oneline::platform::SoundDirectory();
+  config.soundDir = shipped.sounds;
 
   // The machine's services for the desktop; headless runs record addresses instead of opening them.
   oneline::platform::PosixPlatform posix;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/DebugLines.hpp"
@@ -16,9 +18,19 @@ namespace {
 
 // The shortest text that reads back as the same float: "0.5", "1", "0.33333334".
 std::string FloatText(float f) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+  // Older libc++ (the web build's) has no floating-point to_chars: the fewest digits that read back.
+  std::array<char, 32> buf{};
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf.data(), buf.size(), "%.*g", digits, double(f));
+    if (std::strtof(buf.data(), nullptr) == f) break;
+  }
+  return buf.data();
+#else
   std::array<char, 32> buf{};
   auto end = std::to_chars(buf.data(), buf.data() + buf.size(), f).ptr;
   return std::string(buf.data(), end);
+#endif
 }
 
 // Red reads on every background the game has.

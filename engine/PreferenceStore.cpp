@@ -18,33 +18,6 @@
 
 namespace engine {
 
-// ---- MemoryPreferenceStore ----
-
-int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue, bool* found) {
-  auto it = values.find(key);
-  if (found) *found = it != values.end();
-  return it != values.end() ? it->second : defaultValue;
-}
-
-void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
-  values.insert_or_assign(std::string(key), value);
-}
-
-bool MemoryPreferenceStore::HasKey(std::string_view key) { return values.find(key) != values.end(); }
-
-void MemoryPreferenceStore::DeleteKey(std::string_view key) {
-  if (auto it = values.find(key); it != values.end()) values.erase(it);
-}
-
-void MemoryPreferenceStore::DeleteAll() { values.clear(); }
-
-std::vector<PreferenceEntry> MemoryPreferenceStore::Entries() {
-  std::vector<PreferenceEntry> out;
-  out.reserve(values.size());
-  for (const auto& [key, value] : values) out.push_back({key, value});
-  return out;
-}
-
 // ---- SqlitePreferenceStore ----
 
 void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }

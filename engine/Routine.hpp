@@ -1,5 +1,19 @@
 #pragma once
+#if __has_include(<coroutine>) && defined(__cpp_impl_coroutine)
 #include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+// Older standard libraries (clang 14's libc++, as the web build uses) have the coroutine support only
+// under std::experimental; the compiler looks the traits up there.
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,13 +30,13 @@ class Routine {
     double until = 0;     // game (or real) time at which the wait ends
     long long frame = 0;  // frame from which a one-frame wait ends
     std::unique_ptr<std::function<bool()>> condition;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -117,25 +117,6 @@ FetchedDocument ReadHttp(const std::string& url, const FetchLimits& limits, cons
 
 }  // namespace
 
-bool IsFetchableAddress(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "file://");
-}
-
-std::string LoggableAddress(std::string_view url) {
-  std::string_view cut = url.substr(0, url.find_first_of("?#"));
-  auto scheme = cut.find("://");
-  if (scheme == std::string_view::npos) return std::string(cut);
-  auto hostStart = scheme + 3;
-  auto pathStart = cut.find('/', hostStart);
-  std::string_view authority =
-      cut.substr(hostStart, pathStart == std::string_view::npos ? cut.npos : pathStart - hostStart);
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  std::string out(cut.substr(0, hostStart));
-  out += authority;
-  if (pathStart != std::string_view::npos) out += cut.substr(pathStart);
-  return out;
-}
-
 FetchedDocument FetchDocument(const std::string& url, const FetchLimits& limits, const std::atomic<bool>& cancel) {
   if (StartsWithNoCase(url, "file://")) return ReadFile(url, limits);
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return ReadHttp(url, limits, cancel);

@@ -1,0 +1,140 @@
+#include "app/web/WebHost.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/Application.hpp"
+#include "engine/Log.hpp"
+#include "sdk/EventLog.hpp"
+
+// clang-format off
+EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h), {
+  Module.onelinePage.present(HEAPU8.subarray(pixels, pixels + w * h * 4), w, h);
+});
+EM_JS(void, oneline_frame_time, (double ms), { Module.onelinePage.frameTime(ms); });
+EM_JS(void, oneline_analytics, (const char* line), { Module.onelinePage.analytics(UTF8ToString(line)); });
+// clang-format on
+
+namespace oneline {
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+// Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
+constexpr float kWidest = 3.0f / 4.0f;
+}  // namespace
+
+std::string WebHost::Init(int scene) {
+  GameConfig config;
+  config.sourceDir = "/data";
+  config.soundDir = "/data/sounds";
+  config.dataDir = "/home/web_user/oneline";
+  engine::Application::SetPlatform(&platform_);
+  auto game = Game::Create(app_, config);
+  if (!game) return game.error();
+  game_ = std::move(*game);
+  renderer_ = std::make_unique<SceneRenderer>(nullptr, image_.surface());
+  app_.SetRenderer(renderer_.get());
+  app_.SetAudioBackend(&audio_);
+  Layout();
+  host_.Init(scene);
+  engine::Debug::Log("web: started scene " + std::to_string(scene));
+  return {};
+}
+
+void WebHost::Layout() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  dpr_ = std::max(1.0, emscripten_get_device_pixel_ratio());
+  int w = std::max(1, int(std::lround(cssW * dpr_))), h = std::max(1, int(std::lround(cssH * dpr_)));
+  if (w != outW_ || h != outH_) {
+    outW_ = w, outH_ = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    image_.Resize(w, h);
+  }
+  viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
+  if (float(outW_) / float(outH_) > kWidest) {
+    viewW_ = int(float(outH_) * kWidest);
+    viewX_ = (outW_ - viewW_) / 2;
+  }
+  app_.SetScreenSize({float(viewW_), float(viewH_)});
+  renderer_->SetViewport(SDL_Rect{viewX_, viewY_, viewW_, viewH_});
+}
+
+void WebHost::Event(PointerMapper::Event::Type type, int id, float cssX, float cssY) {
+  float x = float(cssX * dpr_), y = float(cssY * dpr_);
+  engine::Vector2 screen{x - float(viewX_), float(viewY_ + viewH_) - y};
+  pointers_.Feed({type, id, screen});
+  if (id == 0) {
+    auto& in = app_.input();
+    in.mousePosition = screen;
+    if (type == PointerMapper::Event::Type::Down) in.mouseDown[0] = in.mouseHeld[0] = true;
+    if (type == PointerMapper::Event::Type::Up) {
+      in.mouseUp[0] = true;
+      in.mouseHeld[0] = false;
+    }
+  }
+}
+
+void WebHost::ToggleSettings() {
+  if (game_) game_->ToggleSettings();
+}
+
+bool WebHost::Iterate(double nowMs) {
+  if (!game_) return false;
+  double started = emscripten_get_now();
+  Layout();
+  float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
+  lastMs_ = nowMs;
+  dt = std::clamp(dt, 0.0f, 0.1f);  // a hidden tab must not jump the game ahead
+  app_.input().touches = pointers_.NextFrame();
+  bool going = host_.Iterate(dt);
+  oneline_present(image_.data(), image_.width(), image_.height());
+  ForwardAnalytics();
+  oneline_frame_time(emscripten_get_now() - started);
+  return going;
+}
+
+void WebHost::SetVisible(bool visible) {
+  host_.Event(visible ? engine::HostEvent::Resume : engine::HostEvent::Pause);
+  lastMs_ = -1;  // the time spent hidden is not game time
+}
+
+// The analytics stand-ins append to events.jsonl; each new line goes to the page as well.
+void WebHost::ForwardAnalytics() {
+  std::ifstream in(sdk::EventLog::Path(), std::ios::binary);
+  if (!in) return;
+  in.seekg(0, std::ios::end);
+  long long size = in.tellg();
+  if (size <= eventsRead_) return;
+  in.seekg(eventsRead_);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (in.eof()) break;  // a line still being written has no newline yet
+    eventsRead_ += (long long)line.size() + 1;
+    oneline_analytics(line.c_str());
+  }
+}
+
+engine::Vector2 WebHost::ScreenToPage(engine::Vector2 s) const {
+  return {float((s.x + float(viewX_)) / dpr_), float((float(viewY_ + viewH_) - s.y) / dpr_)};
+}
+
+engine::Vector2 WebHost::WorldToPage(engine::Vector2 world) const {
+  engine::Camera* cam = engine::Camera::main();
+  engine::Vector2 screen = cam ? cam->WorldToScreenPoint(engine::Vector3(world)).xy() : world;
+  return ScreenToPage(screen);
+}
+
+void WebHost::Quit() {
+  int code = host_.Quit();
+  app_.SetRenderer(nullptr);
+  app_.SetAudioBackend(nullptr);
+  engine::Application::SetPlatform(nullptr);
+  engine::Debug::Log("web: stopped (exit code " + std::to_string(code) + ")");
+}
+
+}  // namespace oneline
