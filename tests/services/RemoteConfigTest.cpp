@@ -275,6 +275,9 @@ TEST_F(RemotePass, HttpsToASelfSignedServerIsRefused) {
   RunPass();
   ExpectFailureKeepingDefaults(fm, "certificate");
   EXPECT_EQ(server.requests(), 0) << "no request crosses an unverified connection";
+  // The server's side of the refused handshake may still be winding down when the client has given up.
+  for (int i = 0; i < 200 && server.failedHandshakes() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(server.failedHandshakes(), 1);
 }
 
