@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/rel}
 shift || true
 
-for f in bench/DrawBench bench/TraceBench bench/window/window-bench bench/window/bare-window oneline; do
+for f in bench/DrawBench bench/TraceBench tools/window-baseline/window-bench tools/window-baseline/bare-window oneline; do
   if [[ ! -x "$build/$f" ]]; then
     echo "run-perf: $build/$f is missing; build first:" >&2
     echo "  cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build/rel" >&2
@@ -37,5 +37,5 @@ echo '[{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.2}]' >"$data
 "$build/oneline" --headless --quiet --data-dir "$data" --scene 1 --script "$data/close-how-to-play.json"
 echo
 echo "window (virtual display; the game's data in $data):"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/window/window-bench" --game "$build/oneline" \
-  --bare "$build/bench/window/bare-window" --data-dir "$data" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/window-baseline/window-bench" --game "$build/oneline" \
+  --bare "$build/tools/window-baseline/bare-window" --data-dir "$data" "$@"
