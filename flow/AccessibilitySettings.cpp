@@ -2,20 +2,13 @@
 
 #include "engine/GameObject.hpp"
 #include "flow/Preferences.hpp"
+#include "flow/SettingsSwitch.hpp"
 #include "presentation/AccessibleFeedback.hpp"
 #include "presentation/OneLineAudio.hpp"
 
 namespace game {
 
 namespace {
-
-void ShowSwitch(const engine::Ref<engine::Button>& button, bool on, const engine::Sprite& onSprite,
-                const engine::Sprite& offSprite) {
-  if (!button) return;
-  if (auto* image = button->gameObject()->GetComponent<engine::Image>()) image->sprite = on ? onSprite : offSprite;
-}
-
-int Toggled(int stored) { return stored == 1 ? 0 : 1; }
 
 void Click() {
   if (auto* audio = OneLineAudio::inst.get()) audio->PlayOneShotSoundClip(audio->click);

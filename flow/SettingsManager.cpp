@@ -3,20 +3,12 @@
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "flow/Preferences.hpp"
+#include "flow/SettingsSwitch.hpp"
 #include "presentation/OneLineAudio.hpp"
 
 namespace game {
 
 namespace {
-
-void ShowSwitch(const engine::Ref<engine::Button>& button, bool on, const engine::Sprite& onSprite,
-                const engine::Sprite& offSprite) {
-  if (!button) return;
-  if (auto* image = button->gameObject()->GetComponent<engine::Image>()) image->sprite = on ? onSprite : offSprite;
-}
-
-// A stored value other than 1 counts as off, so its next toggle turns it on.
-int Toggled(int stored) { return stored == 1 ? 0 : 1; }
 
 void ApplyToSoundPlayer() {
   if (auto* audio = OneLineAudio::inst.get()) {
