@@ -13,8 +13,10 @@
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/headless/ScriptRunner.hpp"
+#include "board/LevelFile.hpp"
 #include "engine/App.hpp"
 #include "engine/Host.hpp"
+#include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"
@@ -119,8 +121,12 @@ void BM_SceneFrame(benchmark::State& state) {
   app.SetRenderer(nullptr);
 }
 
+enum PlayMode { kAsItRuns = 0, kTracing = 1, kWhole = 2 };
+
 // The play scene as the game builds it, in a data folder of its own, once the how-to-play panel is
-// closed: as it runs (frames where nothing moved are kept) or redrawn every frame (Arg 1).
+// closed: as it runs (frames where nothing moved are kept), while a finger draws the stroke along
+// the figure's first edge and back (every frame changes), or drawn whole every frame (a scene load
+// or a resized window).
 void BM_PlayFrame(benchmark::State& state) {
   engine::Debug::SetQuiet(true);
   char tmpl[] = "/tmp/oneline-bench-XXXXXX";
@@ -131,6 +137,7 @@ void BM_PlayFrame(benchmark::State& state) {
     config.sourceDir = ONELINE_SOURCE_DIR;
     config.dataDir = dir;
     config.seed = 7;
+    config.consentAcceptAll = true;  // a first start would otherwise ask over the board
     auto game = oneline::Game::Create(app, config);
     if (!game) return state.SkipWithError(game.error().c_str());
     app.SetScreenSize({float(kWidth), float(kHeight)});
@@ -144,14 +151,38 @@ void BM_PlayFrame(benchmark::State& state) {
     oneline::ScriptRunner runner(host, {});
     std::string error;
     if (!steps || !runner.Run(*steps, error)) return state.SkipWithError(("opening moves: " + error).c_str());
-    const bool redraw = state.range(0) == 1;
-    long long before = app.framesRendered();
+    const auto mode = PlayMode(state.range(0));
+    const auto& route = (*game)->levels()[0].figure->hint;
+    const auto& points = route->points.empty() ? route->spline : route->points;
+    if (points.size() < 2) return state.SkipWithError("the first figure has no hint route");
+    const engine::Camera* camera = app.mainCamera();
+    auto screen = [&](engine::Vector2 world) { return camera->WorldToScreenPoint(engine::Vector3(world)).xy(); };
+    const engine::Vector2 from = points[0], to = engine::Vector2::Lerp(points[0], points[1], 0.6f);
+    engine::Vector2 finger = screen(from);
+    if (mode == kTracing) {
+      app.input().touches = {{0, finger, {}, engine::TouchPhase::Began}};
+      app.Step(1.0f / 60);
+    }
+    long long before = app.framesRendered(), rows = 0, frame = 0;
     for (auto _ : state) {
-      if (redraw) app.RequestRedraw();
+      if (mode == kWhole) {
+        shot.scene().Invalidate();
+        app.RequestRedraw();
+      } else if (mode == kTracing) {
+        // Out along the edge and back in 40 frames, never reaching the next corner.
+        float t = float(frame++ % 40) / 20.0f;
+        engine::Vector2 at = screen(engine::Vector2::Lerp(from, to, t <= 1 ? t : 2 - t));
+        app.input().touches = {{0, at, at - finger, engine::TouchPhase::Moved}};
+        finger = at;
+      }
+      long long drawnBefore = app.framesRendered();
       app.Step(1.0f / 60);
       SDL_RenderPresent(shot.renderer());
+      if (app.framesRendered() != drawnBefore)
+        for (const auto& r : shot.context().lastRows()) rows += r.bottom - r.top;
     }
     state.counters["drawn"] = benchmark::Counter(double(app.framesRendered() - before) / double(state.iterations()));
+    state.counters["rows"] = benchmark::Counter(double(rows) / double(kHeight) / double(state.iterations()));
     app.SetRenderer(nullptr);
   }
   std::error_code ec;
@@ -160,7 +191,7 @@ void BM_PlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)->Arg(kAsItRuns)->Arg(kTracing)->Arg(kWhole)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
 BENCHMARK(BM_SceneFrame)
     ->Name("BM_BoardOnly")
@@ -200,7 +231,8 @@ int main(int argc, char** argv) {
   std::printf("\n| figure | frame | bare clear + present | ratio | goal | |\n|---|---|---|---|---|---|\n");
   for (auto [name, label] : {std::pair{"BM_SceneFrame/3", "software frame, 60 lines + 40 UI elements"},
                              std::pair{"BM_PlayFrame/0", "software frame, play scene as it runs"},
-                             std::pair{"BM_PlayFrame/1", "software frame, play scene redrawn every frame"}}) {
+                             std::pair{"BM_PlayFrame/1", "software frame, play scene while a stroke is drawn"},
+                             std::pair{"BM_PlayFrame/2", "software frame, play scene drawn whole every frame"}}) {
     auto it = reporter.medians.find(name);
     if (it == reporter.medians.end()) continue;
     double ratio = it->second / bare->second;

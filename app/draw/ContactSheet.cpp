@@ -28,7 +28,7 @@ void Label(Offscreen& shot, const std::string& text, int px, bool bold, Color co
   shot.context().DrawTinted(
       e->texture, e->surface,
       {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)}, ToSdl(color),
-      0, {0, 0});
+      0, {0, 0}, e->key);
 }
 
 }  // namespace

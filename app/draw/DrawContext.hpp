@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/draw/BandWorkers.hpp"
+#include "app/draw/FrameChanges.hpp"
 #include "app/draw/SpanRasterizer.hpp"
 #include "engine/Color.hpp"
 #include "engine/Math.hpp"
@@ -17,11 +19,15 @@ namespace oneline {
 // SDL's 8-bit colour of an engine colour, alpha scaled by `alpha`.
 SDL_Color ToSdl(engine::Color c, float alpha = 1.0f);
 
-// Where one frame is drawn: an SDL renderer, with batched colour triangles and textures in call
-// order. Coordinates are the renderer's output pixels, origin top left.
-// With `directTarget`, the surface a software renderer draws into, triangles are filled straight
-// into it (see SpanRasterizer); textures still go through the renderer, which is flushed at every
-// switch so that the order of drawing holds.
+// Where one frame is drawn: an SDL renderer, with colour polygons and pictures drawn in call order.
+// Coordinates are the renderer's output pixels, origin top left. Drawing calls are listed and run
+// at Flush (or EndFrame).
+// With `directTarget`, the surface a software renderer draws into, polygons and rendered text are
+// filled straight into it (see SpanRasterizer), split into bands of rows over helper threads; what
+// only the renderer can draw (a turned picture) goes through it in its place in the order.
+// Between BeginFrame and EndFrame the calls make up one frame: into a direct target, only the rows
+// that can differ from the frame drawn before are drawn again (see FrameChanges); the rest of the
+// picture is kept as it is.
 class DrawContext {
  public:
   // Direct fills of big batches are split over `threads` helper threads (0: this thread only).
@@ -42,39 +48,82 @@ class DrawContext {
   void SetClip(std::optional<SDL_Rect> clip);
   const std::optional<SDL_Rect>& clip() const { return clip_; }
 
-  // Shapes are batched until a texture, a clip change or Flush. A polygon is convex, its corners
-  // given by vertex id in order; SDL draws it as a fan of triangles.
+  // A polygon is convex, its corners given by vertex id in order; SDL draws it as a fan of triangles.
   int AddVertex(engine::Vector2 position, SDL_Color color);
   void AddTriangle(int a, int b, int c);
   void AddPolygon(std::initializer_list<int> ids);
   void AddPolygon(const int* ids, int count);
   size_t pendingShapes() const { return shapes_.size(); }
 
-  // `angle` in degrees clockwise about `centre` (relative to dst), as SDL_RenderCopyEx.
-  void DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre);
+  // `angle` in degrees clockwise about `centre` (relative to dst), as SDL_RenderCopyEx. `content`
+  // names the picture's pixels (0: unknown, so it always counts as changed).
+  void DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre, uint64_t content = 0);
   // A white-on-transparent picture (rendered text) in `color`. `mask` is its 32-bit surface: into a
   // direct target an unturned one is blended straight from it, which is much faster than SDL's
   // colour-modulated copy; otherwise the texture goes through the renderer.
   void DrawTinted(SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst, SDL_Color color, double angle,
-                  SDL_FPoint centre);
+                  SDL_FPoint centre, uint64_t content = 0);
+  // Draws everything listed so far (inside a frame: nothing until EndFrame).
   void Flush();
 
+  // The calls until EndFrame are one frame, drawn at EndFrame over the rows that changed.
+  void BeginFrame();
+  void EndFrame();
+  // The picture in the target is not the last frame's any more: the next frame is drawn whole.
+  void Invalidate() { changes_.Invalidate(); }
+  // The rows the last frame drew (all of them for a whole frame; none when nothing changed).
+  const std::vector<RowSpan>& lastRows() const { return lastRows_; }
+
  private:
-  void FlushTriangles();
-  void FillDirect(const PixelTarget& target);
-  size_t FirstUnhiddenShape(const SDL_Rect& area) const;
+  struct Shape {
+    int first = 0, count = 0;  // in corners_
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool opaque = false;
+  };
+  struct Op {
+    enum class Kind { Shapes, Mask, Texture, Clear } kind = Kind::Shapes;
+    std::optional<SDL_Rect> clip;
+    size_t first = 0, last = 0;  // Shapes: shapes_[first, last)
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* mask = nullptr;
+    SDL_FRect dst{};
+    SDL_Color color{};
+    double angle = 0;
+    SDL_FPoint centre{};
+    bool tinted = false;
+    uint64_t content = 0;
+  };
+  bool RendererOnly(const Op& op) const { return op.kind == Op::Kind::Texture || op.kind == Op::Kind::Clear; }
+  void Run(const std::vector<RowSpan>& rows);
+  void Reset();
+  void MarkFrame(bool& opaqueBase);
+  void Measure(Shape& shape) const;
+  static void OpRows(const Op& op, FrameChanges::Mark& m);
+  bool Covers(const Shape& shape, const SDL_Rect& area) const;
+  void FillSegment(size_t begin, size_t end, const std::vector<RowSpan>& rows);
+  void FillBand(const PixelTarget& target, RowSpan band, size_t begin, size_t end) const;
+  // What the platform draws itself: the renderer's own drawing, and the target's pixels.
+  void RunThroughRenderer();
+  void DrawThroughRenderer(const Op& op, const SDL_Rect& rows);
+  void FlushRenderer();
+  std::optional<PixelTarget> LockTarget();
+  void UnlockTarget();
+
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   int threads_;
   bool direct_ = false;
   bool rendererDirty_ = false;  // the renderer holds queued commands not yet drawn
+  bool framing_ = false;
+  bool locked_ = false;
   std::optional<SDL_Rect> clip_;
-  SpanRasterizer rasterizer_;
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> corners_;                    // vertex ids of every shape, one after another
-  std::vector<std::pair<int, int>> shapes_;     // first corner and corner count
-  std::vector<int> indices_;                    // the fans, for SDL
-  std::vector<std::pair<float, float>> spans_;  // each shape's top and bottom, for the bands
+  std::vector<int> corners_;  // vertex ids of every shape, one after another
+  std::vector<Shape> shapes_;
+  std::vector<Op> ops_;
+  std::vector<int> indices_;  // the fans, for SDL
+  FrameChanges changes_;
+  std::vector<RowSpan> lastRows_;
   std::unique_ptr<BandWorkers> workers_;
 };
 

@@ -74,6 +74,7 @@ void SceneRenderer::Render(engine::App& app) {
   f.sx = f.w / f.screenW;
   f.sy = f.h / f.screenH;
 
+  ctx_->BeginFrame();
   ctx_->SetClip(std::nullopt);
   bool letterboxed = vp.x > 0 || vp.y > 0 || vp.w < outW || vp.h < outH;
   if (letterboxed) {
@@ -86,7 +87,7 @@ void SceneRenderer::Render(engine::App& app) {
   DrawDebugLines(app);
   DrawUi(app, f, false);
   ctx_->SetClip(std::nullopt);
-  ctx_->Flush();
+  ctx_->EndFrame();
   text_->EndFrame();
   ++frames_;
 }
@@ -95,13 +96,8 @@ static const engine::Camera* MainCamera(engine::App& app) { return app.mainCamer
 
 void SceneRenderer::DrawBackground(engine::App& app, const Frame& f) {
   const engine::Camera* camera = MainCamera(app);
-  if (!camera) {
-    // Nothing films the world: the background alone.
-    Painter(*ctx_, {0, 0})
-        .FillRoundedRect({f.x + f.w / 2, -(f.y + f.h / 2)}, {f.w / 2 + 1, f.h / 2 + 1}, 0, palette::background);
-    return;
-  }
-  Color bg = camera->backgroundColor;
+  // Without a camera nothing films the world: the background alone.
+  Color bg = camera ? camera->backgroundColor : palette::background;
   bg.a = 1;
   if (f.x == 0 && f.y == 0 && int(f.w) == ctx_->width() && int(f.h) == ctx_->height())
     ctx_->Clear(bg);
@@ -330,7 +326,7 @@ void SceneRenderer::DrawText(const engine::Text& text, const engine::RectTransfo
   SDL_FRect dst{std::round(x), std::round(y), w, h};
   float angle = text.transform()->eulerAngles().z;
   SDL_FPoint pivot{r.x + rt.pivot.x * r.w - dst.x, r.y + (1 - rt.pivot.y) * r.h - dst.y};
-  ctx_->DrawTinted(e->texture, e->surface, dst, ToSdl(text.color), -angle, pivot);
+  ctx_->DrawTinted(e->texture, e->surface, dst, ToSdl(text.color), -angle, pivot, e->key);
 }
 
 }  // namespace oneline

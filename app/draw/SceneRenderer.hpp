@@ -32,6 +32,9 @@ class SceneRenderer : public engine::RenderBackend {
   // The output rectangle the app's screen is drawn into (the rest is cleared to the letterbox
   // colour); by default the whole output.
   void SetViewport(std::optional<SDL_Rect> viewport) { viewport_ = viewport; }
+  // Only the rows of the output that changed since the last frame are drawn again; after anything
+  // else drew into the output (or it lost its pixels), the next frame is drawn whole.
+  void Invalidate() { ctx_->Invalidate(); }
   // The surface a software renderer draws into, for the fast path; it changes when a window is resized.
   void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.

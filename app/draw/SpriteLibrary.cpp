@@ -105,7 +105,7 @@ void Word(Art& a, const std::string& word, Vector2 centre, float pixelSize, Colo
     SDL_FRect dst{std::round(out.x - float(e->width) / 2), std::round(out.y - float(e->height) / 2), float(e->width),
                   float(e->height)};
     a.p.context().DrawTinted(e->texture, e->surface, dst, ToSdl(c), -a.p.angle(),
-                             {float(e->width) / 2, float(e->height) / 2});
+                             {float(e->width) / 2, float(e->height) / 2}, e->key);
   };
   if (shadow) draw(centre + Vector2{0, -pixelSize * 0.06f}, Alpha(palette::ink, 0.35f * color.a));
   draw(centre, color);

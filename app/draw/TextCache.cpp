@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/draw/FrameChanges.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline {
@@ -102,6 +103,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     return nullptr;
   }
   c.entry.surface = surface;
+  c.entry.key = HashBytes(key.data(), key.size());
   SDL_SetTextureBlendMode(c.entry.texture, SDL_BLENDMODE_BLEND);
   c.lastUsed = frame_;
   return &entries_.emplace(std::move(key), c).first->second.entry;

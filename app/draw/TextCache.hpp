@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;  // the same picture in memory, for direct drawing
     int width = 0, height = 0;
+    uint64_t key = 0;  // names the picture: the text, size, weight, wrap and alignment
   };
 
   explicit TextCache(SDL_Renderer* renderer);

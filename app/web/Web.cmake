@@ -52,7 +52,7 @@ set(ONELINE_SITE ${CMAKE_BINARY_DIR}/site)
 set(ONELINE_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB web_front CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 # BandWorkers only for the draw context's member type: the web starts no helper threads.
-set(web_draw SceneRenderer Painter LineDrawer StrokeBuilder SpriteLibrary SpanRasterizer BandWorkers)
+set(web_draw SceneRenderer DrawContext FrameChanges Painter LineDrawer StrokeBuilder SpriteLibrary SpanRasterizer BandWorkers)
 list(TRANSFORM web_draw PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/app/draw/)
 list(TRANSFORM web_draw APPEND .cpp)
 add_executable(oneline-web ${web_front} ${web_draw} ${CMAKE_CURRENT_SOURCE_DIR}/app/desktop/PointerMapper.cpp)

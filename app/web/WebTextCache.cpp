@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/draw/FrameChanges.hpp"
 #include "app/draw/TextCache.hpp"
 #include "engine/Log.hpp"
 
@@ -234,6 +235,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
   c.entry.surface = &pic->surface;
   c.entry.width = w;
   c.entry.height = h;
+  c.entry.key = HashBytes(key.data(), key.size());
   c.lastUsed = frame_;
   Pictures()[&pic->surface] = std::move(pic);
   return &entries_.emplace(std::move(key), c).first->second.entry;

@@ -6,10 +6,10 @@
 
 using namespace game;
 
-// The play scene keeps its picture on frames where nothing drawn changed. Through the scene's
-// animated moments a second picture is drawn after every frame regardless; whenever it differs
-// from the frame before, the app must have called it a changed frame, and the kept picture must
-// always equal the one drawn afresh.
+// The play scene keeps its picture on frames where nothing drawn changed, and on a changed frame
+// draws again only the rows that changed. Through the scene's animated moments a second picture is
+// drawn whole after every frame regardless; whenever it differs from the frame before, the app must
+// have called it a changed frame, and the kept picture must always equal the one drawn afresh.
 namespace {
 
 bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
@@ -40,7 +40,7 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
   ASSERT_TRUE(kept.ok() && fresh.ok() && previous.ok());
   h.app.SetRenderer(&kept.scene());
 
-  int changedPictures = 0, keptFrames = 0, frames = 0;
+  int changedPictures = 0, keptFrames = 0, frames = 0, partFrames = 0;
   bool havePrevious = false;
   auto check = [&] {
     if (h.app.framesHeld()) {  // a scene still setting itself up is not shown at all
@@ -48,7 +48,13 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
       ++frames;
       return;
     }
+    fresh.scene().Invalidate();
     fresh.Render(h.app);
+    if (h.app.frameChanged()) {
+      int rows = 0;
+      for (const oneline::RowSpan& r : kept.context().lastRows()) rows += r.bottom - r.top;
+      if (rows < kH) ++partFrames;
+    }
     bool pictureChanged = !havePrevious || !SamePixels(fresh.surface(), previous.surface());
     if (pictureChanged) ++changedPictures;
     if (!h.app.frameChanged()) ++keptFrames;
@@ -85,6 +91,7 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
   if (HasFailure()) return;
   EXPECT_GT(changedPictures, 10) << "the moment shows no animation";
   EXPECT_GT(keptFrames, 0) << "no frame was kept";
+  EXPECT_GT(partFrames, 0) << "no changed frame kept any of its rows";
 }
 
 INSTANTIATE_TEST_SUITE_P(
