@@ -47,6 +47,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
     platform->SetDirectTarget(window->directTarget());
     platform->AttachAudioWhenOpen();  // the viewport is set once per frame, before the step
   };
+  hooks.pictureLost = [&] { platform->DrawWholeFrame(); };
   host.Init(o.scene);
   window->Run(host, hooks);
   return host.Quit();

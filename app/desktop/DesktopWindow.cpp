@@ -181,7 +181,9 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     }
     case SDL_WINDOWEVENT:
-      host.app().RequestRedraw();  // uncovered, resized, shown: the kept picture may be gone
+      // Uncovered, resized, shown: the kept picture may be gone, so the next frame is drawn whole.
+      host.app().RequestRedraw();
+      if (hooks.pictureLost) hooks.pictureLost();
       HandleWindow(e);
       break;
     default:

@@ -26,6 +26,7 @@ class DesktopWindow {
   struct Hooks {
     std::function<void()> toggleSettings;                      // Escape
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
+    std::function<void()> pictureLost;                         // the window's pixels may be gone
   };
 
   // Empty with `error` set when no window can be opened.

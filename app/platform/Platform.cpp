@@ -87,6 +87,8 @@ void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetView
 
 void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirectTarget(surface); }
 
+void Desktop::DrawWholeFrame() { impl_->renderer->Invalidate(); }
+
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);
   impl_->app.SetAudioBackend(nullptr);

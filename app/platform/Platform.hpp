@@ -36,6 +36,8 @@ class Desktop {
   // The window's own surface when the window draws in software (shapes are filled straight into it),
   // else nullptr.
   void SetDirectTarget(SDL_Surface* surface);
+  // The next frame is drawn whole, not just its changed rows (the window lost its pixels).
+  void DrawWholeFrame();
   // Call once per frame, before the step: attaches the audio device once it has opened.
   void AttachAudioWhenOpen();
 
