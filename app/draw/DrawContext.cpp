@@ -14,10 +14,11 @@ SDL_Color ToSdl(engine::Color c, float alpha) {
 }
 
 namespace {
-// Below this many shapes a frame is not worth waking the helpers for.
+// Below this many shapes or rows a frame is not worth waking the helpers for.
 constexpr size_t kShapesPerBand = 48;
-// Bands thinner than this cost more in waking helpers than they share.
-constexpr int kMinBandRows = 16;
+constexpr int kRowsForHelpers = 384;
+// Rows drawn together: a band of a full-HD width stays in the cache while every item crosses it.
+constexpr int kBinRows = 64;
 
 SDL_Rect Intersect(const SDL_Rect& a, const std::optional<SDL_Rect>& b) {
   if (!b) return a;
@@ -44,14 +45,22 @@ void AddClip(Hasher& h, const std::optional<SDL_Rect>& clip) {
   h.Add(uint64_t(uint32_t(clip->w)) | uint64_t(uint32_t(clip->h)) << 32);
 }
 
-// Rows [top, bottom) a primitive spanning y in [minY, maxY] can touch, inside its clip.
+// Rows [top, bottom) a primitive spanning y in [minY, maxY] can touch, a row to spare each side
+// (a NaN spans everything).
+inline void Rows(float minY, float maxY, int& top, int& bottom) {
+  top = !(minY > -2.0f) ? -2 : minY < 1e8f ? int(minY) - 2 : 100000000;
+  bottom = !(maxY < 1e8f) ? 100000000 : maxY > -2.0f ? int(maxY) + 3 : -2;
+}
+
+void Clip(const std::optional<SDL_Rect>& clip, int& top, int& bottom) {
+  if (!clip) return;
+  top = std::max(top, clip->y);
+  bottom = std::min(bottom, clip->y + clip->h);
+}
+
 void Rows(float minY, float maxY, const std::optional<SDL_Rect>& clip, FrameChanges::Mark& m) {
-  m.top = std::isfinite(minY) ? int(std::clamp(std::floor(minY) - 1, -1.0f, 1e8f)) : 0;
-  m.bottom = std::isfinite(maxY) ? int(std::clamp(std::ceil(maxY) + 2, -1.0f, 1e8f)) : int(1e8f);
-  if (clip) {
-    m.top = std::max(m.top, clip->y);
-    m.bottom = std::min(m.bottom, clip->y + clip->h);
-  }
+  Rows(minY, maxY, m.top, m.bottom);
+  Clip(clip, m.top, m.bottom);
 }
 }  // namespace
 
@@ -85,6 +94,54 @@ void DrawContext::AddPolygon(const int* ids, int count) {
     ops_.push_back(op);
   }
   ops_.back().last = shapes_.size();
+}
+
+bool DrawContext::Capture(const Position& from, Recording& out) const {
+  out = {};
+  for (size_t i = from.ops; i < ops_.size(); ++i)
+    if (ops_[i].kind != Op::Kind::Shapes) return false;
+  const int base = int(from.vertices);
+  out.vertices.assign(vertices_.begin() + ptrdiff_t(from.vertices), vertices_.end());
+  // The step before `from` may have taken more of the shapes.
+  for (size_t i = from.ops > 0 ? from.ops - 1 : 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (op.kind != Op::Kind::Shapes) continue;
+    int clip = -1;
+    if (op.clip) {
+      clip = int(out.clips.size());
+      out.clips.push_back(*op.clip);
+    }
+    for (size_t k = std::max(op.first, from.shapes); k < op.last; ++k) {
+      const Shape& s = shapes_[k];
+      Recording::Part part{int(out.corners.size()), s.count, clip};
+      for (int c = 0; c < s.count; ++c) {
+        int id = corners_[size_t(s.first + c)];
+        if (id < base) return false;
+        out.corners.push_back(id - base);
+      }
+      out.shapes.push_back(part);
+    }
+  }
+  return true;
+}
+
+void DrawContext::Replay(const Recording& r) {
+  const int base = int(vertices_.size());
+  vertices_.insert(vertices_.end(), r.vertices.begin(), r.vertices.end());
+  const std::optional<SDL_Rect> saved = clip_;
+  int ids[64];
+  std::vector<int> many;
+  for (const Recording::Part& part : r.shapes) {
+    clip_ = part.clip < 0 ? std::nullopt : std::optional<SDL_Rect>(r.clips[size_t(part.clip)]);
+    int* out = ids;
+    if (part.count > 64) {
+      many.resize(size_t(part.count));
+      out = many.data();
+    }
+    for (int c = 0; c < part.count; ++c) out[c] = r.corners[size_t(part.first + c)] + base;
+    AddPolygon(out, part.count);
+  }
+  clip_ = saved;
 }
 
 void DrawContext::BeginFrame() {
@@ -137,6 +194,7 @@ void DrawContext::Measure(Shape& s) const {
     s.minX = std::min(s.minX, v.position.x), s.maxX = std::max(s.maxX, v.position.x);
     s.minY = std::min(s.minY, v.position.y), s.maxY = std::max(s.maxY, v.position.y);
   }
+  Rows(s.minY, s.maxY, s.top, s.bottom);
 }
 
 // Every primitive's signature and rows, for the frame's changes.
@@ -161,7 +219,8 @@ void DrawContext::MarkFrame(bool& opaqueBase) {
           }
           m.signature = hash.Done();
           m.rowExact = true;
-          Rows(s.minY, s.maxY, op.clip, m);
+          m.top = s.top, m.bottom = s.bottom;
+          Clip(op.clip, m.top, m.bottom);
           changes_.Add(m);
         }
         break;
@@ -253,73 +312,101 @@ void DrawContext::Run(const std::vector<RowSpan>& rows) {
   FlushRenderer();
 }
 
+// Each bin of kBinRows rows lists the items that reach it, in list order; a band of rows inside
+// one bin is drawn from its list alone, through every item while its rows stay in the cache.
 void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpan>& rows) {
   FlushRenderer();
   std::optional<PixelTarget> target = LockTarget();
   if (!target) return UnlockTarget();
-  size_t shapes = 0;
-  int total = 0;
-  for (size_t i = begin; i < end; ++i)
-    if (ops_[i].kind == Op::Kind::Shapes) shapes += ops_[i].last - ops_[i].first;
+  const int binCount = (target->height + kBinRows - 1) / kBinRows;
+  binStart_.assign(size_t(binCount) + 1, 0);
+  auto binsOf = [&](int top, int bottom, const std::optional<SDL_Rect>& clip, int& first, int& last) {
+    Clip(clip, top, bottom);
+    first = std::max(0, top) / kBinRows;
+    last = std::min(binCount * kBinRows, bottom) - 1;
+    last = last < 0 ? -1 : std::min(binCount - 1, last / kBinRows);
+  };
+  // Counted first, then placed, so that every bin's items lie together in list order.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = begin; i < end; ++i) {
+      const Op& op = ops_[i];
+      auto place = [&](int top, int bottom, Item item) {
+        int first, last;
+        binsOf(top, bottom, op.clip, first, last);
+        for (int b = first; b <= last; ++b) {
+          if (pass == 0)
+            ++binStart_[size_t(b) + 1];
+          else
+            binItems_[binFill_[size_t(b)]++] = item;
+        }
+      };
+      if (op.kind == Op::Kind::Shapes) {
+        for (size_t k = op.first; k < op.last; ++k)
+          place(shapes_[k].top, shapes_[k].bottom, Item{uint32_t(i), uint32_t(k)});
+      } else if (op.kind == Op::Kind::Mask) {
+        int top, bottom;
+        Rows(op.dst.y, op.dst.y + float(op.mask->h), top, bottom);
+        place(top, bottom, Item{uint32_t(i), 0});
+      }
+    }
+    if (pass == 0) {
+      for (int b = 0; b < binCount; ++b) binStart_[size_t(b) + 1] += binStart_[size_t(b)];
+      binItems_.resize(binStart_.back());
+      binFill_.assign(binStart_.begin(), binStart_.end() - 1);
+    }
+  }
+  // The rows to draw cut at the bins' edges.
   std::vector<RowSpan> bands;
-  for (const RowSpan& r : rows) {
-    RowSpan c{std::max(0, r.top), std::min(target->height, r.bottom)};
-    if (c.top < c.bottom) bands.push_back(c), total += c.bottom - c.top;
-  }
-  if (workers_ && shapes >= kShapesPerBand && total >= 2 * kMinBandRows) {
-    // Bands of about equal height over all the rows to draw, a few per thread so that a busy one
-    // does not hold up the rest.
-    int want = (workers_->threads() + 1) * 2;
-    int height = std::max(kMinBandRows, (total + want - 1) / want);
-    std::vector<RowSpan> pieces;
-    for (const RowSpan& r : bands)
-      for (int y = r.top; y < r.bottom; y += height) pieces.push_back({y, std::min(r.bottom, y + height)});
-    bands.swap(pieces);
-  }
-  if (bands.size() > 1 && workers_) {
-    workers_->Run(int(bands.size()), [&](int k) { FillBand(*target, bands[size_t(k)], begin, end); });
-  } else {
-    for (const RowSpan& band : bands) FillBand(*target, band, begin, end);
-  }
+  int total = 0;
+  for (const RowSpan& r : rows)
+    for (int y = std::max(0, r.top), bottom = std::min(target->height, r.bottom); y < bottom;) {
+      int next = std::min(bottom, (y / kBinRows + 1) * kBinRows);
+      bands.push_back({y, next});
+      total += next - y;
+      y = next;
+    }
+  if (workers_ && total >= kRowsForHelpers && binItems_.size() >= kShapesPerBand)
+    workers_->Run(int(bands.size()), [&](int k) { FillBand(*target, bands[size_t(k)]); });
+  else
+    for (const RowSpan& band : bands) FillBand(*target, band);
   UnlockTarget();
 }
 
 // Rows of a band are written by one thread only, in list order, so a picture does not depend on
 // the bands or threads it was drawn with.
-void DrawContext::FillBand(const PixelTarget& target, RowSpan band, size_t begin, size_t end) const {
+void DrawContext::FillBand(const PixelTarget& target, RowSpan band) const {
   const SDL_Rect rows{0, band.top, target.width, band.bottom - band.top};
+  const size_t bin = size_t(band.top / kBinRows);
+  const Item* first = binItems_.data() + binStart_[bin];
+  const Item* last = binItems_.data() + binStart_[bin + 1];
   // The last shape that hides everything before it in the band.
-  size_t startOp = begin, startShape = ops_[begin].first;
-  for (size_t i = end; i-- > begin;) {
-    const Op& op = ops_[i];
+  for (const Item* it = last; it-- > first;) {
+    const Op& op = ops_[it->op];
     if (op.kind != Op::Kind::Shapes) continue;
     SDL_Rect area = Intersect(rows, op.clip);
-    if (std::memcmp(&area, &rows, sizeof rows) != 0) continue;
-    size_t found = op.last;
-    for (size_t s = op.last; s-- > op.first;)
-      if (Covers(shapes_[s], rows)) {
-        found = s;
-        break;
-      }
-    if (found != op.last) {
-      startOp = i, startShape = found;
+    if (std::memcmp(&area, &rows, sizeof rows) == 0 && Covers(shapes_[it->shape], rows)) {
+      first = it;
       break;
     }
   }
   SpanRasterizer raster;
   const float top = float(band.top), bottom = float(band.bottom);
-  for (size_t i = startOp; i < end; ++i) {
-    const Op& op = ops_[i];
-    SDL_Rect area = Intersect(rows, op.clip);
-    if (area.w <= 0 || area.h <= 0) continue;
-    raster.SetClip(&area);
+  uint32_t clipOf = UINT32_MAX;
+  bool empty = false;
+  for (const Item* it = first; it < last; ++it) {
+    const Op& op = ops_[it->op];
+    if (it->op != clipOf) {
+      clipOf = it->op;
+      SDL_Rect area = Intersect(rows, op.clip);
+      empty = area.w <= 0 || area.h <= 0;
+      if (!empty) raster.SetClip(&area);
+    }
+    if (empty) continue;
     if (op.kind == Op::Kind::Shapes) {
-      for (size_t s = i == startOp ? startShape : op.first; s < op.last; ++s) {
-        const Shape& shape = shapes_[s];
-        // Rows y .. y + 1 have their centres at y + 0.5.
-        if (shape.maxY < top || shape.minY > bottom) continue;
-        raster.FillPolygon(target, vertices_.data(), &corners_[size_t(shape.first)], shape.count);
-      }
+      const Shape& shape = shapes_[it->shape];
+      // Rows y .. y + 1 have their centres at y + 0.5.
+      if (shape.maxY < top || shape.minY > bottom) continue;
+      raster.FillPolygon(target, vertices_.data(), &corners_[size_t(shape.first)], shape.count);
     } else if (op.kind == Op::Kind::Mask) {
       const uint8_t* alpha = static_cast<const uint8_t*>(op.mask->pixels) + op.mask->format->Ashift / 8;
       raster.FillMask(target, alpha, 4, op.mask->pitch, op.mask->w, op.mask->h, int(std::lround(op.dst.x)),

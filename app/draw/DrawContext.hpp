@@ -66,6 +66,26 @@ class DrawContext {
   // Draws everything listed so far (inside a frame: nothing until EndFrame).
   void Flush();
 
+  // Shapes drawn once and added again as they were, for a picture whose inputs did not change.
+  struct Recording {
+    struct Part {
+      int first = 0, count = 0;  // in corners
+      int clip = -1;             // in clips; -1 none
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> corners;  // into vertices
+    std::vector<Part> shapes;
+    std::vector<SDL_Rect> clips;
+  };
+  struct Position {
+    size_t vertices = 0, shapes = 0, ops = 0;
+  };
+  Position Here() const { return {vertices_.size(), shapes_.size(), ops_.size()}; }
+  // What was added since `from`, when it is shapes alone on vertices of their own (false otherwise:
+  // text or pictures cannot be kept this way).
+  bool Capture(const Position& from, Recording& out) const;
+  void Replay(const Recording& recording);
+
   // The calls until EndFrame are one frame, drawn at EndFrame over the rows that changed.
   void BeginFrame();
   void EndFrame();
@@ -78,6 +98,7 @@ class DrawContext {
   struct Shape {
     int first = 0, count = 0;  // in corners_
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int top = 0, bottom = 0;  // rows it can touch
     bool opaque = false;
   };
   struct Op {
@@ -101,7 +122,7 @@ class DrawContext {
   static void OpRows(const Op& op, FrameChanges::Mark& m);
   bool Covers(const Shape& shape, const SDL_Rect& area) const;
   void FillSegment(size_t begin, size_t end, const std::vector<RowSpan>& rows);
-  void FillBand(const PixelTarget& target, RowSpan band, size_t begin, size_t end) const;
+  void FillBand(const PixelTarget& target, RowSpan band) const;
   // What the platform draws itself: the renderer's own drawing, and the target's pixels.
   void RunThroughRenderer();
   void DrawThroughRenderer(const Op& op, const SDL_Rect& rows);
@@ -122,6 +143,11 @@ class DrawContext {
   std::vector<Shape> shapes_;
   std::vector<Op> ops_;
   std::vector<int> indices_;  // the fans, for SDL
+  struct Item {
+    uint32_t op, shape;  // a shape of a Shapes step, or a Mask step
+  };
+  std::vector<Item> binItems_;                // the items reaching each bin of rows, bin after bin
+  std::vector<size_t> binStart_, binFill_;    // where each bin's items start
   FrameChanges changes_;
   std::vector<RowSpan> lastRows_;
   std::unique_ptr<BandWorkers> workers_;

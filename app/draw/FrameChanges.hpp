@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace oneline {
@@ -22,6 +23,12 @@ class Hasher {
     h_ *= 0x9E3779B97F4A7C15ull;
     h_ ^= h_ >> 31;
     return *this;
+  }
+  Hasher& Add(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return Add(uint64_t(x) | uint64_t(y) << 32);
   }
   uint64_t Done() const { return Hasher(h_).Add(h_ >> 17).h_; }
 

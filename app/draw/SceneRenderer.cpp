@@ -89,8 +89,33 @@ void SceneRenderer::Render(engine::App& app) {
   ctx_->SetClip(std::nullopt);
   ctx_->EndFrame();
   text_->EndFrame();
+  std::erase_if(kept_, [&](const auto& entry) { return entry.second.frame != frames_; });
   ++frames_;
 }
+
+void SceneRenderer::Kept(uint64_t key, const std::function<void()>& draw) {
+  if (auto it = kept_.find(key); it != kept_.end()) {
+    ctx_->Replay(it->second.shapes);
+    it->second.frame = frames_;
+    return;
+  }
+  DrawContext::Position from = ctx_->Here();
+  draw();
+  KeptShapes k;
+  k.frame = frames_;
+  if (ctx_->Capture(from, k.shapes)) kept_.emplace(key, std::move(k));
+}
+
+namespace {
+void AddColor(Hasher& h, const Color& c) { h.Add(c.r, c.g).Add(c.b, c.a); }
+void AddClip(Hasher& h, const std::optional<SDL_Rect>& clip) {
+  if (clip)
+    h.Add(uint64_t(uint32_t(clip->x)) | uint64_t(uint32_t(clip->y)) << 32)
+        .Add(uint64_t(uint32_t(clip->w)) | uint64_t(uint32_t(clip->h)) << 32);
+  else
+    h.Add(~0ull);
+}
+}  // namespace
 
 static const engine::Camera* MainCamera(engine::App& app) { return app.mainCamera(); }
 
@@ -191,8 +216,17 @@ void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const World
   Vector2 size{std::fabs(sprite.size.x * scale.x) * view.pixelsPerUnit,
                std::fabs(sprite.size.y * scale.y) * view.pixelsPerUnit};
   if (size.x < 0.5f || size.y < 0.5f) return;
-  Painter painter(*ctx_, view.ToPixels(t->position().xy()), t->eulerAngles().z);
-  SpriteLibrary::Paint(painter, sprite.sprite.name, size, sprite.color, -1, text_.get());
+  Vector2 at = view.ToPixels(t->position().xy());
+  float angle = t->eulerAngles().z;
+  Hasher key(6);
+  key.Add(HashBytes(sprite.sprite.name.data(), sprite.sprite.name.size())).Add(at.x, at.y).Add(size.x, size.y);
+  key.Add(angle, 0.0f);
+  AddColor(key, sprite.color);
+  AddClip(key, ctx_->clip());
+  Kept(key.Done(), [&] {
+    Painter painter(*ctx_, at, angle);
+    SpriteLibrary::Paint(painter, sprite.sprite.name, size, sprite.color, -1, text_.get());
+  });
 }
 
 void SceneRenderer::DrawShape(const engine::ShapeOutline& shape, const WorldView& view) {
@@ -280,7 +314,19 @@ void SceneRenderer::DrawImage(const engine::Image& image, const engine::RectTran
     else
       size.y = size.x / aspect;
   }
-  Painter painter(*ctx_, RotatedCentre(r, rt.pivot, angle), angle);
+  const Vector2 centre = RotatedCentre(r, rt.pivot, angle);
+  Hasher key(7);
+  key.Add(HashBytes(image.sprite.name.data(), image.sprite.name.size())).Add(r.x, r.y).Add(r.w, r.h);
+  key.Add(centre.x, centre.y).Add(angle, fill).Add(radius, float(int(image.fillMethod))).Add(size.x, size.y);
+  key.Add(uint64_t(image.sprite.empty()));
+  AddColor(key, image.color);
+  AddClip(key, ctx_->clip());
+  Kept(key.Done(), [&] { PaintImage(image, r, centre, angle, fill, radius, size); });
+}
+
+void SceneRenderer::PaintImage(const engine::Image& image, const SDL_FRect& r, Vector2 centre, float angle, float fill,
+                               float radius, Vector2 size) {
+  Painter painter(*ctx_, centre, angle);
 
   bool clipped = fill < 1 && image.fillMethod != engine::Image::FillMethod::Radial360;
   std::optional<SDL_Rect> previous = ctx_->clip();

@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 
 #include "app/draw/DrawContext.hpp"
@@ -57,7 +59,18 @@ class SceneRenderer : public engine::RenderBackend {
   void DrawDebugLines(const engine::App& app);
   void DrawUi(engine::App& app, const Frame& f, bool behindWorld);
   void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
+  void PaintImage(const engine::Image& image, const SDL_FRect& r, engine::Vector2 centre, float angle, float fill,
+                  float radius, engine::Vector2 size);
   void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);
+
+  // Draws what `draw` adds, or adds again the shapes it added last frame under the same `key` (the
+  // hash of everything the drawing reads); shapes kept this way go when a frame does not use them.
+  void Kept(uint64_t key, const std::function<void()>& draw);
+  struct KeptShapes {
+    DrawContext::Recording shapes;
+    long long frame = 0;
+  };
+  std::unordered_map<uint64_t, KeptShapes> kept_;
 
   std::unique_ptr<DrawContext> ctx_;
   std::unique_ptr<TextCache> text_;
