@@ -113,7 +113,7 @@ bool DrawContext::Capture(const Position& from, Recording& out) const {
     }
     for (size_t k = std::max(op.first, from.shapes); k < op.last; ++k) {
       const Shape& s = shapes_[k];
-      Recording::Part part{int(out.corners.size()), s.count, clip};
+      Recording::Part part{int(out.corners.size()), s.count, clip, Signature(s, op.clip)};
       for (int c = 0; c < s.count; ++c) {
         int id = corners_[size_t(s.first + c)];
         if (id < base) return false;
@@ -140,6 +140,7 @@ void DrawContext::Replay(const Recording& r) {
     }
     for (int c = 0; c < part.count; ++c) out[c] = r.corners[size_t(part.first + c)] + base;
     AddPolygon(out, part.count);
+    shapes_.back().signature = part.signature;  // the same corners under the same clip
   }
   clip_ = saved;
 }
@@ -197,6 +198,19 @@ void DrawContext::Measure(Shape& s) const {
   Rows(s.minY, s.maxY, s.top, s.bottom);
 }
 
+uint64_t DrawContext::Signature(const Shape& s, const std::optional<SDL_Rect>& clip) const {
+  Hasher hash(1);
+  AddClip(hash, clip);
+  hash.Add(uint64_t(s.count));
+  const int* ids = &corners_[size_t(s.first)];
+  for (int k = 0; k < s.count; ++k) {
+    const SDL_Vertex& v = vertices_[size_t(ids[k])];
+    hash.Add(Pack(v.position.x, v.position.y) ^ Pack(v.color) << 13);
+    hash.Add(Pack(v.color));
+  }
+  return hash.Done();
+}
+
 // Every primitive's signature and rows, for the frame's changes.
 void DrawContext::MarkFrame(bool& opaqueBase) {
   const int w = width(), h = height();
@@ -208,16 +222,7 @@ void DrawContext::MarkFrame(bool& opaqueBase) {
         for (size_t i = op.first; i < op.last; ++i) {
           Shape& s = shapes_[i];
           Measure(s);
-          Hasher hash(1);
-          AddClip(hash, op.clip);
-          hash.Add(uint64_t(s.count));
-          const int* ids = &corners_[size_t(s.first)];
-          for (int k = 0; k < s.count; ++k) {
-            const SDL_Vertex& v = vertices_[size_t(ids[k])];
-            hash.Add(Pack(v.position.x, v.position.y) ^ Pack(v.color) << 13);
-            hash.Add(Pack(v.color));
-          }
-          m.signature = hash.Done();
+          m.signature = s.signature ? s.signature : Signature(s, op.clip);
           m.rowExact = true;
           m.top = s.top, m.bottom = s.bottom;
           Clip(op.clip, m.top, m.bottom);

@@ -71,6 +71,7 @@ class DrawContext {
     struct Part {
       int first = 0, count = 0;  // in corners
       int clip = -1;             // in clips; -1 none
+      uint64_t signature = 0;
     };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> corners;  // into vertices
@@ -100,6 +101,7 @@ class DrawContext {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     int top = 0, bottom = 0;  // rows it can touch
     bool opaque = false;
+    uint64_t signature = 0;  // known ahead for shapes added again as they were
   };
   struct Op {
     enum class Kind { Shapes, Mask, Texture, Clear } kind = Kind::Shapes;
@@ -119,6 +121,7 @@ class DrawContext {
   void Reset();
   void MarkFrame(bool& opaqueBase);
   void Measure(Shape& shape) const;
+  uint64_t Signature(const Shape& shape, const std::optional<SDL_Rect>& clip) const;
   static void OpRows(const Op& op, FrameChanges::Mark& m);
   bool Covers(const Shape& shape, const SDL_Rect& area) const;
   void FillSegment(size_t begin, size_t end, const std::vector<RowSpan>& rows);

@@ -44,8 +44,8 @@ std::vector<RowSpan> FrameChanges::End(bool opaqueBase) {
   return rows;
 }
 
-std::vector<RowSpan> FrameChanges::Changed() const {
-  const std::vector<Mark>& before = previous_;
+std::vector<RowSpan> FrameChanges::Changed() {
+  const std::vector<Mark>& before = previous_;  // (chains and slots are scratch kept for their room)
   const std::vector<Mark>& now = current_;
   if (before.size() == now.size() &&
       std::equal(before.begin(), before.end(), now.begin(),
@@ -64,23 +64,31 @@ std::vector<RowSpan> FrameChanges::Changed() const {
   std::vector<char> matchedBefore(before.size(), 1), matchedNow(now.size(), 1);
   std::fill(matchedBefore.begin() + ptrdiff_t(head), matchedBefore.begin() + ptrdiff_t(beforeEnd), 0);
   std::fill(matchedNow.begin() + ptrdiff_t(head), matchedNow.begin() + ptrdiff_t(nowEnd), 0);
-  std::vector<std::pair<uint64_t, int>> bySignature;  // sorted by signature, then index
-  bySignature.reserve(beforeEnd - head);
-  for (size_t i = head; i < beforeEnd; ++i) bySignature.push_back({before[i].signature, int(i)});
-  std::sort(bySignature.begin(), bySignature.end());
-  std::vector<size_t> next(bySignature.size());  // at each signature's first entry: the next unused
-  for (size_t i = 0; i < next.size(); ++i) next[i] = i;
+  // The last frame's primitives by signature: an open table of chains of indices, lowest first.
+  size_t capacity = 16;
+  while (capacity < 2 * (beforeEnd - head)) capacity *= 2;
+  slots_.assign(capacity, Slot{});
+  chain_.resize(before.size());
+  auto find = [&](uint64_t sig) -> Slot& {
+    size_t at = size_t(sig) & (capacity - 1);
+    while (slots_[at].used && slots_[at].signature != sig) at = (at + 1) & (capacity - 1);
+    return slots_[at];
+  };
+  for (size_t i = beforeEnd; i-- > head;) {
+    Slot& slot = find(before[i].signature);
+    slot.signature = before[i].signature;
+    slot.used = true;
+    chain_[i] = slot.first;
+    slot.first = int(i);
+  }
   int last = int(head) - 1;
   for (size_t i = head; i < nowEnd; ++i) {
-    const uint64_t sig = now[i].signature;
-    auto it = std::lower_bound(bySignature.begin(), bySignature.end(), std::pair<uint64_t, int>{sig, -1});
-    if (it == bySignature.end() || it->first != sig) continue;
-    size_t group = size_t(it - bySignature.begin()), at = next[group];
-    while (at < bySignature.size() && bySignature[at].first == sig && bySignature[at].second <= last) ++at;
-    next[group] = at;
-    if (at == bySignature.size() || bySignature[at].first != sig) continue;
-    last = bySignature[at].second;
-    next[group] = at + 1;
+    Slot& slot = find(now[i].signature);
+    // Those at or before the last one taken can never be taken again.
+    while (slot.first >= 0 && slot.first <= last) slot.first = chain_[size_t(slot.first)];
+    if (slot.first < 0) continue;
+    last = slot.first;
+    slot.first = chain_[size_t(last)];
     matchedBefore[size_t(last)] = 1;
     matchedNow[i] = 1;
   }

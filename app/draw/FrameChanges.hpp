@@ -71,7 +71,14 @@ class FrameChanges {
   size_t marks() const { return current_.size(); }
 
  private:
-  std::vector<RowSpan> Changed() const;
+  std::vector<RowSpan> Changed();
+  struct Slot {
+    uint64_t signature = 0;
+    int first = -1;  // the lowest index not yet passed; -1 when none is left
+    bool used = false;
+  };
+  std::vector<Slot> slots_;
+  std::vector<int> chain_;
   std::vector<Mark> previous_, current_;
   int width_ = 0, height_ = 0, keptWidth_ = -1, keptHeight_ = -1;
   bool kept_ = false;
