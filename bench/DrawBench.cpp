@@ -1,7 +1,7 @@
 // One frame drawn by the software renderer at 1080x1920: a board of 60 thick gradient lines and a
-// UI of 30 images and 10 texts, and the game's own play scene on its first figure, beside a bare
-// clear-and-present of the same surface. Prints the medians and their ratios (targets: at most 3
-// times the bare frame, under 8 ms).
+// UI of 30 images and 10 texts, and the game's own play scene on its first figure (as it runs, while
+// a stroke is drawn, and drawn whole), beside a bare clear-and-present of the same surface. Prints
+// the medians and their ratios (targets: at most 3 times the bare frame, under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -51,6 +51,7 @@ void BM_PlayFirst30Levels(benchmark::State& state) {
     oneline::GameConfig config;
     config.sourceDir = ONELINE_SOURCE_DIR;
     config.dataDir = dir;
+    config.consentAcceptAll = true;  // a first start would otherwise ask over the board
     // Interstitials do not fill here, so every complete panel can be continued; the pacing, the
     // routing and their loads still run, and banners and medium rectangles still show.
     config.ads = dir / "ads.json";

@@ -1,5 +1,5 @@
-// The headless runner tracing a figure of 800 edges (a serpentine through 801 corners) along its
-// hint route: the time per simulated frame. Arg 1 adds, every frame, three searches of all objects
+// The headless runner tracing the largest figure a level may hold (a serpentine of 499 edges through
+// 500 corners) along its hint route: the time per simulated frame. Arg 1 adds, every frame, three searches of all objects
 // for the camera, as the runner's stroke did before the engine kept its cameras (the touch's
 // position and the two ends of its delta each looked the camera up), so the two rows of one run
 // show what those searches cost.
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kEdges = 800, kColumns = 30;
-constexpr float kSpacing = 0.35f;
+constexpr int kEdges = 499, kColumns = 25;
+constexpr float kSpacing = 0.42f;
 
 engine::Json Serpentine() {
   engine::Json corners = engine::Json::array(), paths = engine::Json::array(), route = engine::Json::array();

@@ -6,8 +6,8 @@
 #   bench/idle-cpu.sh [BINARY] [RUNS] [SECONDS]
 #   BASELINE=OTHER_BINARY bench/idle-cpu.sh ...   # also measures another build, runs interleaved
 #
-# BINARY defaults to build/rel/oneline. The game starts on a fresh data folder, so the how-to-play
-# panel is open and animating. Needs xvfb-run (scripts/setup installs it).
+# BINARY defaults to build/rel/oneline. The game starts on a fresh data folder with the consent
+# form answered ahead, so the how-to-play panel is open and animating. Needs xvfb-run (scripts/setup installs it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/rel/oneline}
@@ -39,7 +39,7 @@ one_run() {
   name=$(basename "$program" | cut -c1-15)  # the kernel keeps 15 characters of a command name
   data=$(mktemp -d /tmp/oneline-idle-XXXXXX)
   log="$data/oneline.log"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --scene 1 --data-dir "$data" --quiet >"$data/stdout" 2>&1 &
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --scene 1 --consent accept --data-dir "$data" --quiet >"$data/stdout" 2>&1 &
   wrapper=$!
   for _ in $(seq 200); do
     grep -qs "first frame shown" "$log" && break

@@ -32,9 +32,10 @@ echo "headless trace of an 800-edge figure (TraceBench; /1 adds the three camera
 
 data=$(mktemp -d /tmp/oneline-perf-XXXXXX)
 trap 'rm -rf "$data"' EXIT
-# The how-to-play panel is closed once in this data folder, so the idle figure is the play scene itself.
+# The consent form is answered and the how-to-play panel closed once in this data folder, so the
+# idle figure is the play scene itself.
 echo '[{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.2}]' >"$data/close-how-to-play.json"
-"$build/oneline" --headless --quiet --data-dir "$data" --scene 1 --script "$data/close-how-to-play.json"
+"$build/oneline" --headless --quiet --consent accept --data-dir "$data" --scene 1 --script "$data/close-how-to-play.json"
 echo
 echo "window (virtual display; the game's data in $data):"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/window-baseline/window-bench" --game "$build/oneline" \
