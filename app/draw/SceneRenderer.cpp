@@ -205,8 +205,17 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   const engine::Transform* t = line.transform();
   for (const engine::Vector3& p : line.positions())
     pts.push_back(view.ToPixels(line.useWorldSpace ? p.xy() : t->TransformPoint(p).xy()));
-  LineDrawer::Draw(*ctx_, LineLook{pts, line.startWidth * view.pixelsPerUnit, line.endWidth * view.pixelsPerUnit,
-                                   line.colorGradient, ShowsFeedback(line) ? "plain" : line.material.name});
+  const float startWidth = line.startWidth * view.pixelsPerUnit, endWidth = line.endWidth * view.pixelsPerUnit;
+  const std::string_view material = ShowsFeedback(line) ? "plain" : line.material.name;
+  Hasher key(8);
+  key.Add(HashBytes(pts.data(), pts.size() * sizeof(Vector2))).Add(startWidth, endWidth);
+  key.Add(HashBytes(material.data(), material.size()));
+  for (const auto& k : line.colorGradient.colorKeys()) AddColor(key.Add(k.time, 0.0f), k.color);
+  for (const auto& k : line.colorGradient.alphaKeys()) key.Add(k.alpha, k.time);
+  AddClip(key, ctx_->clip());
+  Kept(key.Done(), [&] {
+    LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material});
+  });
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {
