@@ -121,12 +121,12 @@ void BM_SceneFrame(benchmark::State& state) {
   app.SetRenderer(nullptr);
 }
 
-enum PlayMode { kAsItRuns = 0, kTracing = 1, kWhole = 2 };
+enum PlayMode { kAsItRuns = 0, kTracing = 1, kWhole = 2, kAnew = 3 };
 
 // The play scene as the game builds it, in a data folder of its own, once the how-to-play panel is
 // closed: as it runs (frames where nothing moved are kept), while a finger draws the stroke along
-// the figure's first edge and back (every frame changes), or drawn whole every frame (a scene load
-// or a resized window).
+// the figure's first edge and back (every frame changes), with every row drawn again (a window
+// uncovered), or drawn from nothing kept (a scene's first frame, a resized window).
 void BM_PlayFrame(benchmark::State& state) {
   engine::Debug::SetQuiet(true);
   char tmpl[] = "/tmp/oneline-bench-XXXXXX";
@@ -165,8 +165,11 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     long long before = app.framesRendered(), rows = 0, frame = 0;
     for (auto _ : state) {
-      if (mode == kWhole) {
-        shot.scene().Invalidate();
+      if (mode == kWhole || mode == kAnew) {
+        if (mode == kWhole)
+          shot.scene().Invalidate();
+        else
+          shot.scene().ForgetKept();
         app.RequestRedraw();
       } else if (mode == kTracing) {
         // Out along the edge and back in 40 frames, never reaching the next corner.
@@ -191,7 +194,7 @@ void BM_PlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayFrame)->Arg(kAsItRuns)->Arg(kTracing)->Arg(kWhole)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)->Arg(kAsItRuns)->Arg(kTracing)->Arg(kWhole)->Arg(kAnew)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
 BENCHMARK(BM_SceneFrame)
     ->Name("BM_BoardOnly")
@@ -232,7 +235,8 @@ int main(int argc, char** argv) {
   for (auto [name, label] : {std::pair{"BM_SceneFrame/3", "software frame, 60 lines + 40 UI elements"},
                              std::pair{"BM_PlayFrame/0", "software frame, play scene as it runs"},
                              std::pair{"BM_PlayFrame/1", "software frame, play scene while a stroke is drawn"},
-                             std::pair{"BM_PlayFrame/2", "software frame, play scene drawn whole every frame"}}) {
+                             std::pair{"BM_PlayFrame/2", "software frame, play scene, every row drawn again"},
+                             std::pair{"BM_PlayFrame/3", "software frame, play scene drawn from nothing kept"}}) {
     auto it = reporter.medians.find(name);
     if (it == reporter.medians.end()) continue;
     double ratio = it->second / bare->second;

@@ -96,7 +96,7 @@ void DrawContext::AddPolygon(const int* ids, int count) {
   ops_.back().last = shapes_.size();
 }
 
-bool DrawContext::Capture(const Position& from, Recording& out) const {
+bool DrawContext::Capture(const Position& from, Recording& out) {
   out = {};
   for (size_t i = from.ops; i < ops_.size(); ++i)
     if (ops_[i].kind != Op::Kind::Shapes) return false;
@@ -112,8 +112,9 @@ bool DrawContext::Capture(const Position& from, Recording& out) const {
       out.clips.push_back(*op.clip);
     }
     for (size_t k = std::max(op.first, from.shapes); k < op.last; ++k) {
-      const Shape& s = shapes_[k];
-      Recording::Part part{int(out.corners.size()), s.count, clip, Signature(s, op.clip)};
+      Shape& s = shapes_[k];
+      if (!s.signature) s.signature = Signature(s, op.clip);  // the frame's marks take it as well
+      Recording::Part part{int(out.corners.size()), s.count, clip, s.signature};
       for (int c = 0; c < s.count; ++c) {
         int id = corners_[size_t(s.first + c)];
         if (id < base) return false;

@@ -84,7 +84,7 @@ class DrawContext {
   Position Here() const { return {vertices_.size(), shapes_.size(), ops_.size()}; }
   // What was added since `from`, when it is shapes alone on vertices of their own (false otherwise:
   // text or pictures cannot be kept this way).
-  bool Capture(const Position& from, Recording& out) const;
+  bool Capture(const Position& from, Recording& out);
   void Replay(const Recording& recording);
 
   // The calls until EndFrame are one frame, drawn at EndFrame over the rows that changed.

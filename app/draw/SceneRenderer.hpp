@@ -37,6 +37,11 @@ class SceneRenderer : public engine::RenderBackend {
   // Only the rows of the output that changed since the last frame are drawn again; after anything
   // else drew into the output (or it lost its pixels), the next frame is drawn whole.
   void Invalidate() { ctx_->Invalidate(); }
+  // As Invalidate, and every shape is built anew as well (nothing kept from the frames before).
+  void ForgetKept() {
+    Invalidate();
+    kept_.clear();
+  }
   // The surface a software renderer draws into, for the fast path; it changes when a window is resized.
   void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.

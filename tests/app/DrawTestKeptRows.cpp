@@ -145,10 +145,11 @@ class KeptRows : public testing::Test {
     text->color = {0.1f, 0.1f, 0.2f, 1};
   }
 
-  // Draws the frame into the kept picture and a picture drawn whole; both must be the same.
+  // Draws the frame into the kept picture and a picture drawn whole from nothing kept; both must be
+  // the same.
   int Frame(const std::string& step) {
     kept.Render(app);
-    whole.scene().Invalidate();
+    whole.scene().ForgetKept();
     whole.Render(app);
     EXPECT_TRUE(SamePixels(kept.surface(), whole.surface())) << "after " << step;
     int rows = 0;

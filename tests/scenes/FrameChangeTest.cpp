@@ -7,9 +7,10 @@
 using namespace game;
 
 // The play scene keeps its picture on frames where nothing drawn changed, and on a changed frame
-// draws again only the rows that changed. Through the scene's animated moments a second picture is
-// drawn whole after every frame regardless; whenever it differs from the frame before, the app must
-// have called it a changed frame, and the kept picture must always equal the one drawn afresh.
+// draws again only the rows that changed, adding again the shapes of what did not change. Through
+// the scene's animated moments a second picture is drawn whole from nothing kept after every frame;
+// whenever it differs from the frame before, the app must have called it a changed frame, and the
+// kept picture must always equal the one drawn afresh.
 namespace {
 
 bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
@@ -48,7 +49,7 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
       ++frames;
       return;
     }
-    fresh.scene().Invalidate();
+    fresh.scene().ForgetKept();
     fresh.Render(h.app);
     if (h.app.frameChanged()) {
       int rows = 0;
