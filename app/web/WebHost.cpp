@@ -12,8 +12,8 @@
 #include "sdk/EventLog.hpp"
 
 // clang-format off
-EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h), {
-  Module.onelinePage.present(HEAPU8.subarray(pixels, pixels + w * h * 4), w, h);
+EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h, int top, int bottom), {
+  Module.onelinePage.present(HEAPU8.subarray(pixels, pixels + w * h * 4), w, h, top, bottom);
 });
 EM_JS(void, oneline_frame_time, (double ms), { Module.onelinePage.frameTime(ms); });
 EM_JS(void, oneline_analytics, (const char* line), { Module.onelinePage.analytics(UTF8ToString(line)); });
@@ -54,6 +54,8 @@ void WebHost::Layout() {
     outW_ = w, outH_ = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
     image_.Resize(w, h);
+    renderer_->Invalidate();  // a resized canvas is blank: the next frame is drawn and shown whole
+    app_.RequestRedraw();
   }
   viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
   if (float(outW_) / float(outH_) > kWidest) {
@@ -91,8 +93,17 @@ bool WebHost::Iterate(double nowMs) {
   lastMs_ = nowMs;
   dt = std::clamp(dt, 0.0f, 0.1f);  // a hidden tab must not jump the game ahead
   app_.input().touches = pointers_.NextFrame();
+  const long long drawnBefore = app_.framesRendered();
   bool going = host_.Iterate(dt);
-  oneline_present(image_.data(), image_.width(), image_.height());
+  // Only a drawn frame goes to the canvas, and only the rows it drew.
+  if (app_.framesRendered() != drawnBefore) {
+    int top = image_.height(), bottom = 0;
+    for (const RowSpan& r : renderer_->context().lastRows()) {
+      top = std::min(top, r.top);
+      bottom = std::max(bottom, r.bottom);
+    }
+    if (top < bottom) oneline_present(image_.data(), image_.width(), image_.height(), top, bottom);
+  }
   ForwardAnalytics();
   oneline_frame_time(emscripten_get_now() - started);
   return going;

@@ -2,7 +2,7 @@
 // window.oneline, what tests and tools read (state, analytics lines, timings).
 (function () {
   const page = {
-    ready: false, error: null, frames: 0, firstFrameMs: null,
+    ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null,
     analytics: [], log: [], frameTimes: [], opened: [],
   };
   window.oneline = page;
@@ -10,13 +10,18 @@
   const status = () => document.getElementById("status");
 
   Module.onelinePage = {
-    present(pixels, w, h) {
+    // Rows top .. bottom - 1 of the frame changed; the rest of the canvas keeps its picture.
+    present(pixels, w, h, top, bottom) {
       const canvas = Module.canvas;
       if (!context2d) context2d = canvas.getContext("2d");
-      if (!image || image.width !== w || image.height !== h) image = context2d.createImageData(w, h);
-      image.data.set(pixels);
-      context2d.putImageData(image, 0, 0);
-      page.frames++;
+      if (!image || image.width !== w || image.height !== h) {
+        image = context2d.createImageData(w, h);
+        top = 0;
+        bottom = h;
+      }
+      image.data.set(pixels.subarray(top * w * 4, bottom * w * 4), top * w * 4);
+      context2d.putImageData(image, 0, 0, 0, top, w, bottom - top);
+      page.presented++;
       if (page.firstFrameMs === null) {
         page.firstFrameMs = performance.now();
         page.ready = true;
@@ -30,6 +35,7 @@
       return 1;  // with noopener the browser returns null even when it opened the tab
     },
     frameTime(ms) {
+      page.frames++;
       page.frameTimes.push(ms);
       if (page.frameTimes.length > 600) page.frameTimes.shift();
     },
