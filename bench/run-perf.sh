@@ -27,7 +27,7 @@ echo "software frame (DrawBench, medians of 9):"
   sed -n '/^| figure/,$p'
 
 echo
-echo "headless trace of an 800-edge figure (TraceBench; /1 adds the three camera searches a frame the runner used to make):"
+echo "headless trace of the largest figure a level may hold, 499 edges (TraceBench; /1 adds the three camera searches a frame the runner used to make):"
 "$build/bench/TraceBench" 2>/dev/null | grep -o 'BM_TraceFigure/[0-9].*' | sed 's/ \+/ /g'
 
 data=$(mktemp -d /tmp/oneline-perf-XXXXXX)
