@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ class Player : public engine::Component {
  public:
   void Update() override {
     long long frame = app()->frameCount();
+    if (auto it = actions.find(frame); it != actions.end()) it->second();
     for (Uint8 e : windowEvents[frame]) {
       SDL_Event event{};
       event.type = SDL_WINDOWEVENT;
@@ -53,6 +55,7 @@ class Player : public engine::Component {
   }
 
   std::map<long long, std::vector<Uint8>> windowEvents;
+  std::map<long long, std::function<void()>> actions;
   long long closeInFrame = -1, quitInFrame = -1, resizeInFrame = -1;
   SDL_Window* window = nullptr;
   bool restoreWhenPaused = false;
@@ -132,6 +135,40 @@ TEST_F(DesktopWindowTest, SoftwareDrawingFollowsTheWindowSurfaceAcrossAResize) {
   Uint8 r, g, b;
   SDL_GetRGB(corner, after->format, &r, &g, &b);
   EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{255, 0, 0})) << "the last frame filled the new surface";
+}
+
+// The window's picture is kept between frames and only changed rows are drawn; after a window event
+// (uncovered, shown) the whole frame is drawn again, whatever the window's pixels then hold.
+TEST_F(DesktopWindowTest, AWindowEventDrawsTheWholeFrameAgain) {
+  if (!window->directTarget()) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
+  auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
+  oneline::DesktopWindow::Hooks hooks;
+  hooks.viewport = [&](int x, int y, int w, int h) {
+    desktop->SetViewport(x, y, w, h);
+    desktop->SetDirectTarget(window->directTarget());
+  };
+  hooks.pictureLost = [&] { desktop->DrawWholeFrame(); };
+  auto corner = [&] {
+    SDL_Surface* s = window->directTarget();
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + (s->h - 1) * s->pitch + (s->w - 1) * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return std::vector<int>{r, g, b};
+  };
+  std::vector<int> keptAfterScribble;
+  player->actions[3] = [&] {
+    SDL_Surface* s = window->directTarget();
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 255));  // the pixels are gone
+  };
+  player->actions[5] = [&] { keptAfterScribble = corner(); };
+  player->windowEvents[6] = {SDL_WINDOWEVENT_EXPOSED};
+  player->quitInFrame = 9;
+  window->Run(host, hooks);
+  EXPECT_EQ(keptAfterScribble, (std::vector<int>{0, 0, 255})) << "an unchanged frame drew into the kept picture";
+  EXPECT_EQ(corner(), (std::vector<int>{255, 0, 0})) << "the frame after the window event was not drawn whole";
 }
 
 struct PauseCase {
