@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace oneline {
 
 std::optional<PixelTarget> PixelTarget::Of(SDL_Surface* surface) {
@@ -63,6 +67,28 @@ inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t a) {
   lo = ((lo + 0x00800080u + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   hi = ((hi + 0x00800080u + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   return lo | (hi << 8);
+}
+
+// One colour at one alpha blended over a run of pixels: Blend, four pixels at a time where SSE2 is
+// there (the same sums in 16-bit lanes, so the same bytes).
+void BlendRun(uint32_t* p, int n, uint32_t src, uint32_t a) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+  const __m128i sa = _mm_mullo_epi16(s, _mm_set1_epi16(short(a)));
+  const __m128i ia = _mm_set1_epi16(short(255 - a)), half = _mm_set1_epi16(128);
+  auto two = [&](__m128i d) {
+    __m128i v = _mm_add_epi16(sa, _mm_mullo_epi16(d, ia));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, half), _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= n; x += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+    __m128i lo = two(_mm_unpacklo_epi8(d, zero)), hi = two(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) p[x] = Blend(p[x], src, a);
 }
 
 // A channel as a plane over the polygon: value(x, y) = c + dx * x + dy * y.
@@ -265,7 +291,7 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       if (ua == 255) {
         std::fill_n(row + xs, count, solid);
       } else if (ua > 0) {
-        for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], solid, ua);
+        BlendRun(row + xs, count, solid, ua);
       }
       continue;
     }
@@ -289,7 +315,7 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       if (mid[3] == 255)
         std::fill_n(row + xs, count, src);
       else if (mid[3] > 0)
-        for (int x = xs; x < xe; ++x) row[x] = Blend(row[x], src, mid[3]);
+        BlendRun(row + xs, count, src, mid[3]);
       continue;
     }
     if (inRange) {

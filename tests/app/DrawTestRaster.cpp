@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "DrawTestSupport.hpp"
 #include "app/draw/SpanRasterizer.hpp"
@@ -102,6 +104,38 @@ TEST(SpanRasterizer, BlendsSourceOverLikeSdl) {
     SDL_DestroyRenderer(r);
     EXPECT_LE(drawtest::Diff(ours.At(2, 2), sdl.At(2, 2)), 1)
         << "src alpha " << int(c.src.a) << ": ours " << int(ours.At(2, 2).r) << " sdl " << int(sdl.At(2, 2).r);
+  }
+}
+
+// A translucent run blends each pixel as a run of one pixel would (runs are blended several pixels
+// at a time where the processor allows), within a byte of the exact source-over mix.
+TEST(SpanRasterizer, TranslucentRunsBlendEachPixelAsAlone) {
+  constexpr int kW = 259;  // not a multiple of the pixels blended together
+  const SDL_Color sources[] = {{255, 255, 255, 1}, {10, 200, 90, 77}, {250, 3, 128, 128}, {0, 0, 0, 254}};
+  for (SDL_Color src : sources) {
+    Surface run(kW, 1), alone(kW, 1);
+    for (Surface* s : {&run, &alone})
+      for (int x = 0; x < kW; ++x) {
+        Uint32 v = SDL_MapRGBA(s->s->format, Uint8(x), Uint8(255 - x % 256), Uint8((x * 7) & 255), 255);
+        std::memcpy(static_cast<Uint8*>(s->s->pixels) + x * 4, &v, 4);
+      }
+    int ids[] = {0, 1, 2, 3};
+    SDL_Vertex whole[] = {V(0, 0, src), V(kW, 0, src), V(kW, 1, src), V(0, 1, src)};
+    SpanRasterizer().FillPolygon(run.target, whole, ids, 4);
+    for (int x = 0; x < kW; ++x) {
+      float l = float(x), r = float(x + 1);
+      SDL_Vertex one[] = {V(l, 0, src), V(r, 0, src), V(r, 1, src), V(l, 1, src)};
+      SpanRasterizer().FillPolygon(alone.target, one, ids, 4);
+    }
+    auto mix = [&](int s, int d) { return (s * src.a + d * (255 - src.a)) / 255.0; };
+    for (int x = 0; x < kW; ++x) {
+      SDL_Color got = run.At(x, 0), one = alone.At(x, 0);
+      ASSERT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}), (std::vector<int>{one.r, one.g, one.b, one.a}))
+          << "pixel " << x << " under alpha " << int(src.a);
+      EXPECT_NEAR(got.r, mix(src.r, x % 256), 1.0);
+      EXPECT_NEAR(got.g, mix(src.g, 255 - x % 256), 1.0);
+      EXPECT_NEAR(got.b, mix(src.b, (x * 7) & 255), 1.0);
+    }
   }
 }
 
