@@ -194,7 +194,14 @@ void BM_PlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayFrame)->Arg(kAsItRuns)->Arg(kTracing)->Arg(kWhole)->Arg(kAnew)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)
+    ->Arg(kAsItRuns)
+    ->Arg(kTracing)
+    ->Arg(kWhole)
+    ->Arg(kAnew)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 // The two halves alone, to tell where a frame's time goes.
 BENCHMARK(BM_SceneFrame)
     ->Name("BM_BoardOnly")

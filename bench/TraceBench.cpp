@@ -1,8 +1,7 @@
 // The headless runner tracing the largest figure a level may hold (a serpentine of 499 edges through
-// 500 corners) along its hint route: the time per simulated frame. Arg 1 adds, every frame, three searches of all objects
-// for the camera, as the runner's stroke did before the engine kept its cameras (the touch's
-// position and the two ends of its delta each looked the camera up), so the two rows of one run
-// show what those searches cost.
+// 500 corners) along its hint route: the time per simulated frame. Arg 1 adds, every frame, three searches of all
+// objects for the camera, as the runner's stroke did before the engine kept its cameras (the touch's position and the
+// two ends of its delta each looked the camera up), so the two rows of one run show what those searches cost.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

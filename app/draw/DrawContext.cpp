@@ -68,6 +68,38 @@ DrawContext::~DrawContext() = default;
 
 void DrawContext::SetClip(std::optional<SDL_Rect> clip) { clip_ = clip; }
 
+void DrawContext::Clear(engine::Color color) {
+  SDL_Color c = ToSdl(color);
+  if (direct_ && !clip_ && c.a == 255) {
+    // An opaque rectangle over everything fills the same pixels, split over the helpers with the
+    // rest of the list.
+    float w = float(surface_->w), h = float(surface_->h);
+    AddPolygon({AddVertex({0, 0}, c), AddVertex({w, 0}, c), AddVertex({w, h}, c), AddVertex({0, h}, c)});
+    return;
+  }
+  Op op;
+  op.kind = Op::Kind::Clear;
+  op.clip = clip_;
+  op.color = c;
+  ops_.push_back(op);
+}
+
+void DrawContext::AddPicture(Op::Kind kind, SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst,
+                             std::optional<SDL_Color> tint, double angle, SDL_FPoint centre, uint64_t content) {
+  Op op;
+  op.kind = kind;
+  op.clip = clip_;
+  op.texture = texture;
+  op.mask = mask;
+  op.dst = dst;
+  op.color = tint.value_or(SDL_Color{255, 255, 255, 255});
+  op.tinted = tint.has_value();
+  op.angle = angle;
+  op.centre = centre;
+  op.content = content;
+  ops_.push_back(op);
+}
+
 int DrawContext::AddVertex(engine::Vector2 p, SDL_Color color) {
   vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {0, 0}});
   return int(vertices_.size()) - 1;

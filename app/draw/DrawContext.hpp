@@ -116,6 +116,8 @@ class DrawContext {
     bool tinted = false;
     uint64_t content = 0;
   };
+  void AddPicture(Op::Kind kind, SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst,
+                  std::optional<SDL_Color> tint, double angle, SDL_FPoint centre, uint64_t content);
   bool RendererOnly(const Op& op) const { return op.kind == Op::Kind::Texture || op.kind == Op::Kind::Clear; }
   void Run(const std::vector<RowSpan>& rows);
   void Reset();
@@ -149,8 +151,8 @@ class DrawContext {
   struct Item {
     uint32_t op, shape;  // a shape of a Shapes step, or a Mask step
   };
-  std::vector<Item> binItems_;                // the items reaching each bin of rows, bin after bin
-  std::vector<size_t> binStart_, binFill_;    // where each bin's items start
+  std::vector<Item> binItems_;              // the items reaching each bin of rows, bin after bin
+  std::vector<size_t> binStart_, binFill_;  // where each bin's items start
   FrameChanges changes_;
   std::vector<RowSpan> lastRows_;
   std::unique_ptr<BandWorkers> workers_;

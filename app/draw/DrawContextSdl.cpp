@@ -51,51 +51,17 @@ int DrawContext::height() const {
   return h;
 }
 
-void DrawContext::Clear(engine::Color color) {
-  SDL_Color c = ToSdl(color);
-  if (direct_ && !clip_ && c.a == 255) {
-    // An opaque rectangle over everything fills the same pixels, split over the helpers with the
-    // rest of the list.
-    float w = float(surface_->w), h = float(surface_->h);
-    AddPolygon({AddVertex({0, 0}, c), AddVertex({w, 0}, c), AddVertex({w, h}, c), AddVertex({0, h}, c)});
-    return;
-  }
-  Op op;
-  op.kind = Op::Kind::Clear;
-  op.clip = clip_;
-  op.color = c;
-  ops_.push_back(op);
-}
-
 void DrawContext::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint centre,
                               uint64_t content) {
-  Op op;
-  op.kind = Op::Kind::Texture;
-  op.clip = clip_;
-  op.texture = texture;
-  op.dst = dst;
-  op.angle = angle;
-  op.centre = centre;
-  op.content = content;
-  ops_.push_back(op);
+  AddPicture(Op::Kind::Texture, texture, nullptr, dst, std::nullopt, angle, centre, content);
 }
 
 void DrawContext::DrawTinted(SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst, SDL_Color color,
                              double angle, SDL_FPoint centre, uint64_t content) {
   bool straight = direct_ && angle == 0 && mask && mask->format->BytesPerPixel == 4 && mask->format->Amask != 0 &&
                   int(dst.w) == mask->w && int(dst.h) == mask->h;
-  Op op;
-  op.kind = straight ? Op::Kind::Mask : Op::Kind::Texture;
-  op.clip = clip_;
-  op.texture = texture;
-  op.mask = straight ? mask : nullptr;
-  op.dst = dst;
-  op.color = color;
-  op.angle = angle;
-  op.centre = centre;
-  op.tinted = true;
-  op.content = content;
-  ops_.push_back(op);
+  AddPicture(straight ? Op::Kind::Mask : Op::Kind::Texture, texture, straight ? mask : nullptr, dst, color, angle,
+             centre, content);
 }
 
 void DrawContext::RunThroughRenderer() {
@@ -109,8 +75,8 @@ void DrawContext::RunThroughRenderer() {
     for (size_t i = op.first; i < op.last; ++i) {
       const Shape& s = shapes_[i];
       for (int k = 1; k + 1 < s.count; ++k)
-        indices_.insert(indices_.end(), {corners_[size_t(s.first)], corners_[size_t(s.first + k)],
-                                         corners_[size_t(s.first + k + 1)]});
+        indices_.insert(indices_.end(),
+                        {corners_[size_t(s.first)], corners_[size_t(s.first + k)], corners_[size_t(s.first + k + 1)]});
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));

@@ -213,9 +213,7 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   for (const auto& k : line.colorGradient.colorKeys()) AddColor(key.Add(k.time, 0.0f), k.color);
   for (const auto& k : line.colorGradient.alphaKeys()) key.Add(k.alpha, k.time);
   AddClip(key, ctx_->clip());
-  Kept(key.Done(), [&] {
-    LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material});
-  });
+  Kept(key.Done(), [&] { LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material}); });
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {

@@ -3,8 +3,8 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 #include "app/draw/DrawContext.hpp"
 #include "app/draw/TextCache.hpp"

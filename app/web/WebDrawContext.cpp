@@ -30,20 +30,6 @@ void DrawContext::SetDirectTarget(SDL_Surface* directTarget) {
 int DrawContext::width() const { return surface_ ? surface_->w : 0; }
 int DrawContext::height() const { return surface_ ? surface_->h : 0; }
 
-void DrawContext::Clear(engine::Color color) {
-  SDL_Color c = ToSdl(color);
-  if (surface_ && !clip_ && c.a == 255) {
-    float w = float(surface_->w), h = float(surface_->h);
-    AddPolygon({AddVertex({0, 0}, c), AddVertex({w, 0}, c), AddVertex({w, h}, c), AddVertex({0, h}, c)});
-    return;
-  }
-  Op op;
-  op.kind = Op::Kind::Clear;
-  op.clip = clip_;
-  op.color = c;
-  ops_.push_back(op);
-}
-
 void DrawContext::DrawTexture(SDL_Texture*, const SDL_FRect&, double, SDL_FPoint, uint64_t) {
   // The web draws no textures: every picture is shapes or rendered text.
 }
@@ -51,23 +37,16 @@ void DrawContext::DrawTexture(SDL_Texture*, const SDL_FRect&, double, SDL_FPoint
 void DrawContext::DrawTinted(SDL_Texture*, SDL_Surface* mask, const SDL_FRect& dst, SDL_Color color, double angle,
                              SDL_FPoint centre, uint64_t content) {
   if (!mask || !mask->pixels || !mask->format || mask->format->BytesPerPixel != 4) return;
-  Op op;
-  op.kind = Op::Kind::Mask;
-  op.clip = clip_;
-  op.mask = mask;
-  op.dst = dst;
-  op.color = color;
-  op.tinted = true;
-  op.content = content;
+  SDL_FRect at = dst;
   if (angle != 0) {
     // Turned text is drawn upright about the same centre point (the game turns labels only a little,
     // while they pop).
     float a = float(angle) * engine::math::Deg2Rad, c = std::cos(a), s = std::sin(a);
     float mx = dst.w / 2 - centre.x, my = dst.h / 2 - centre.y;
-    op.dst.x += centre.x + mx * c - my * s - dst.w / 2;
-    op.dst.y += centre.y + mx * s + my * c - dst.h / 2;
+    at.x += centre.x + mx * c - my * s - dst.w / 2;
+    at.y += centre.y + mx * s + my * c - dst.h / 2;
   }
-  ops_.push_back(op);
+  AddPicture(Op::Kind::Mask, nullptr, mask, at, color, 0, {0, 0}, content);
 }
 
 void DrawContext::RunThroughRenderer() {}

@@ -86,6 +86,19 @@ class DesktopWindowTest : public ::testing::Test {
     engine::Application::CancelQuit();
   }
 
+  // A red background drawn by the desktop's drawing into the window, wired as the game's main does.
+  std::unique_ptr<oneline::platform::Desktop> RedScene(oneline::DesktopWindow::Hooks& hooks) {
+    auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
+    camera->backgroundColor = {1, 0, 0, 1};
+    auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
+    hooks.viewport = [this, d = desktop.get()](int x, int y, int w, int h) {
+      d->SetViewport(x, y, w, h);
+      d->SetDirectTarget(window->directTarget());
+    };
+    hooks.pictureLost = [d = desktop.get()] { d->DrawWholeFrame(); };
+    return desktop;
+  }
+
   std::optional<std::string> previousDriver;
   engine::App app;
   engine::Host host{app};
@@ -113,14 +126,8 @@ TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheLoopBeforeAnotherFrame) {
 TEST_F(DesktopWindowTest, SoftwareDrawingFollowsTheWindowSurfaceAcrossAResize) {
   SDL_Surface* before = window->directTarget();
   if (!before) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
-  auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
-  camera->backgroundColor = {1, 0, 0, 1};
-  auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
   oneline::DesktopWindow::Hooks hooks;
-  hooks.viewport = [&](int x, int y, int w, int h) {
-    desktop->SetViewport(x, y, w, h);
-    desktop->SetDirectTarget(window->directTarget());
-  };
+  auto desktop = RedScene(hooks);
   player->window = window->window();
   player->resizeInFrame = 2;
   player->quitInFrame = 4;
@@ -141,15 +148,8 @@ TEST_F(DesktopWindowTest, SoftwareDrawingFollowsTheWindowSurfaceAcrossAResize) {
 // (uncovered, shown) the whole frame is drawn again, whatever the window's pixels then hold.
 TEST_F(DesktopWindowTest, AWindowEventDrawsTheWholeFrameAgain) {
   if (!window->directTarget()) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
-  auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
-  camera->backgroundColor = {1, 0, 0, 1};
-  auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
   oneline::DesktopWindow::Hooks hooks;
-  hooks.viewport = [&](int x, int y, int w, int h) {
-    desktop->SetViewport(x, y, w, h);
-    desktop->SetDirectTarget(window->directTarget());
-  };
-  hooks.pictureLost = [&] { desktop->DrawWholeFrame(); };
+  auto desktop = RedScene(hooks);
   auto corner = [&] {
     SDL_Surface* s = window->directTarget();
     Uint32 v = 0;

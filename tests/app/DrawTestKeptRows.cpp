@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {kBase, {3, 300, 320}, {5, 700, 710}},
                  {{100, 120}, {700, 710}}},
         // B is drawn after A now: one of the two is taken as moved and its rows are drawn.
-        RowsCase{"OrderSwapped", {kBase, {2, 100, 200}, {3, 150, 250}}, {kBase, {3, 150, 250}, {2, 100, 200}},
-                 {{100, 200}}},
+        RowsCase{
+            "OrderSwapped", {kBase, {2, 100, 200}, {3, 150, 250}}, {kBase, {3, 150, 250}, {2, 100, 200}}, {{100, 200}}},
         RowsCase{"EqualPrimitivesAreMatchedInOrder",
                  {kBase, {7, 100, 110}, {8, 400, 410}, {7, 100, 110}},
                  {kBase, {8, 400, 410}, {7, 100, 110}},
@@ -175,16 +175,48 @@ TEST_F(KeptRows, EachChangeDrawsItsRowsAndTheRestStays) {
     bool part;  // fewer rows than the whole output
   };
   const Step steps[] = {
-      {"the dot moving", [&] { sprite->transform()->localPosition = {0.5f, 0.3f, 0}; }, true},
-      {"the dot moving again", [&] { sprite->transform()->localPosition = {-0.5f, -1, 0}; }, true},
-      {"the line recoloured", [&] { line->colorGradient = engine::Gradient(engine::Color{0, 0.6f, 0, 1}); }, true},
-      {"a line point moved", [&] { line->SetPosition(2, {1.2f, 2.5f, 0}); }, true},
+      {"the dot moving",
+       [&] {
+         sprite->transform()->localPosition = {0.5f, 0.3f, 0};
+       },
+       true},
+      {"the dot moving again",
+       [&] {
+         sprite->transform()->localPosition = {-0.5f, -1, 0};
+       },
+       true},
+      {"the line recoloured",
+       [&] {
+         line->colorGradient = engine::Gradient(engine::Color{0, 0.6f, 0, 1});
+       },
+       true},
+      {"a line point moved",
+       [&] {
+         line->SetPosition(2, {1.2f, 2.5f, 0});
+       },
+       true},
       {"the panel fading", [&] { image->color.a = 0.5f; }, true},
       {"the label's text", [&] { text->text = "Level 8"; }, true},
-      {"the label turned", [&] { text->transform()->localEulerAngles = {0, 0, 12}; }, true},
-      {"the turned label moving", [&] { text->transform()->localPosition = {10, 140, 0}; }, true},
-      {"the dot over the lower half of the label", [&] { sprite->transform()->localPosition = {0, 1.1f, 0}; }, true},
-      {"the label upright", [&] { text->transform()->localEulerAngles = {0, 0, 0}; }, true},
+      {"the label turned",
+       [&] {
+         text->transform()->localEulerAngles = {0, 0, 12};
+       },
+       true},
+      {"the turned label moving",
+       [&] {
+         text->transform()->localPosition = {10, 140, 0};
+       },
+       true},
+      {"the dot over the lower half of the label",
+       [&] {
+         sprite->transform()->localPosition = {0, 1.1f, 0};
+       },
+       true},
+      {"the label upright",
+       [&] {
+         text->transform()->localEulerAngles = {0, 0, 0};
+       },
+       true},
       {"the dot behind the line",
        [&] {
          sprite->transform()->localPosition = {0, 0, 0};
@@ -192,7 +224,11 @@ TEST_F(KeptRows, EachChangeDrawsItsRowsAndTheRestStays) {
        },
        true},
       {"the panel hidden", [&] { image->gameObject()->SetActive(false); }, true},
-      {"the camera moving", [&] { app.mainCamera()->transform()->localPosition = {0.2f, 0.4f, 0}; }, false},
+      {"the camera moving",
+       [&] {
+         app.mainCamera()->transform()->localPosition = {0.2f, 0.4f, 0};
+       },
+       false},
   };
   for (const Step& s : steps) {
     s.apply();
