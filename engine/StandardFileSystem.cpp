@@ -43,9 +43,11 @@ struct HeldLocks {
   std::set<std::string> files;
 };
 
+// Never destroyed: a store that lives until exit lets its lock go during exit, which may come after
+// a static set would have been destroyed.
 HeldLocks& Held() {
-  static HeldLocks held;
-  return held;
+  static HeldLocks* held = new HeldLocks;
+  return *held;
 }
 
 class StandardFileLock final : public FileLock {

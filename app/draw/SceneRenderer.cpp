@@ -206,7 +206,8 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   for (const engine::Vector3& p : line.positions())
     pts.push_back(view.ToPixels(line.useWorldSpace ? p.xy() : t->TransformPoint(p).xy()));
   const float startWidth = line.startWidth * view.pixelsPerUnit, endWidth = line.endWidth * view.pixelsPerUnit;
-  const std::string_view material = ShowsFeedback(line) ? "plain" : line.material.name;
+  const std::string_view material =
+      ShowsFeedback(line) ? std::string_view("plain") : std::string_view(line.material.name);
   Hasher key(8);
   key.Add(HashBytes(pts.data(), pts.size() * sizeof(Vector2))).Add(startWidth, endWidth);
   key.Add(HashBytes(material.data(), material.size()));
