@@ -26,5 +26,7 @@ std::string LoggableAddress(std::string_view url);
 
 // Whether FetchDocument can read the address at all (its scheme is http, https or file).
 bool IsFetchableAddress(std::string_view url);
+// Whether `text` starts with `prefix`, letters in any case; `prefix` is given in lower case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 }  // namespace sdk

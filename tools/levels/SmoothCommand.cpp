@@ -45,17 +45,10 @@ int SmoothFile(const std::filesystem::path& path, ToolIo io) {
 }  // namespace
 
 int RunSmooth(const CommandArgs& args, ToolIo io) {
-  auto parsed = ToolArgs::Parse(args, {}, {});
-  if (!parsed) {
-    io.err << "oneline-levels smooth: " << parsed.error() << '\n';
-    return kExitUsage;
-  }
-  if (parsed->positional.empty()) {
-    io.err << "oneline-levels smooth: name at least one level file or catalogue\n";
-    return kExitUsage;
-  }
+  auto files = ParseLevelFiles(args, "smooth", io.err);
+  if (!files) return kExitUsage;
   int problems = 0;
-  for (const auto& name : parsed->positional) {
+  for (const auto& name : *files) {
     auto file = ContentFile::Load(name);
     if (!file) {
       io.out << file.error() << '\n';

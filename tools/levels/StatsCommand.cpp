@@ -21,17 +21,10 @@ std::string StatsLine(const LevelFile& level) {
 }  // namespace
 
 int RunStats(const CommandArgs& args, ToolIo io) {
-  auto parsed = ToolArgs::Parse(args, {}, {});
-  if (!parsed) {
-    io.err << "oneline-levels stats: " << parsed.error() << '\n';
-    return kExitUsage;
-  }
-  if (parsed->positional.empty()) {
-    io.err << "oneline-levels stats: name at least one level file or catalogue\n";
-    return kExitUsage;
-  }
+  auto files = ParseLevelFiles(args, "stats", io.err);
+  if (!files) return kExitUsage;
   int failures = 0;
-  for (const auto& name : parsed->positional) {
+  for (const auto& name : *files) {
     auto file = ContentFile::Load(name);
     if (!file) {
       io.out << file.error() << '\n';

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
+#include <utility>
 
 std::optional<std::string> ToolArgs::Option(std::string_view name) const {
   auto it = options.find(name);
@@ -59,4 +61,18 @@ std::optional<float> ParseFloat(std::string_view text) {
   float value = std::strtof(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<std::vector<std::string>> ParseLevelFiles(const std::vector<std::string>& args, std::string_view command,
+                                                        std::ostream& err) {
+  auto parsed = ToolArgs::Parse(args, {}, {});
+  if (!parsed) {
+    err << "oneline-levels " << command << ": " << parsed.error() << '\n';
+    return std::nullopt;
+  }
+  if (parsed->positional.empty()) {
+    err << "oneline-levels " << command << ": name at least one level file or catalogue\n";
+    return std::nullopt;
+  }
+  return std::move(parsed->positional);
 }

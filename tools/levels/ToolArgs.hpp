@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +24,11 @@ struct ToolArgs {
                                           std::initializer_list<std::string_view> valued,
                                           std::initializer_list<std::string_view> switchNames);
 };
+
+// The level files and catalogues of a command that takes nothing else; empty after saying on `err`,
+// as "oneline-levels COMMAND: ...", what is wrong (an option, or no file at all).
+std::optional<std::vector<std::string>> ParseLevelFiles(const std::vector<std::string>& args, std::string_view command,
+                                                        std::ostream& err);
 
 // Whole-string numbers; nullopt for anything else ("12x", "", "nan").
 std::optional<long long> ParseInteger(std::string_view text);

@@ -38,17 +38,10 @@ int ReportCatalogue(const Catalogue& catalogue, ToolIo io) {
 }  // namespace
 
 int RunValidate(const CommandArgs& args, ToolIo io) {
-  auto parsed = ToolArgs::Parse(args, {}, {});
-  if (!parsed) {
-    io.err << "oneline-levels validate: " << parsed.error() << '\n';
-    return kExitUsage;
-  }
-  if (parsed->positional.empty()) {
-    io.err << "oneline-levels validate: name at least one level file or catalogue\n";
-    return kExitUsage;
-  }
+  auto files = ParseLevelFiles(args, "validate", io.err);
+  if (!files) return kExitUsage;
   int problems = 0, levels = 0;
-  for (const auto& name : parsed->positional) {
+  for (const auto& name : *files) {
     auto file = ContentFile::Load(name);
     if (!file) {
       io.out << file.error() << '\n';
