@@ -403,9 +403,18 @@ void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpa
       total += next - y;
       y = next;
     }
-  if (workers_ && total >= kRowsForHelpers && binItems_.size() >= kShapesPerBand)
+  if (workers_ && total >= kRowsForHelpers && binItems_.size() >= kShapesPerBand) {
+    // The busiest bands first, so that no thread is left with a heavy one when the rest are done
+    // (a frame's icons and buttons crowd a few bands at its top and bottom). Each band's pixels do
+    // not depend on the order.
+    auto items = [&](const RowSpan& band) {
+      const size_t bin = size_t(band.top / kBinRows);
+      return binStart_[bin + 1] - binStart_[bin];
+    };
+    std::stable_sort(bands.begin(), bands.end(),
+                     [&](const RowSpan& a, const RowSpan& b) { return items(a) > items(b); });
     workers_->Run(int(bands.size()), [&](int k) { FillBand(*target, bands[size_t(k)]); });
-  else
+  } else
     for (const RowSpan& band : bands) FillBand(*target, band);
   UnlockTarget();
 }

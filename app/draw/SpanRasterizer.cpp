@@ -106,10 +106,12 @@ float Cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
 // ceil(v - 0.5) limited to [lo, hi] before it becomes an int, so far-off vertices cannot overflow.
 inline int PixelEdge(float v, int lo, int hi) {
   float t = v - 0.5f;
-  if (!(t > float(lo))) return lo;
-  if (t >= float(hi)) return hi;
-  int i = int(t);  // truncation; t > lo >= 0 here, so one step up makes the ceiling
-  return float(i) < t ? i + 1 : i;
+  // Clamped before the conversion (a NaN becomes lo), as selects rather than branches: a row's
+  // edges do not follow a pattern the branch predictor could learn.
+  t = t > float(lo) ? t : float(lo);
+  t = t < float(hi) ? t : float(hi);
+  int i = int(t);  // truncation; t >= lo >= 0 here, so one step up makes the ceiling
+  return i + int(float(i) < t);
 }
 
 // One side of a polygon from its top to its bottom vertex, walked downward a row at a time.
@@ -198,8 +200,9 @@ void SpanRasterizer::FillPolygon(const PixelTarget& target, const SDL_Vertex* ve
   // Convex means every turn goes the same way; otherwise the fan from the first corner.
   int sign = 0;
   bool convex = true;
-  for (int i = 0; i < count && convex; ++i) {
-    float t = Cross(v[i]->position, v[(i + 1) % count]->position, v[(i + 2) % count]->position);
+  for (int i = 0, j = 1, k = 2 % count; i < count && convex; ++i) {
+    float t = Cross(v[i]->position, v[j]->position, v[k]->position);
+    j = k, k = k + 1 == count ? 0 : k + 1;
     if (std::fabs(t) < 1e-6f) continue;
     int s = t > 0 ? 1 : -1;
     if (sign == 0)
@@ -264,11 +267,13 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
   const uint32_t solid = Pack(ch, v[0]->color.r, v[0]->color.g, v[0]->color.b);
   // Colour steps per pixel along a row, in 16.16 fixed point.
   int step[4] = {0, 0, 0, 0};
+  long long steepest = 0;  // the largest step of any channel, to tell a span of one colour at once
   // A thin triangle's plane can be as steep as it likes; 256 levels a pixel already saturates, and
   // the clamp comes before the conversion so the float always fits the int.
   for (int k = 0; k < 4 && !uniform; ++k) {
     float fixed = plane[k].dx * 65536.0f;
     step[k] = std::isnan(fixed) ? 0 : int(std::clamp(fixed, -16777216.0f, 16777216.0f));
+    steepest = std::max(steepest, std::llabs(step[k]));
   }
 
   // Both chains run down from the top corner; an edge shared by two polygons is computed from the
@@ -297,15 +302,11 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
     }
     const float x0 = float(xs) + 0.5f;
     int start[4];
-    bool flat = true, inRange = true;
     for (int k = 0; k < 4; ++k) {
       float value = plane[k].At(x0, yc);
       start[k] = value > -1.0f && value < 256.0f ? int(value * 65536.0f) : value >= 256.0f ? 256 << 16 : -65536;
-      long long end = (long long)start[k] + (long long)step[k] * (count - 1);
-      if (std::llabs(end - start[k]) >= 65536) flat = false;
-      if (start[k] < 0 || start[k] > (255 << 16) || end < 0 || end > (255 << 16)) inRange = false;
     }
-    if (flat) {
+    if (steepest * (count - 1) < 65536) {
       // Less than one step of colour across the span: one colour for all of it.
       uint32_t mid[4];
       for (int k = 0; k < 4; ++k)
@@ -317,6 +318,11 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
       else if (mid[3] > 0)
         BlendRun(row + xs, count, src, mid[3]);
       continue;
+    }
+    bool inRange = true;
+    for (int k = 0; k < 4; ++k) {
+      long long end = (long long)start[k] + (long long)step[k] * (count - 1);
+      if (start[k] < 0 || start[k] > (255 << 16) || end < 0 || end > (255 << 16)) inRange = false;
     }
     if (inRange) {
       int r = start[0] + 32768, g = start[1] + 32768, bl = start[2] + 32768, al = start[3] + 32768;
