@@ -3,33 +3,23 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "engine/FileSystemServices.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
 
 // ---- SqlitePreferenceStore ----
 
-void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
-
 namespace {
 
 namespace fs = std::filesystem;
-using Database = std::unique_ptr<sqlite3, SqlitePreferenceStore::DatabaseCloser>;
-using Statement = SqlitePreferenceStore::Statement;
+using namespace sqlite;
 
 // The one table of a store, exactly as SQLite keeps its text. Anything else in the file (another
 // shape, a trigger, a view, more tables) makes it not ours.
@@ -49,52 +39,10 @@ constexpr std::array<const char*, 6> kStatements = {
     "SELECT key, value FROM prefs ORDER BY key",
 };
 
-struct OpenFailure {
-  bool damaged = false;  // the file is not a usable database of ours, as opposed to unreachable
-  std::string reason;
-};
-
 struct Connection {
   Database db;
   std::array<Statement, kStatements.size()> statements;
 };
-
-bool IsDamage(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string ErrorText(sqlite3* db, int code) {
-  std::string text = sqlite3_errstr(code);
-  if (db) {
-    std::string detail = sqlite3_errmsg(db);
-    if (!detail.empty() && detail != text) text += ": " + detail;
-  }
-  return text;
-}
-
-// Resets a statement and drops its bindings however the use ends, so bound keys never dangle.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : statement(s) {}
-  ~StatementUse() {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* statement;
-};
-
-int BindKey(sqlite3_stmt* statement, std::string_view key) {
-  // A null pointer would bind SQL NULL, so the empty key needs a real (empty) string.
-  const char* data = key.empty() ? "" : key.data();
-  return sqlite3_bind_text64(statement, 1, data, key.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 std::optional<int> ReadValue(sqlite3_stmt* statement, int column) {
   if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) return std::nullopt;
@@ -103,29 +51,8 @@ std::optional<int> ReadValue(sqlite3_stmt* statement, int column) {
   return static_cast<int>(v);
 }
 
-std::optional<OpenFailure> Exec(sqlite3* db, const char* sql) {
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return std::nullopt;
-  return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-}
-
-// Runs a pragma that answers with one text row and hands back that text.
-std::variant<std::string, OpenFailure> PragmaText(sqlite3* db, const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  Statement statement(raw);
-  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-  rc = sqlite3_step(raw);
-  if (rc == SQLITE_ROW) {
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    return std::string(text ? text : "");
-  }
-  if (rc == SQLITE_DONE) return std::string();
-  return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-}
-
 std::variant<long long, OpenFailure> PragmaNumber(sqlite3* db, const char* sql) {
-  auto text = PragmaText(db, sql);
+  auto text = QueryText(db, sql);
   if (auto* f = std::get_if<OpenFailure>(&text)) return *f;
   return std::atoll(std::get<std::string>(text).c_str());
 }
@@ -187,18 +114,8 @@ std::optional<OpenFailure> CheckWritable(sqlite3* db) {
   return std::nullopt;
 }
 
-// SQLite gives its log files the mode of the database file, so creating that one for the owner
-// only keeps all of them private.
-std::optional<OpenFailure> CreatePrivately(const fs::path& file) {
-  auto created = FileSystemServices::Current().CreatePrivateFile(file);
-  if (!created) return OpenFailure{false, created.error()};
-  return std::nullopt;
-}
-
 std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
-  std::error_code missing;
-  if (!fs::exists(fs::symlink_status(file, missing)))
-    if (auto f = CreatePrivately(file)) return *f;
+  if (auto f = CreatePrivately(file)) return *f;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection c;
@@ -211,7 +128,7 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
   if (auto f = Exec(db, "PRAGMA busy_timeout = 2000")) return *f;
   // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
   // The first read of the header is here: a file that is not SQLite fails at once.
-  auto check = PragmaText(db, "PRAGMA quick_check");
+  auto check = QueryText(db, "PRAGMA quick_check");
   if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
   if (std::get<std::string>(check) != "ok") {
     return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
@@ -226,7 +143,7 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
     if (rc != SQLITE_OK) return OpenFailure{true, "not a preference database: " + ErrorText(db, rc)};
   }
 
-  auto mode = PragmaText(db, "PRAGMA journal_mode = WAL");
+  auto mode = QueryText(db, "PRAGMA journal_mode = WAL");
   if (auto* f = std::get_if<OpenFailure>(&mode)) return *f;
   if (std::get<std::string>(mode) != "wal") {
     Debug::LogWarning("Preference store: " + file.string() + " cannot use WAL mode (journal mode is " +
@@ -237,59 +154,13 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
   return c;
 }
 
-std::string UtcTimestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.native() + suffix); }
-
-// Keeps the damaged file (and its log, under the matching name) for inspection; drops the shared-memory
-// index, which SQLite rebuilds.
-std::variant<fs::path, std::string> MoveAside(const fs::path& file) {
-  std::string base = ".damaged-" + UtcTimestamp();
-  fs::path target = WithSuffix(file, base);
-  std::error_code ec;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n) {
-    target = WithSuffix(file, base + "-" + std::to_string(n));
-  }
-  fs::rename(file, target, ec);
-  if (ec) return "cannot rename it to " + target.string() + ": " + ec.message();
-  for (const char* companion : {"-wal", "-journal"}) {
-    fs::path from = WithSuffix(file, companion);
-    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(target, companion), ec);
-  }
-  fs::remove(WithSuffix(file, "-shm"), ec);
-  return target;
-}
-
 }  // namespace
 
 Expected<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(std::filesystem::path file) {
   using Result = Expected<std::unique_ptr<SqlitePreferenceStore>>;
   std::optional<fs::path> damagedCopy;
-  auto attempt = Connect(file);
-  if (auto* failed = std::get_if<OpenFailure>(&attempt)) {
-    OpenFailure failure = *failed;  // the failed connection is already closed
-    if (!failure.damaged) {
-      return Result::Error("Preference store: cannot open " + file.string() + ": " + failure.reason);
-    }
-    auto moved = MoveAside(file);
-    if (auto* error = std::get_if<std::string>(&moved)) {
-      return Result::Error("Preference store: " + file.string() + " is damaged (" + failure.reason + ") and " + *error);
-    }
-    damagedCopy = std::get<fs::path>(moved);
-    Debug::LogError("Preference store: " + file.string() + " is damaged (" + failure.reason + "); moved it to " +
-                    damagedCopy->string() + " and starting from defaults");
-    attempt = Connect(file);
-    if (auto* again = std::get_if<OpenFailure>(&attempt)) {
-      return Result::Error("Preference store: cannot create " + file.string() + ": " + again->reason);
-    }
-  }
+  auto attempt = OpenOrRecover<Connection>(file, "Preference store", "from defaults", Connect, damagedCopy);
+  if (auto* error = std::get_if<std::string>(&attempt)) return Result::Error(*error);
   auto& c = std::get<Connection>(attempt);
   Statements s{std::move(c.statements[0]), std::move(c.statements[1]), std::move(c.statements[2]),
                std::move(c.statements[3]), std::move(c.statements[4]), std::move(c.statements[5])};
@@ -299,8 +170,7 @@ Expected<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(std
   return Result(std::move(store));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, std::unique_ptr<sqlite3, DatabaseCloser> db,
-                                             Statements statements)
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, sqlite::Database db, Statements statements)
     : path(std::move(file)), db(std::move(db)), statements(std::move(statements)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
@@ -318,7 +188,7 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue, bool* 
   sqlite3_stmt* s = statements.get.get();
   StatementUse use(s);
   if (found) *found = false;
-  int rc = BindKey(s, key);
+  int rc = BindText(s, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     if (auto value = ReadValue(s, 0)) {
@@ -336,7 +206,7 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue, bool* 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
   sqlite3_stmt* s = statements.set.get();
   StatementUse use(s);
-  int rc = BindKey(s, key);
+  int rc = BindText(s, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, value);
   if (rc != SQLITE_OK) return ReportFailure("write " + Quoted(key), rc);
   RunWrite(s, "write " + Quoted(key));
@@ -345,7 +215,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
   sqlite3_stmt* s = statements.has.get();
   StatementUse use(s);
-  int rc = BindKey(s, key);
+  int rc = BindText(s, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) ReportFailure("look up " + Quoted(key), rc);
@@ -355,7 +225,7 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) {
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
   sqlite3_stmt* s = statements.deleteKey.get();
   StatementUse use(s);
-  int rc = BindKey(s, key);
+  int rc = BindText(s, 1, key);
   if (rc != SQLITE_OK) return ReportFailure("delete " + Quoted(key), rc);
   RunWrite(s, "delete " + Quoted(key));
 }
@@ -372,8 +242,7 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() {
   std::vector<PreferenceEntry> out;
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    std::string key = ColumnText(s, 0);
     if (auto value = ReadValue(s, 1)) {
       out.push_back({std::move(key), *value});
     } else {

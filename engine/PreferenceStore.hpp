@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Expected.hpp"
+#include "engine/SqliteFile.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,25 +78,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Where a damaged file found at open was moved, if one was.
   const std::optional<std::filesystem::path>& movedAside() const { return damagedCopy; }
 
-  struct DatabaseCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
  private:
   struct Statements {
-    Statement get, set, has, deleteKey, deleteAll, list;
+    sqlite::Statement get, set, has, deleteKey, deleteAll, list;
   };
 
-  SqlitePreferenceStore(std::filesystem::path file, std::unique_ptr<sqlite3, DatabaseCloser> db, Statements statements);
+  SqlitePreferenceStore(std::filesystem::path file, sqlite::Database db, Statements statements);
   void ReportFailure(const std::string& action, int code) const;
   void RunWrite(sqlite3_stmt* statement, const std::string& action);
 
   std::filesystem::path path;
-  std::unique_ptr<sqlite3, DatabaseCloser> db;  // destroyed after the statements below
+  sqlite::Database db;  // destroyed after the statements below
   Statements statements;
   std::optional<std::filesystem::path> damagedCopy;
 };

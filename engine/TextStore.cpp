@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "engine/SqliteFile.hpp"
 
 namespace engine {
 
@@ -17,14 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DatabaseCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using namespace sqlite;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
@@ -39,62 +32,6 @@ constexpr std::array<const char*, kStatementCount> kStatements = {
     "SELECT key, value FROM texts ORDER BY key",
 };
 
-struct OpenFailure {
-  bool damaged = false;
-  std::string reason;
-};
-
-bool IsDamage(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string ErrorText(sqlite3* db, int code) {
-  std::string text = sqlite3_errstr(code);
-  if (db) {
-    std::string detail = sqlite3_errmsg(db);
-    if (!detail.empty() && detail != text) text += ": " + detail;
-  }
-  return text;
-}
-
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : statement(s) {}
-  ~StatementUse() {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* statement;
-};
-
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  const char* data = text.empty() ? "" : text.data();
-  return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
-
-std::optional<OpenFailure> Exec(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  Statement statement(raw);
-  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-    if (firstColumn && firstColumn->empty()) *firstColumn = ColumnText(raw, 0);
-  if (rc != SQLITE_DONE) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-  return std::nullopt;
-}
-
 }  // namespace
 
 struct SqliteTextStore::Connection {
@@ -107,75 +44,43 @@ namespace {
 using Connection = SqliteTextStore::Connection;
 
 // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
-std::optional<OpenFailure> Connect(const fs::path& file, Connection& c) {
+std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file) {
+  if (auto f = CreatePrivately(file)) return *f;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  c.db.reset(raw);
+  auto c = std::make_unique<Connection>();
+  c->db.reset(raw);
   if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(raw, rc)};
   sqlite3_extended_result_codes(raw, 1);
-  if (auto f = Exec(raw, "PRAGMA busy_timeout = 5000")) return f;
-  std::string check;
-  if (auto f = Exec(raw, "PRAGMA quick_check", &check)) return f;
-  if (check != "ok") return OpenFailure{true, "integrity check: " + check};
-  if (auto f = Exec(raw, kSchema)) return f;
+  if (auto f = Exec(raw, "PRAGMA busy_timeout = 5000")) return *f;
+  auto check = QueryText(raw, "PRAGMA quick_check");
+  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
+  if (std::get<std::string>(check) != "ok")
+    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
+  if (auto f = Exec(raw, kSchema)) return *f;
   for (size_t i = 0; i < kStatements.size(); ++i) {
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v3(raw, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    c.statements[i].reset(s);
+    c->statements[i].reset(s);
     if (rc != SQLITE_OK) return OpenFailure{true, "not a text store: " + ErrorText(raw, rc)};
   }
-  std::string mode;
-  if (auto f = Exec(raw, "PRAGMA journal_mode = WAL", &mode)) return f;
-  if (mode != "wal")
-    Debug::LogWarning("Text store: " + file.string() + " cannot use WAL mode (journal mode is " + mode +
-                      "); writes stay durable but slower");
-  return Exec(raw, "PRAGMA synchronous = FULL");
-}
-
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.native() + suffix); }
-
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  std::string base = std::string(".damaged-") + stamp;
-  fs::path target = WithSuffix(file, base);
-  std::error_code ec;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n)
-    target = WithSuffix(file, base + "-" + std::to_string(n));
-  fs::rename(file, target, ec);
-  if (ec) {
-    error = "cannot rename it to " + target.string() + ": " + ec.message();
-    return std::nullopt;
-  }
-  for (const char* companion : {"-wal", "-journal"}) {
-    fs::path from = WithSuffix(file, companion);
-    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(target, companion), ec);
-  }
-  fs::remove(WithSuffix(file, "-shm"), ec);
-  return target;
+  auto mode = QueryText(raw, "PRAGMA journal_mode = WAL");
+  if (auto* f = std::get_if<OpenFailure>(&mode)) return *f;
+  if (std::get<std::string>(mode) != "wal")
+    Debug::LogWarning("Text store: " + file.string() + " cannot use WAL mode (journal mode is " +
+                      std::get<std::string>(mode) + "); writes stay durable but slower");
+  if (auto f = Exec(raw, "PRAGMA synchronous = FULL")) return *f;
+  return c;
 }
 
 }  // namespace
 
 Expected<std::unique_ptr<SqliteTextStore>> SqliteTextStore::Open(std::filesystem::path file) {
   using Result = Expected<std::unique_ptr<SqliteTextStore>>;
-  auto c = std::make_unique<Connection>();
   std::optional<fs::path> damagedCopy;
-  if (auto failure = Connect(file, *c)) {
-    c = std::make_unique<Connection>();  // closes the failed connection
-    if (!failure->damaged) return Result::Error("Text store: cannot open " + file.string() + ": " + failure->reason);
-    std::string error;
-    damagedCopy = MoveAside(file, error);
-    if (!damagedCopy)
-      return Result::Error("Text store: " + file.string() + " is damaged (" + failure->reason + ") and " + error);
-    Debug::LogError("Text store: " + file.string() + " is damaged (" + failure->reason + "); moved it to " +
-                    damagedCopy->string() + " and starting empty");
-    if (auto again = Connect(file, *c))
-      return Result::Error("Text store: cannot create " + file.string() + ": " + again->reason);
-  }
+  auto attempt = OpenOrRecover<std::unique_ptr<Connection>>(file, "Text store", "empty", Connect, damagedCopy);
+  if (auto* error = std::get_if<std::string>(&attempt)) return Result::Error(*error);
+  auto c = std::move(std::get<std::unique_ptr<Connection>>(attempt));
   std::unique_ptr<SqliteTextStore> store(new SqliteTextStore(std::move(file), std::move(c)));
   store->damagedCopy = std::move(damagedCopy);
   return Result(std::move(store));
@@ -257,29 +162,6 @@ std::vector<TextEntry> SqliteTextStore::Entries() {
 }
 
 // ---- DefaultValues ----
-
-namespace {
-std::unique_ptr<TextStore>& Installed() {
-  static std::unique_ptr<TextStore> store;
-  return store;
-}
-}  // namespace
-
-std::string DefaultValues::GetString(std::string_view key, std::string_view defaultValue) {
-  return Store().GetString(key, defaultValue);
-}
-void DefaultValues::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-bool DefaultValues::HasKey(std::string_view key) { return Store().HasKey(key); }
-void DefaultValues::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void DefaultValues::DeleteAll() { Store().DeleteAll(); }
-
-void DefaultValues::Use(std::unique_ptr<TextStore> store) { Installed() = std::move(store); }
-
-TextStore& DefaultValues::Store() {
-  auto& store = Installed();
-  if (!store) store = std::make_unique<MemoryTextStore>();
-  return *store;
-}
 
 bool DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
   std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,24 @@ TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (auto& l : Debug::Record())
     logged |= l.level == LogLevel::Error && l.text.find(file.string() + " is damaged") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// The consent answers are the player's alone, as the preferences are: the file and the logs SQLite
+// makes beside it are created for the owner only, whatever the umask.
+TEST_F(SqliteTextStoreTest, ItsFileAndLogsAreTheOwnersAlone) {
+  const mode_t before = umask(022);
+  auto store = OpenOrFail(file);
+  umask(before);
+  ASSERT_TRUE(store);
+  store->SetString("IABTCF_gdprApplies", "1");
+  const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path)) {
+    if (entry.path().filename().string().rfind(file.filename().string(), 0) != 0) continue;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, ownerOnly) << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 2) << "the store and its log";
 }
 
 TEST(DefaultValuesDoor, OpensItsOwnFileInTheDataDirectory) {
