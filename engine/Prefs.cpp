@@ -9,10 +9,6 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<PreferenceStore>& Installed() {
-  static std::unique_ptr<PreferenceStore> store;
-  return store;
-}
 // Held while the installed store is the one of that directory.
 std::unique_ptr<DataDirectoryLock>& Lock() {
   static std::unique_ptr<DataDirectoryLock> lock;
@@ -20,25 +16,9 @@ std::unique_ptr<DataDirectoryLock>& Lock() {
 }
 }  // namespace
 
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() {}
-
 void Prefs::Use(std::unique_ptr<PreferenceStore> store) {
   Installed() = std::move(store);
   Lock().reset();
-}
-
-PreferenceStore& Prefs::Store() {
-  auto& store = Installed();
-  if (!store) {
-    Debug::LogWarning("Prefs: no preference store installed; values are kept in memory only");
-    store = std::make_unique<MemoryPreferenceStore>();
-  }
-  return *store;
 }
 
 Expected<bool> Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {

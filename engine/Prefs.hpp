@@ -29,6 +29,9 @@ class Prefs {
   static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "prefs.sqlite3";
+
+ private:
+  static std::unique_ptr<PreferenceStore>& Installed();
 };
 
 }  // namespace engine

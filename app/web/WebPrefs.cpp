@@ -1,5 +1,5 @@
-// The preference door (engine/Prefs.hpp) for the browser build, which leaves out the SQLite store
-// and its file handling (engine/Prefs.cpp, engine/PreferenceStore.cpp): the values live in the
+// Where the browser build keeps the preferences (the door itself is engine/PrefsDoor.cpp; the SQLite
+// store and its file handling, engine/Prefs.cpp and engine/PreferenceStore.cpp, are left out): the
 // page's localStorage, one namespace per data folder name.
 #include <system_error>
 
@@ -8,30 +8,8 @@
 #include "engine/Prefs.hpp"
 
 namespace engine {
-namespace {
-std::unique_ptr<PreferenceStore>& Installed() {
-  static std::unique_ptr<PreferenceStore> store;
-  return store;
-}
-}  // namespace
-
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() {}  // localStorage writes are synchronous
 
 void Prefs::Use(std::unique_ptr<PreferenceStore> store) { Installed() = std::move(store); }
-
-PreferenceStore& Prefs::Store() {
-  auto& store = Installed();
-  if (!store) {
-    Debug::LogWarning("Prefs: no preference store installed; values are kept in memory only");
-    store = std::make_unique<MemoryPreferenceStore>();
-  }
-  return *store;
-}
 
 Expected<bool> Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
   std::error_code ec;
