@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/HeadlessRun.hpp"
+#include "app/headless/ScratchDataDir.hpp"
 #include "app/platform/Platform.hpp"
 #include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/PosixPlatform.hpp"
@@ -78,6 +80,19 @@ int main(int argc, char** argv) {
   config.sourceDir = shipped.root;
   engine::Debug::Log("shipped data: " + shipped.root.string() + (shipped.installed ? " (installed)" : " (build tree)"));
   config.dataDir = o.dataDir;
+  // A script plays, buys and resets: without --data-dir it gets a folder of its own, not the player's.
+  std::optional<oneline::ScratchDataDir> scratch;
+  if (o.headless && o.dataDir.empty()) {
+    std::string error;
+    scratch.emplace(error);
+    if (scratch->path().empty()) {
+      std::cerr << "oneline: " << error << '\n';
+      return 2;
+    }
+    config.dataDir = scratch->path();
+    engine::Debug::Log("headless run without --data-dir: using the fresh temporary data directory " +
+                       config.dataDir.string() + " (removed when the run ends)");
+  }
   config.catalogue = o.catalogue;
   config.settings = o.settings;
   config.ads = o.ads;

@@ -11,7 +11,8 @@ std::string UsageText() {
 Trace every edge of the figure in one stroke.
 
   --data-dir DIR        where progress, settings and events are kept
-                        (default: $XDG_DATA_HOME/oneline or ~/.local/share/oneline)
+                        (default: $XDG_DATA_HOME/oneline or ~/.local/share/oneline;
+                        headless: a fresh temporary folder, removed when the run ends)
   --catalogue FILE      level catalogue to play (default: the shipped levels/catalogue.json)
   --settings FILE       settings file (default: the shipped settings.json)
   --seed N              seed the shared random generator
