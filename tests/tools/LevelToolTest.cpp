@@ -307,6 +307,30 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
   EXPECT_EQ(Tool({"smooth", file.string()}).out, file.string() + ": every curve is smooth already\n");
 }
 
+// The README says the shipped catalogue is in the order `order` gives it: ordering a copy changes
+// nothing but the places of figures of equal grade (ties keep the order they stand in).
+TEST_F(LevelToolTest, TheShippedCatalogueIsAsOrderLeavesIt) {
+  fs::path levels = dir_ / "levels";
+  fs::copy(fs::path(ONELINE_SOURCE_DIR) / "levels", levels, fs::copy_options::recursive);
+  ToolRun run = Tool({"order", (levels / "catalogue.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  auto grades = [](const fs::path& file) {
+    std::vector<std::string> out;
+    auto catalogue = LoadCatalogue(file);
+    EXPECT_TRUE(catalogue) << catalogue.error();
+    if (!catalogue) return out;
+    for (const auto& entry : catalogue->levels) {
+      auto level = LoadLevelFile(entry.levelFile);
+      EXPECT_TRUE(level) << level.error();
+      if (level)
+        out.push_back(LevelGraph::FormatNumber(LevelGraph::PlayerGrade(*level)) + (entry.isHardLevel ? " hard" : ""));
+    }
+    return out;
+  };
+  EXPECT_EQ(grades(levels / "catalogue.json"), grades(fs::path(ONELINE_SOURCE_DIR) / "levels" / "catalogue.json"))
+      << "run: oneline-levels order levels/catalogue.json";
+}
+
 TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
   Write("figures/envelope.json", kEnvelope);
   Write("figures/square.json", R"({

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Holds the README to what the programs do.
+
+Every fenced block of README.md (and of docs/*.md) follows a marker line saying how it is checked:
+
+  <!-- check help COMMAND -->   the block is COMMAND's output, exactly (a tool's own --help text)
+  <!-- check run -->            shell commands, run as written in a scratch copy of the tree
+  <!-- check pictures -->       like run; every PNG the commands write must equal the committed one
+  <!-- check file PATH -->      the block is the file PATH of the scratch copy (later blocks use it)
+  <!-- check entry -->          a catalogue entry: added to the scratch copy's levels/catalogue.json
+  <!-- check json -->           the block parses as JSON (a fragment shown for reference)
+  <!-- check ctest NAME -->     CTest's NAME runs this (a build, the browser tests, the benchmarks)
+  <!-- check by-hand REASON --> opens a window or sets up the machine: not run here
+
+The scratch copy holds the tree's levels/ and docs/ and a build/release that is the build under
+test, so the README's build/release/... commands run the programs just built and nothing they write
+reaches the source tree or the player's data (HOME and XDG_DATA_HOME point into the copy).
+
+usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|example NAME
+"""
+import filecmp
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MARKER = re.compile(r"^<!-- check (\S+)\s*(.*?)\s*-->$")
+KINDS = {"help", "run", "pictures", "file", "entry", "json", "ctest", "by-hand"}
+
+
+class Block:
+    def __init__(self, page, line, kind, arg, text):
+        self.page, self.line, self.kind, self.arg, self.text = page, line, kind, arg, text
+
+    def where(self):
+        return f"{self.page}:{self.line}"
+
+
+def read_blocks(source, page):
+    """Every fenced block of `page` with the marker before it (kind None when there is none)."""
+    lines = open(os.path.join(source, page), encoding="utf-8").read().split("\n")
+    blocks, i = [], 0
+    while i < len(lines):
+        if lines[i].startswith("```"):
+            start = i
+            j = i + 1
+            while j < len(lines) and not lines[j].startswith("```"):
+                j += 1
+            k = start - 1
+            while k >= 0 and not lines[k].strip():
+                k -= 1
+            m = MARKER.match(lines[k].strip()) if k >= 0 else None
+            text = "\n".join(lines[start + 1:j]) + "\n"
+            blocks.append(Block(page, start + 1, m.group(1) if m else None, m.group(2) if m else "", text))
+            i = j + 1
+        else:
+            i += 1
+    return blocks
+
+
+def pages(source):
+    found = ["README.md"]
+    docs = os.path.join(source, "docs")
+    found += sorted("docs/" + n for n in os.listdir(docs) if n.endswith(".md"))
+    return found
+
+
+def all_blocks(source):
+    return [b for p in pages(source) for b in read_blocks(source, p)]
+
+
+def fail(problems):
+    for p in problems:
+        print("README check: " + p, file=sys.stderr)
+    sys.exit(1 if problems else 0)
+
+
+def scratch_tree(source, build):
+    root = tempfile.mkdtemp(prefix="oneline-readme-")
+    for sub in ("levels", "docs"):
+        shutil.copytree(os.path.join(source, sub), os.path.join(root, sub))
+    for sub in ("scripts", "bench", "settings.json"):
+        os.symlink(os.path.join(source, sub), os.path.join(root, sub))
+    os.makedirs(os.path.join(root, "build"))
+    os.symlink(os.path.abspath(build), os.path.join(root, "build", "release"))
+    os.makedirs(os.path.join(root, "home"))
+    return root
+
+
+def run_env(root):
+    env = dict(os.environ)
+    env["HOME"] = os.path.join(root, "home")
+    env["XDG_DATA_HOME"] = os.path.join(root, "home", "data")
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env.setdefault("SDL_VIDEODRIVER", "dummy")
+    return env
+
+
+def pictures_in(folder):
+    out = {}
+    for base, _, names in os.walk(folder):
+        for n in names:
+            if n.endswith(".png"):
+                p = os.path.join(base, n)
+                out[os.path.relpath(p, folder)] = os.stat(p).st_mtime_ns
+    return out
+
+
+def run_block(block, root, source, problems):
+    before = pictures_in(root)
+    result = subprocess.run(["bash", "-euo", "pipefail", "-c", block.text], cwd=root, env=run_env(root),
+                            capture_output=True, text=True, timeout=600)
+    if result.returncode != 0:
+        problems.append(f"{block.where()}: exited {result.returncode}:\n{block.text}{result.stdout}{result.stderr}")
+        return
+    if block.kind != "pictures":
+        return
+    written = [p for p, t in pictures_in(root).items() if before.get(p) != t]
+    if not written:
+        problems.append(f"{block.where()}: wrote no picture")
+    for p in sorted(written):
+        committed = os.path.join(source, p)
+        if not os.path.exists(committed):
+            problems.append(f"{block.where()}: wrote {p}, which is not committed")
+        elif not filecmp.cmp(committed, os.path.join(root, p), shallow=False):
+            problems.append(f"{block.where()}: {p} differs from the committed picture; run the block to regenerate it")
+    print(f"{block.where()}: {len(written)} pictures compared")
+
+
+def apply_block(block, root, problems):
+    if block.kind == "file":
+        path = os.path.join(root, block.arg)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(block.text)
+    elif block.kind == "entry":
+        path = os.path.join(root, "levels", "catalogue.json")
+        with open(path, encoding="utf-8") as f:
+            catalogue = json.load(f)
+        catalogue["levels"].append(json.loads(block.text))
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(catalogue, f, indent=2)
+
+
+def check_help(source, build, blocks):
+    problems = []
+    for b in blocks:
+        if b.kind != "help":
+            continue
+        command = re.sub(r"^build/release/", os.path.abspath(build) + "/", b.arg)
+        result = subprocess.run(command, shell=True, cwd=source, capture_output=True, text=True, timeout=60)
+        if result.returncode != 0:
+            problems.append(f"{b.where()}: `{b.arg}` exited {result.returncode}: {result.stderr}")
+        elif result.stdout != b.text:
+            problems.append(f"{b.where()}: the block is not `{b.arg}`'s output; it prints:\n{result.stdout}")
+    return problems
+
+
+def check_run(source, build, blocks):
+    """The run, file and entry blocks of each page in order, in one scratch copy per page."""
+    problems = []
+    for page in sorted({b.page for b in blocks}):
+        root = scratch_tree(source, build)
+        try:
+            for b in blocks:
+                if b.page != page:
+                    continue
+                if b.kind in ("run", "pictures"):
+                    run_block(b, root, source, problems)
+                elif b.kind in ("file", "entry"):
+                    apply_block(b, root, problems)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+    return problems
+
+
+def check_markers(source, blocks):
+    problems = []
+    for b in blocks:
+        if b.kind is None:
+            problems.append(f"{b.where()}: a block without a <!-- check ... --> line before it")
+        elif b.kind not in KINDS:
+            problems.append(f"{b.where()}: unknown check \"{b.kind}\"")
+        elif b.kind in ("json", "entry") or (b.kind == "file" and b.arg.endswith(".json")):
+            try:
+                json.loads(b.text)
+            except ValueError as e:
+                problems.append(f"{b.where()}: not JSON: {e}")
+        if b.kind in ("ctest", "by-hand", "file") and not b.arg:
+            problems.append(f"{b.where()}: \"{b.kind}\" needs what it names")
+    # Every docs example and every picture the pages show comes from a checked block.
+    shown = set()
+    for page in pages(source):
+        shown |= set(re.findall(r'src="(docs/[^"]+\.png)"', open(os.path.join(source, page)).read()))
+    commands = "".join(b.text for b in blocks if b.kind in ("run", "pictures", "ctest"))
+    for name in sorted(os.listdir(os.path.join(source, "docs", "examples"))):
+        if name.endswith(".json") and f"docs/examples/{name}" not in commands:
+            problems.append(f"docs/examples/{name}: no checked block runs it")
+    for picture in sorted(shown):
+        if not os.path.exists(os.path.join(source, picture)):
+            problems.append(f"{picture}: shown but not committed")
+    return problems
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    source, build, what = argv[1], argv[2], argv[3]
+    blocks = all_blocks(source)
+    if what == "help":
+        fail(check_help(source, build, blocks))
+    elif what == "run":
+        fail(check_run(source, build, [b for b in blocks if "docs/examples/" not in b.text]))
+    elif what == "example":
+        name = f"docs/examples/{argv[4]}.json"
+        chosen = [b for b in blocks if b.kind in ("run", "pictures") and name in b.text]
+        if not chosen:
+            fail([f"{name}: no checked block of the README runs it"])
+        fail(check_run(source, build, chosen))
+    elif what == "markers":
+        fail(check_markers(source, blocks))
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
