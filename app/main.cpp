@@ -2,6 +2,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/cli/LevelPosition.hpp"
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/HeadlessRun.hpp"
@@ -16,6 +17,7 @@
 #include "engine/FileIo.hpp"
 #include "engine/Host.hpp"
 #include "engine/Log.hpp"
+#include "engine/Prefs.hpp"
 #include "scenes/Game.hpp"
 
 using namespace game;
@@ -113,6 +115,17 @@ int main(int argc, char** argv) {
   if (!game) {
     std::cerr << "oneline: " << game.error() << '\n';
     return 2;
+  }
+  if (!o.level.empty()) {
+    auto position = oneline::FindLevelPosition((*game)->levels(), o.level);
+    if (!position) {
+      std::cerr << "oneline: --level: " << position.error() << '\n';
+      return 2;
+    }
+    // As if the player had played up to it: the stored position and the level number shown.
+    engine::Prefs::SetInt("OneLineLevel", *position);
+    engine::Prefs::SetInt("OneLineLevelNumber", *position + 1);
+    engine::Debug::Log("--level: starting at catalogue position " + std::to_string(*position + 1));
   }
   std::unique_ptr<engine::AppendFile> logFile;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {
