@@ -32,8 +32,8 @@ KINDS = {"help", "run", "pictures", "file", "entry", "json", "ctest", "by-hand"}
 
 
 class Block:
-    def __init__(self, page, line, kind, arg, text):
-        self.page, self.line, self.kind, self.arg, self.text = page, line, kind, arg, text
+    def __init__(self, page, section, line, kind, arg, text):
+        self.page, self.section, self.line, self.kind, self.arg, self.text = page, section, line, kind, arg, text
 
     def where(self):
         return f"{self.page}:{self.line}"
@@ -42,8 +42,10 @@ class Block:
 def read_blocks(source, page):
     """Every fenced block of `page` with the marker before it (kind None when there is none)."""
     lines = open(os.path.join(source, page), encoding="utf-8").read().split("\n")
-    blocks, i = [], 0
+    blocks, i, section = [], 0, ""
     while i < len(lines):
+        if lines[i].startswith("#"):
+            section = lines[i]
         if lines[i].startswith("```"):
             start = i
             j = i + 1
@@ -54,7 +56,7 @@ def read_blocks(source, page):
                 k -= 1
             m = MARKER.match(lines[k].strip()) if k >= 0 else None
             text = "\n".join(lines[start + 1:j]) + "\n"
-            blocks.append(Block(page, start + 1, m.group(1) if m else None, m.group(2) if m else "", text))
+            blocks.append(Block(page, section, start + 1, m.group(1) if m else None, m.group(2) if m else "", text))
             i = j + 1
         else:
             i += 1
@@ -99,13 +101,14 @@ def run_env(root):
     return env
 
 
-def pictures_in(folder):
-    out = {}
+def pictures_in(root):
+    """The pictures under docs/, the only ones the README's commands are held to."""
+    out, folder = {}, os.path.join(root, "docs")
     for base, _, names in os.walk(folder):
         for n in names:
             if n.endswith(".png"):
                 p = os.path.join(base, n)
-                out[os.path.relpath(p, folder)] = os.stat(p).st_mtime_ns
+                out[os.path.relpath(p, root)] = os.stat(p).st_mtime_ns
     return out
 
 
@@ -159,15 +162,21 @@ def check_help(source, build, blocks):
     return problems
 
 
-def check_run(source, build, blocks):
-    """The run, file and entry blocks of each page in order, in one scratch copy per page."""
+def sections(blocks):
+    """The blocks by page and section, in order: a section's blocks build on each other."""
+    out = {}
+    for b in blocks:
+        out.setdefault((b.page, b.section), []).append(b)
+    return out
+
+
+def check_run(source, build, units):
+    """The run, file and entry blocks of each section in order, in one scratch copy per section."""
     problems = []
-    for page in sorted({b.page for b in blocks}):
+    for unit in units:
         root = scratch_tree(source, build)
         try:
-            for b in blocks:
-                if b.page != page:
-                    continue
+            for b in unit:
                 if b.kind in ("run", "pictures"):
                     run_block(b, root, source, problems)
                 elif b.kind in ("file", "entry"):
@@ -175,6 +184,13 @@ def check_run(source, build, blocks):
         finally:
             shutil.rmtree(root, ignore_errors=True)
     return problems
+
+
+def cmake_texts(source):
+    for base, dirs, names in os.walk(source):
+        dirs[:] = [d for d in dirs if d not in ("build", ".git", "node_modules")]
+        if "CMakeLists.txt" in names:
+            yield open(os.path.join(base, "CMakeLists.txt"), encoding="utf-8").read()
 
 
 def check_markers(source, blocks):
@@ -191,6 +207,8 @@ def check_markers(source, blocks):
                 problems.append(f"{b.where()}: not JSON: {e}")
         if b.kind in ("ctest", "by-hand", "file") and not b.arg:
             problems.append(f"{b.where()}: \"{b.kind}\" needs what it names")
+        if b.kind == "ctest" and not any(f"NAME {b.arg}" in text for text in cmake_texts(source)):
+            problems.append(f"{b.where()}: no CTest entry is named {b.arg}")
     # Every docs example and every picture the pages show comes from a checked block.
     shown = set()
     for page in pages(source):
@@ -205,6 +223,11 @@ def check_markers(source, blocks):
     return problems
 
 
+def runs_example(block, name):
+    """The block runs docs/examples/NAME.json (any example when NAME is empty)."""
+    return block.kind in ("run", "pictures") and f"docs/examples/{name}" in block.text
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
@@ -214,13 +237,13 @@ def main(argv):
     if what == "help":
         fail(check_help(source, build, blocks))
     elif what == "run":
-        fail(check_run(source, build, [b for b in blocks if "docs/examples/" not in b.text]))
+        units = [u for u in sections(blocks).values() if not any(runs_example(b, "") for b in u)]
+        fail(check_run(source, build, units))
     elif what == "example":
-        name = f"docs/examples/{argv[4]}.json"
-        chosen = [b for b in blocks if b.kind in ("run", "pictures") and name in b.text]
-        if not chosen:
-            fail([f"{name}: no checked block of the README runs it"])
-        fail(check_run(source, build, chosen))
+        units = [u for u in sections(blocks).values() if any(runs_example(b, argv[4]) for b in u)]
+        if not units:
+            fail([f"docs/examples/{argv[4]}.json: no checked block of the README runs it"])
+        fail(check_run(source, build, units))
     elif what == "markers":
         fail(check_markers(source, blocks))
     else:
