@@ -27,6 +27,8 @@ import subprocess
 import sys
 import tempfile
 
+import png_diff
+
 MARKER = re.compile(r"^<!-- check (\S+)\s*(.*?)\s*-->$")
 KINDS = {"help", "run", "pictures", "file", "entry", "json", "ctest", "by-hand"}
 
@@ -129,8 +131,29 @@ def run_block(block, root, source, problems):
         if not os.path.exists(committed):
             problems.append(f"{block.where()}: wrote {p}, which is not committed")
         elif not filecmp.cmp(committed, os.path.join(root, p), shallow=False):
-            problems.append(f"{block.where()}: {p} differs from the committed picture; run the block to regenerate it")
+            problem = picture_difference(committed, os.path.join(root, p))
+            if problem:
+                problems.append(f"{block.where()}: {p} {problem}; run the block to regenerate it")
     print(f"{block.where()}: {len(written)} pictures compared")
+
+
+# The committed pictures are written by GCC's Release build, and that build writes them again byte
+# for byte. Another compiler rounds the floating point of a few anti-aliased edge pixels otherwise
+# (clang with the sanitizers: at most 0.35% of pixels by a little, 0.003% by more than 32), so a
+# picture that is not the same bytes may have at most 1% of its pixels off by more than 2 in a
+# channel and 0.01% off by more than 32. One changed digit of the level label is 0.046% by more
+# than 32, a moved control far more.
+TOLERANCES = ((2, 0.01), (32, 0.0001))
+
+
+def picture_difference(committed, written):
+    shares = png_diff.differing_shares(committed, written, [t for t, _ in TOLERANCES])
+    if shares is None:
+        return "differs in size from the committed picture"
+    for (tolerance, allowed), share in zip(TOLERANCES, shares):
+        if share > allowed:
+            return f"differs from the committed picture in {100 * share:.3f}% of its pixels by more than {tolerance}"
+    return None
 
 
 def apply_block(block, root, problems):
