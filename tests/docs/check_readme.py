@@ -16,7 +16,8 @@ The scratch copy holds the tree's levels/ and docs/ and a build/release that is 
 test, so the README's build/release/... commands run the programs just built and nothing they write
 reaches the source tree or the player's data (HOME and XDG_DATA_HOME point into the copy).
 
-usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|example NAME
+usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|example NAME|update-help
+(update-help pastes every tool's current --help output into its block)
 """
 import filecmp
 import json
@@ -171,13 +172,32 @@ def apply_block(block, root, problems):
             json.dump(catalogue, f, indent=2)
 
 
+def help_output(source, build, block):
+    command = re.sub(r"^build/release/", os.path.abspath(build) + "/", block.arg)
+    return subprocess.run(command, shell=True, cwd=source, capture_output=True, text=True, timeout=60)
+
+
+def update_help(source, build, blocks):
+    for page in sorted({b.page for b in blocks if b.kind == "help"}):
+        path = os.path.join(source, page)
+        lines = open(path, encoding="utf-8").read().split("\n")
+        # From the end, so earlier line numbers stay right.
+        for b in sorted((b for b in blocks if b.page == page and b.kind == "help"), key=lambda b: -b.line):
+            result = help_output(source, build, b)
+            if result.returncode != 0:
+                return [f"{b.where()}: `{b.arg}` exited {result.returncode}: {result.stderr}"]
+            count = len(b.text.split("\n")) - 1  # the block's lines, after the fence at b.line
+            lines[b.line:b.line + count] = result.stdout.rstrip("\n").split("\n")
+        open(path, "w", encoding="utf-8").write("\n".join(lines))
+    return []
+
+
 def check_help(source, build, blocks):
     problems = []
     for b in blocks:
         if b.kind != "help":
             continue
-        command = re.sub(r"^build/release/", os.path.abspath(build) + "/", b.arg)
-        result = subprocess.run(command, shell=True, cwd=source, capture_output=True, text=True, timeout=60)
+        result = help_output(source, build, b)
         if result.returncode != 0:
             problems.append(f"{b.where()}: `{b.arg}` exited {result.returncode}: {result.stderr}")
         elif result.stdout != b.text:
@@ -267,6 +287,8 @@ def main(argv):
         if not units:
             fail([f"docs/examples/{argv[4]}.json: no checked block of the README runs it"])
         fail(check_run(source, build, units))
+    elif what == "update-help":
+        fail(update_help(source, build, blocks))
     elif what == "markers":
         fail(check_markers(source, blocks))
     else:
