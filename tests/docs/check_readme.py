@@ -12,11 +12,14 @@ Every fenced block of README.md (and of docs/*.md) follows a marker line saying 
   <!-- check ctest NAME -->     CTest's NAME runs this (a build, the browser tests, the benchmarks)
   <!-- check by-hand REASON --> opens a window or sets up the machine: not run here
 
+and one table of docs/state.md follows <!-- check state-members -->: its first column names every
+top-level member of the state the headless runner writes, no more and no fewer.
+
 The scratch copy holds the tree's levels/ and docs/ and a build/release that is the build under
 test, so the README's build/release/... commands run the programs just built and nothing they write
 reaches the source tree or the player's data (HOME and XDG_DATA_HOME point into the copy).
 
-usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|example NAME|update-help
+usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|state|example NAME|update-help
 (update-help pastes every tool's current --help output into its block)
 """
 import filecmp
@@ -266,6 +269,31 @@ def check_markers(source, blocks):
     return problems
 
 
+def check_state_members(source, build):
+    lines = open(os.path.join(source, "docs", "state.md"), encoding="utf-8").read().split("\n")
+    if "<!-- check state-members -->" not in lines:
+        return ["docs/state.md: no <!-- check state-members --> table"]
+    documented = set()
+    for line in lines[lines.index("<!-- check state-members -->") + 3:]:
+        if not line.startswith("|"):
+            break
+        documented |= set(re.findall(r"`([A-Za-z]+)`", line.split("|")[1]))
+    with tempfile.TemporaryDirectory(prefix="oneline-state-") as root:
+        script = os.path.join(root, "script.json")
+        with open(script, "w") as f:
+            f.write('[{"wait": 0.5}]')
+        state = os.path.join(root, "state.json")
+        result = subprocess.run([os.path.join(build, "oneline"), "--headless", "--scene", "1", "--quiet", "--script",
+                                 script, "--state", state, "--data-dir", os.path.join(root, "data")],
+                                env=run_env(root), capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            return [f"the headless run exited {result.returncode}: {result.stderr}"]
+        written = set(json.load(open(state)))
+    problems = [f"docs/state.md: the state has `{m}`, which the table does not name" for m in sorted(written - documented)]
+    problems += [f"docs/state.md: the table names `{m}`, which the state does not have" for m in sorted(documented - written)]
+    return problems
+
+
 def runs_example(block, name):
     """The block runs docs/examples/NAME.json (any example when NAME is empty)."""
     return block.kind in ("run", "pictures") and f"docs/examples/{name}" in block.text
@@ -287,6 +315,8 @@ def main(argv):
         if not units:
             fail([f"docs/examples/{argv[4]}.json: no checked block of the README runs it"])
         fail(check_run(source, build, units))
+    elif what == "state":
+        fail(check_state_members(source, build))
     elif what == "update-help":
         fail(update_help(source, build, blocks))
     elif what == "markers":
