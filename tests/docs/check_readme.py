@@ -19,8 +19,9 @@ The scratch copy holds the tree's levels/ and docs/ and a build/release that is 
 test, so the README's build/release/... commands run the programs just built and nothing they write
 reaches the source tree or the player's data (HOME and XDG_DATA_HOME point into the copy).
 
-usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|state|example NAME|update-help
-(update-help pastes every tool's current --help output into its block)
+usage: check_readme.py SOURCE_DIR BUILD_DIR help|run|markers|state|example NAME|update-help|regenerate
+(update-help pastes every tool's current --help output into its block; regenerate runs every
+block that writes pictures and copies them into the tree's docs/)
 """
 import filecmp
 import json
@@ -31,8 +32,7 @@ import subprocess
 import sys
 import tempfile
 
-import png_diff
-
+REGENERATE = False  # regenerate: the pictures written are copied into the tree instead of compared
 MARKER = re.compile(r"^<!-- check (\S+)\s*(.*?)\s*-->$")
 KINDS = {"help", "run", "pictures", "file", "entry", "json", "ctest", "by-hand"}
 
@@ -132,32 +132,14 @@ def run_block(block, root, source, problems):
         problems.append(f"{block.where()}: wrote no picture")
     for p in sorted(written):
         committed = os.path.join(source, p)
-        if not os.path.exists(committed):
+        if REGENERATE:
+            shutil.copyfile(os.path.join(root, p), committed)
+        elif not os.path.exists(committed):
             problems.append(f"{block.where()}: wrote {p}, which is not committed")
         elif not filecmp.cmp(committed, os.path.join(root, p), shallow=False):
-            problem = picture_difference(committed, os.path.join(root, p))
-            if problem:
-                problems.append(f"{block.where()}: {p} {problem}; run the block to regenerate it")
-    print(f"{block.where()}: {len(written)} pictures compared")
-
-
-# The committed pictures are written by GCC's Release build, and that build writes them again byte
-# for byte. Another compiler rounds the floating point of a few anti-aliased edge pixels otherwise
-# (clang with the sanitizers: at most 0.35% of pixels by a little, 0.003% by more than 32), so a
-# picture that is not the same bytes may have at most 1% of its pixels off by more than 2 in a
-# channel and 0.01% off by more than 32. One changed digit of the level label is 0.046% by more
-# than 32, a moved control far more.
-TOLERANCES = ((2, 0.01), (32, 0.0001))
-
-
-def picture_difference(committed, written):
-    shares = png_diff.differing_shares(committed, written, [t for t, _ in TOLERANCES])
-    if shares is None:
-        return "differs in size from the committed picture"
-    for (tolerance, allowed), share in zip(TOLERANCES, shares):
-        if share > allowed:
-            return f"differs from the committed picture in {100 * share:.3f}% of its pixels by more than {tolerance}"
-    return None
+            # Byte for byte: the drawing is our own software fill, the same on every compiler.
+            problems.append(f"{block.where()}: {p} differs from the committed picture; run the block to regenerate it")
+    print(f"{block.where()}: {len(written)} pictures {'copied into the tree' if REGENERATE else 'compared'}")
 
 
 def apply_block(block, root, problems):
@@ -315,6 +297,10 @@ def main(argv):
         if not units:
             fail([f"docs/examples/{argv[4]}.json: no checked block of the README runs it"])
         fail(check_run(source, build, units))
+    elif what == "regenerate":
+        global REGENERATE
+        REGENERATE = True
+        fail(check_run(source, build, [u for u in sections(blocks).values() if any(b.kind == "pictures" for b in u)]))
     elif what == "state":
         fail(check_state_members(source, build))
     elif what == "update-help":
