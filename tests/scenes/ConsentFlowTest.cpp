@@ -139,7 +139,7 @@ TEST(ConsentFlow, OutsideTheEeaTheGameStartsWithoutAsking) {
   EXPECT_TRUE(ConsentEvents(h).empty());
 }
 
-TEST(ResetProgress, AsksFirstThenErasesBothStoresAndStartsOver) {
+TEST(ResetProgress, AsksFirstThenErasesThePreferencesKeepsTheConsentAndStartsOver) {
   GameHarness h;
   ASSERT_TRUE(h.game);
   ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"prefs": {"OneLineLevel": 2, "Music": 0}},
@@ -156,15 +156,15 @@ TEST(ResetProgress, AsksFirstThenErasesBothStoresAndStartsOver) {
   ASSERT_EQ(h.Run(R"([{"press": "ResetProgressButton"}, {"press": "ResetConfirmButton"}, {"wait": 0.3}])"), "");
   EXPECT_FALSE(before) << "the play scene was reloaded";
   ASSERT_TRUE(OneLineManager::inst);
-  EXPECT_EQ(StoredOnDisk(h, kPurposes), "<none>");
-  EXPECT_TRUE(engine::DefaultValues::Store().Entries().empty());
+  EXPECT_EQ(StoredOnDisk(h, kPurposes), "1111111111") << "the consent answer is no preference";
+  EXPECT_EQ(StoredOnDisk(h, "IABTCF_gdprApplies"), "1");
   // Every key reads its default again: the first level, with the how-to-play panel (which marks
-  // itself shown) and the consent form asking.
+  // itself shown); the consent form does not ask again.
   auto prefs = engine::Prefs::Store().Entries();
   EXPECT_EQ(prefs, (std::vector<engine::PreferenceEntry>{{"FirstTimeTutorial", 1}}));
   EXPECT_EQ(h.State()["levelText"], "Level 1");
   EXPECT_TRUE(h.Active("HowToPlayPanel"));
-  EXPECT_TRUE(h.Active("ConsentDialog"));
+  EXPECT_FALSE(h.Active("ConsentDialog"));
 }
 
 TEST(RemoteFlow, ALocalServersOrderReachesTheFirstLevelOfASixSecondRun) {

@@ -235,7 +235,7 @@ TEST_F(ConsentCycle, NoFormAvailableMeansNoLoad) {
 
 // ---- restart
 
-TEST_F(ConsentCycle, RestartErasesBothStoresAndReloadsTheScene) {
+TEST_F(ConsentCycle, RestartErasesThePreferencesKeepsTheConsentAnswerAndReloadsTheScene) {
   Load();
   Dialog()->AcceptAll();
   Step(3);
@@ -248,7 +248,8 @@ TEST_F(ConsentCycle, RestartErasesBothStoresAndReloadsTheScene) {
   EXPECT_FALSE(before) << "the scene was reloaded";
   ASSERT_TRUE(ump);
   EXPECT_TRUE(engine::Prefs::Store().Entries().empty());
-  EXPECT_TRUE(engine::DefaultValues::Store().Entries().empty());
+  EXPECT_EQ(engine::DefaultValues::Store().Entries(),
+            (std::vector<engine::TextEntry>{{kPurposes, "1111111111"}, {"IABTCF_gdprApplies", "1"}}));
   Step(3);
-  EXPECT_TRUE(Dialog()->isOpen()) << "nothing stored: the form asks again";
+  EXPECT_FALSE(Dialog()->isOpen()) << "the answer stands: the form does not ask again";
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "../flow/FlowTestSupport.hpp"
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"AWordIsNoNumber",
                      200,
                      R"({"adtimer":"soon","lvlprogression":"1"})",
-                     {0, 0, 0, 0, 1},
+                     {0, 20, 0, 0, 1},
                      Outcome::Absent,
                      {},
                      "Level Progress : 1"},
@@ -222,14 +223,68 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"MalformedJson", 200, R"({"adtimer":)", kDefaults, Outcome::Fails, {}, "the document"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RemotePass, AWordWhereANumberBelongsIsLoggedByName) {
+// A value that is not a 64-bit integer keeps the value in use (one malformed document must not turn
+// the interstitial pause into 0), with one line naming the key and the value.
+struct WrongTypeCase {
+  const char* name;
+  std::string body;
+  RemoteFields fields;
+  const char* line;  // empty: none
+};
+
+class WrongType : public RemotePass, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongType, KeepsTheValueInUseAndSaysSoOnce) {
   LocalHttpServer server;
-  server.Serve({200, R"({"adtimer":"soon"})"});
+  server.Serve({200, GetParam().body});
   Configure(server.Url());
   Start();
   RunPass();
-  EXPECT_EQ(LinesContaining("\"adtimer\" is not a whole number").size(), 1u);
+  EXPECT_EQ(Current(), GetParam().fields);
+  std::vector<std::string> expected;
+  if (*GetParam().line) expected.push_back(std::string("Remote configuration: ") + GetParam().line);
+  EXPECT_EQ(LinesContaining("is not a"), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrongType,
+    ::testing::Values(WrongTypeCase{"TrueTimer",
+                                    R"({"adtimer":true})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (true); keeping 20)"},
+                      WrongTypeCase{"FractionTimer",
+                                    R"({"adtimer":4.5})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (4.5); keeping 20)"},
+                      WrongTypeCase{"ObjectTimer",
+                                    R"({"adtimer":{}})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer ({}); keeping 20)"},
+                      WrongTypeCase{"NullTimer",
+                                    R"({"adtimer":null})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (null); keeping 20)"},
+                      WrongTypeCase{"HugeTimer",
+                                    R"({"adtimer":1e300})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (1e+300); keeping 20)"},
+                      WrongTypeCase{"WordAdLevel",
+                                    R"({"adlevel":"x","lvlprogression":1})",
+                                    {0, 0, 0, 2, 1},
+                                    R"("adlevel" is not a 64-bit integer ("x"); keeping 2)"},
+                      WrongTypeCase{"TwoToTheSixtyThirdTimer2",
+                                    R"({"adtimer2":9223372036854775808})",
+                                    {0, 0, 20, 0, 0},
+                                    R"("adtimer2" is not a 64-bit integer (9223372036854775808); keeping 20)"},
+                      WrongTypeCase{"SmallestAdLevelIsAnInteger",
+                                    R"({"adlevel":-9223372036854775808})",
+                                    {0, 0, 0, std::numeric_limits<int64_t>::min(), 0},
+                                    ""},
+                      WrongTypeCase{"LargestCounterIsAnInteger",
+                                    R"({"admobcounter":9223372036854775807})",
+                                    {std::numeric_limits<int64_t>::max(), 0, 0, 0, 0},
+                                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- no network
 
