@@ -80,7 +80,11 @@ bool UmpManager::PrivacyChoicesApply() { return sdk::ConsentService::PrivacyOpti
 void UmpManager::ShowPrivacyChoices() {
   engine::Ref<UmpManager> self(this);
   sdk::ConsentPrompt::ShowPrivacyOptions([self](const std::optional<sdk::ConsentError>& error) {
-    if (UmpManager* u = self.get()) u->OnDismissForm(error);
+    UmpManager* u = self.get();
+    if (!u) return;
+    // The new answer stands on its own: a withdrawn consent must not keep the earlier verdict.
+    if (!error) u->ispersonlizd = u'\0';
+    u->OnDismissForm(error);
   });
 }
 

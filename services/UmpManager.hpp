@@ -30,7 +30,8 @@ class UmpManager : public engine::Component {
   void Restart();
   // Whether the settings offer the privacy choices: where consent applies.
   static bool PrivacyChoicesApply();
-  // Opens the consent form again with the stored answers; a new answer is handled as a dismissal.
+  // Opens the consent form again with the stored answers; a new answer is handled as a dismissal
+  // whose verdict starts afresh.
   void ShowPrivacyChoices();
 
   // The request sent when the scene starts.

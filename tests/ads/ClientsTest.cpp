@@ -397,3 +397,43 @@ INSTANTIATE_TEST_SUITE_P(Table, MuteAtLoad,
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- a banner is paid once it has been drawn
+
+// Hidden again in the frame its load lands, a banner never reached the screen: no impression.
+TEST_F(AdsWorld, ABannerHiddenInTheFrameItLoadsIsNotPaid) {
+  int directPaid = 0;
+  auto direct = std::make_shared<sdk::DirectBanner>("d-banner", sdk::AdKind::Banner, sdk::AdPlace::BottomCenter);
+  direct->onLoaded = [&] { direct->Hide(); };
+  direct->onPaid = [&](const sdk::AdAmount&) { ++directPaid; };
+  direct->Load(sdk::AdQuery{});
+
+  int mediationPaid = 0;
+  sdk::MediationAds::Events(sdk::AdKind::Banner).loaded.Add([](const std::string& unit, const sdk::MediationAdInfo&) {
+    sdk::MediationAds::HideView(sdk::AdKind::Banner, unit);
+  });
+  sdk::MediationAds::Events(sdk::AdKind::Banner).revenuePaid.Add([&](const std::string&, const sdk::MediationAdInfo&) {
+    ++mediationPaid;
+  });
+  sdk::MediationAds::CreateView(sdk::AdKind::Banner, "m-own-banner", sdk::AdPlace::TopCenter);
+  sdk::MediationAds::ShowView(sdk::AdKind::Banner, "m-own-banner");
+
+  RunFor(2);
+  EXPECT_TRUE(direct->loaded());
+  EXPECT_FALSE(direct->onScreen());
+  EXPECT_EQ(directPaid, 0);
+  EXPECT_EQ(mediationPaid, 0);
+
+  // Shown later, each is paid once it has been on screen.
+  direct->Show();
+  sdk::MediationAds::ShowView(sdk::AdKind::Banner, "m-own-banner");
+  RunFor(1);
+  EXPECT_EQ(directPaid, 1);
+  EXPECT_EQ(mediationPaid, 1);
+}
+
+}  // namespace
+}  // namespace adstest

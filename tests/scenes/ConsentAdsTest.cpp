@@ -141,4 +141,17 @@ TEST(PrivacyChoices, ReopenTheFormAtTheCurrentAnswerAndANewAnswerIsStoredAndSent
   EXPECT_FALSE(h.State()["ads"]["mediation"]["personalised"].get<bool>());
 }
 
+// Where the service's dependencies are unavailable, nothing reaches it: no consent line, no ad revenue,
+// no event, in a whole run with a consent answer and paid ads.
+TEST(AnalyticsUnavailable, AWholeRunWritesNoAnalyticsLine) {
+  testsupport::TempDir dir("settings");
+  auto settings = dir.path / "settings.json";
+  std::ofstream(settings) << R"({"remoteConfig": {"dependencies": "unavailable"}})";
+  GameHarness h(0, {}, GameHarness::Consent(std::nullopt, std::nullopt, settings));
+  ASSERT_TRUE(h.game);
+  ASSERT_EQ(h.Run(R"([{"wait": 8}, {"press": "ConsentAcceptAllButton"}, {"wait": 6}])"), "");
+  EXPECT_FALSE(Lines(h, "attribution").empty()) << "ads were paid in this run";
+  EXPECT_TRUE(Lines(h, "analytics").empty()) << Lines(h, "analytics").size() << " lines";
+}
+
 }  // namespace

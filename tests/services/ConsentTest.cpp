@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
 
 #include "../flow/FlowTestSupport.hpp"
+#include "engine/TextStore.hpp"
 #include "sdk/consent/ConsentDialog.hpp"
 #include "services/UmpManager.hpp"
 
@@ -167,6 +171,59 @@ TEST_F(ConsentCycle, AFirstStartInTheEeaShowsTheFormAndSendsTheChoiceInOrder) {
   EXPECT_FALSE(Dialog()->isOpen()) << "loaded again, shown no more once obtained";
   ASSERT_NE(ump->_consentForm, nullptr);
   EXPECT_EQ(ump->_consentForm->presented(), 0);
+}
+
+// The answer is one write of both keys: a store that refuses the second keeps neither, so the record
+// is never found with the purposes but without IABTCF_gdprApplies.
+TEST_F(ConsentCycle, TheAnswerIsStoredInOneWrite) {
+  auto file = dataDir / engine::DefaultValues::kFileName;
+  ASSERT_TRUE(engine::SqliteTextStore::Open(file));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON texts WHEN NEW.key = 'IABTCF_gdprApplies' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(engine::DefaultValues::OpenInDirectory(dataDir));
+  Load();
+  ASSERT_TRUE(Dialog()->isOpen());
+  Dialog()->AcceptAll();
+  EXPECT_FALSE(engine::DefaultValues::HasKey(kPurposes));
+  EXPECT_FALSE(engine::DefaultValues::HasKey("IABTCF_gdprApplies"));
+}
+
+// The settings' privacy choices: the form again, at the stored answer; a new answer is stored at once
+// and reaches the analytics service as a consent line.
+TEST_F(ConsentCycle, PrivacyChoicesReopenTheFormAndANewAnswerReplacesTheStoredOne) {
+  Load();
+  Dialog()->AcceptAll();
+  Step(3);
+  ASSERT_EQ(ConsentEvents(), FourAt("granted"));
+  ASSERT_TRUE(UmpManager::PrivacyChoicesApply());
+  ump->ShowPrivacyChoices();
+  ASSERT_TRUE(Dialog()->isOpen());
+  std::array<bool, 10> all;
+  all.fill(true);
+  EXPECT_EQ(Dialog()->purposes(), all);
+  Dialog()->RejectAll();
+  EXPECT_EQ(engine::DefaultValues::GetString(kPurposes), "0000000000");
+  Step(3);
+  auto expected = FourAt("granted");
+  for (auto& e : FourAt("denied")) expected.push_back(e);
+  EXPECT_EQ(ConsentEvents(), expected);
+  EXPECT_FALSE(Dialog()->isOpen());
+}
+
+TEST_F(ConsentCycle, OutsideTheEeaThereAreNoPrivacyChoices) {
+  ConsentService::Configure(sdk::ConsentRegion::Other);
+  Load();
+  EXPECT_FALSE(UmpManager::PrivacyChoicesApply());
+  ump->ShowPrivacyChoices();
+  Step(3);
+  EXPECT_FALSE(Dialog()->isOpen());
+  EXPECT_TRUE(ConsentEvents().empty());
 }
 
 TEST_F(ConsentCycle, TheSwitchesOpenAtTheStoredChoice) {

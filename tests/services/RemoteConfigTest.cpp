@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
 #include "../flow/FlowTestSupport.hpp"
+#include "ads/Admob.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "support/LocalHttpServer.hpp"
 
@@ -365,6 +368,46 @@ TEST_F(RemotePass, AMissingFileIsAFailureNamingIt) {
   ExpectFailureKeepingDefaults(fm, "no such file: " + (dataDir / "absent.json").string());
 }
 
+// A path that names no file is named as what it is: a folder, a FIFO (never opened, so nothing
+// blocks), a device.
+struct NotAFileCase {
+  const char* name;
+  std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
+  const char* kind;
+};
+
+class NotAFile : public RemotePass, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFile, IsAFailureSayingWhatThePathIs) {
+  std::filesystem::path path = GetParam().make(dataDir);
+  ASSERT_FALSE(path.empty());
+  Configure("file://" + path.string());
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, path.string() + " is " + GetParam().kind + ", not a file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotAFile,
+                         ::testing::Values(NotAFileCase{"Folder",
+                                                        [](const std::filesystem::path& dir) {
+                                                          std::filesystem::create_directories(dir / "remote.json");
+                                                          return dir / "remote.json";
+                                                        },
+                                                        "a folder"},
+                                           NotAFileCase{"Fifo",
+                                                        [](const std::filesystem::path& dir) {
+                                                          auto p = dir / "remote.fifo";
+                                                          return mkfifo(p.c_str(), 0600) == 0 ? p
+                                                                                              : std::filesystem::path();
+                                                        },
+                                                        "a FIFO"},
+                                           NotAFileCase{"Device",
+                                                        [](const std::filesystem::path&) {
+                                                          return std::filesystem::path("/dev/null");
+                                                        },
+                                                        "a device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- dependencies and analytics
 
 TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
@@ -376,6 +419,8 @@ TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
   runner->RunFor(30);
   fm->ReportEvent("LevelStart");
   fm->ReportEvent("LevelStart", "level", "1");
+  fm->SendFirebaseConsentDetail(u'1');
+  ReportDirectPaid(2500);
   EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::Unavailable);
   EXPECT_FALSE(fm->_firebaseInitialized);
   EXPECT_EQ(server.requests(), 0);
@@ -403,15 +448,22 @@ TEST_F(RemotePass, SetUpFourSecondsAfterTheCheckThenEventsGoThroughInOrder) {
                 R"({"event":"LevelComplete","params":{"level":"Level 2"},"sdk":"analytics"})"}));
 }
 
+// Every load of the play scene makes another component; none of them fetches. It comes after the first
+// pass, as on a reload, so that a fetch of its own could not join the first one's.
 TEST_F(RemotePass, ALaterComponentFetchesNothing) {
   LocalHttpServer server;
   server.Serve({200, R"({"adtimer":45})"});
   Configure(server.Url());
   Start();
-  app->CreateGameObject("FirebaseManager2")->AddComponent<FirebaseManager>();
   RunPass();
+  ASSERT_EQ(server.requests(), 1);
+  FirebaseManager* later = app->CreateGameObject("FirebaseManager2")->AddComponent<FirebaseManager>();
+  runner->RunPass();
   runner->RunFor(10);
   EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 1);
+  EXPECT_EQ(later->_dependencyStatus, sdk::DependencyResult::OtherReason) << "it never asked";
+  EXPECT_FALSE(later->_firebaseInitialized);
 }
 
 // ---- the level order reaches the catalogue
