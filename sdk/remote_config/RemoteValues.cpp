@@ -114,6 +114,7 @@ void RemoteValues::Configure(RemoteConfigSetup setup) { S().setup = std::move(se
 const RemoteConfigSetup& RemoteValues::setup() { return S().setup; }
 
 ServiceTask<DependencyResult> RemoteValues::CheckDependencies() {
+  if (S().setup.checkThrows) throw ServiceFault{7};
   ServiceTask<DependencyResult> task;
   task.Complete(S().setup.dependenciesAvailable ? DependencyResult::Available : DependencyResult::Unavailable);
   return task;

@@ -14,9 +14,15 @@ namespace sdk {
 enum class DependencyResult { Available, Unavailable, OtherReason };
 enum class FetchStatus { Success, Failure, Pending };
 
+// What a service may throw that is no standard exception (RemoteConfigSetup::checkThrows).
+struct ServiceFault {
+  int code = 0;
+};
+
 struct RemoteConfigSetup {
   std::string url;                    // http://, https:// or file://; empty: no address
   bool dependenciesAvailable = true;  // what the dependency check answers
+  bool checkThrows = false;           // tests: the dependency check throws something of its own
   FetchLimits limits;
 };
 

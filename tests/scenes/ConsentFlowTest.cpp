@@ -190,3 +190,18 @@ TEST(RemoteFlow, ALocalServersOrderReachesTheFirstLevelOfASixSecondRun) {
   EXPECT_EQ(server.requests(), 1);
   FirebaseManager::ResetDefaults();
 }
+
+// The progress bar is authored off and loading switches it on only for "lvlprogression" 1.
+TEST(RemoteFlow, TheProgressBarShowsOnlyWhenTheRemoteFlagIsOne) {
+  for (int flag : {0, 1}) {
+    testsupport::LocalHttpServer server;
+    server.Serve({200, engine::Json{{"lvlprogression", flag}}.dump()});
+    GameHarness h(0, {}, GameHarness::Consent(true, server.Url()));
+    ASSERT_TRUE(h.game);
+    ASSERT_EQ(h.Run(R"([{"wait": 6.2}])"), "");
+    ASSERT_EQ(h.app.activeSceneIndex(), 1);
+    ASSERT_EQ(FirebaseManager::Lvlprogress, flag) << "the value landed before the play scene";
+    EXPECT_EQ(h.Active("ProgressBar"), flag == 1) << "lvlprogression " << flag;
+    FirebaseManager::ResetDefaults();
+  }
+}

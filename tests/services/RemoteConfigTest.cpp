@@ -410,6 +410,20 @@ INSTANTIATE_TEST_SUITE_P(Table, NotAFile,
 
 // ---- dependencies and analytics
 
+// "any failure is caught": also one that is no standard exception.
+TEST_F(RemotePass, ACheckThatThrowsAnythingEndsThePassQuietly) {
+  sdk::RemoteConfigSetup setup;
+  setup.checkThrows = true;
+  sdk::RemoteValues::Configure(setup);
+  FirebaseManager* fm = nullptr;
+  EXPECT_NO_THROW(fm = Start());
+  ASSERT_NE(fm, nullptr);
+  runner->RunFor(6);
+  EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::OtherReason);
+  EXPECT_FALSE(fm->_firebaseInitialized);
+  EXPECT_EQ(Current(), kDefaults);
+}
+
 TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
   LocalHttpServer server;
   server.Serve({200, R"({"adtimer":45})"});
