@@ -111,6 +111,9 @@ TEST_F(AdsWorld, MediationNotReadyLoadsItAndFallsBackToDirect) {
 
 TEST_F(AdsWorld, MaxAdStopFrontDoorShowsDirectWithoutCountingOrPausing) {
   Prefs::SetInt("MaxAdStop", 1);
+  // With a direct-first count to go, the routing rule would count the request: the front door must not
+  // reach it.
+  FirebaseManager::AdmobCounter = 2;
   Build();
   RunFor(2);
   EXPECT_FALSE(M().isMaxInitialized);
@@ -121,6 +124,7 @@ TEST_F(AdsWorld, MaxAdStopFrontDoorShowsDirectWithoutCountingOrPausing) {
   ASSERT_TRUE(Stage().fullScreenUp());
   EXPECT_EQ(Stage().fullScreenNetwork(), "Test Direct Ads");
   EXPECT_EQ(Prefs::GetInt("AdmobCount", -1), -1);
+  EXPECT_TRUE(Shows().empty()) << "shown by the client itself, not by the routing rule";
   EXPECT_TRUE(AdsTimerAllGames::instance->isShowAd) << "the front door applies no pause";
   EXPECT_FALSE(AdsTimerAllGames::instance->TimerOn);
 }
