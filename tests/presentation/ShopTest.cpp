@@ -429,17 +429,30 @@ TEST_F(ShopTest, PopInPlaysOnTheFirstTwoShowingsOnly) {
   Tap("ShopButton");
   EXPECT_EQ(Prefs::GetInt("IsFirst"), 1);
   auto first = popUpElements(0);
-  // One after another: never a later element done before an earlier one.
+  // One after another: never a later element done before an earlier one, and each one that moves
+  // done in a later frame than the one before it (not all started at once).
+  std::vector<int> doneAt(first.size(), -1);
+  std::vector<bool> moves(first.size());
+  for (size_t i = 0; i < first.size(); ++i) moves[i] = first[i]->localScale != Vector3{1, 1, 0};
   for (int frame = 0; frame < 200; ++frame) {
     app.Step(kFrame);
     bool laterDone = false;
-    for (auto it = first.rbegin(); it != first.rend(); ++it) {
-      bool done = (*it)->localScale == Vector3{1, 1, 0};
+    for (size_t k = first.size(); k-- > 0;) {
+      bool done = first[k]->localScale == Vector3{1, 1, 0};
+      if (done && doneAt[k] < 0) doneAt[k] = frame;
       EXPECT_FALSE(laterDone && !done) << "frame " << frame;
       laterDone = laterDone || done;
     }
   }
   for (auto* t : first) EXPECT_EQ(t->localScale, (Vector3{1, 1, 0}));
+  int moving = 0, previous = -1;
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (!moves[i]) continue;
+    ++moving;
+    EXPECT_GT(doneAt[i], previous) << "element " << i << " finished with the one before it";
+    previous = doneAt[i];
+  }
+  EXPECT_GE(moving, 3) << "enough elements pop in to see the order";
 
   Tap("ShopTab1");
   EXPECT_EQ(Prefs::GetInt("IsFirst"), 2);
