@@ -401,11 +401,22 @@ TEST_F(ShopTest, ClosingSlidesTheBodyOutThenHidesThePanel) {
   ASSERT_EQ(body->gameObject()->name, "ShopBody");
   EXPECT_NEAR(body->localPosition.x, 0, 1e-3f);
   Tap("ShopCloseButton");
-  Run(0.25f);
-  EXPECT_TRUE(panel->activeSelf());
-  EXPECT_LT(body->localPosition.x, 0);
-  EXPECT_GT(body->localPosition.x, -900);
-  Run(0.3f);
+  // Half a second (its first frame is the tap's), in and out with a back swing: first a little to the
+  // right, half-way at the half, past -900 before it settles there.
+  float most = 0, least = 0, atHalf = 0;
+  for (int frame = 2; frame <= 30; ++frame) {
+    Run(kFrame);
+    most = std::max(most, body->localPosition.x);
+    least = std::min(least, body->localPosition.x);
+    if (frame == 15) atHalf = body->localPosition.x;
+    if (frame < 30) {
+      EXPECT_TRUE(panel->activeSelf()) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(most, 50.0f) << "the back swing";
+  EXPECT_LT(least, -950.0f) << "the overshoot";
+  EXPECT_NEAR(atHalf, -450.0f, 10.0f);
+  Run(0.05f);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FLOAT_EQ(body->localPosition.x, -900);
   // Opening again brings the body back into view.
