@@ -437,3 +437,32 @@ TEST_F(AdsWorld, ABannerHiddenInTheFrameItLoadsIsNotPaid) {
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- the in-game placement
+
+TEST_F(AdsWorld, ALaterPlacementManagerDestroysItselfAndTheFirstKeepsItsImage) {
+  BuildPlacement();
+  Frame();
+  engine::Ref<GadsmeAdsManager> first = GadsmeAdsManager::intance;
+  ASSERT_TRUE(first);
+  engine::GameObject* go;
+  {
+    engine::App::BuildScope scope(*app);
+    go = app->CreateGameObject("GadsmeAdsManager2");
+    go->AddComponent<GadsmeAdsManager>();
+  }
+  engine::Ref<engine::GameObject> later(go);
+  Frame();
+  Frame();
+  EXPECT_FALSE(later) << "the later copy destroyed its own object";
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(GadsmeAdsManager::intance == first);
+  ASSERT_TRUE(first->rawImg);
+  EXPECT_EQ(first->rawImg->placementId, "place-under-test");
+}
+
+}  // namespace
+}  // namespace adstest
