@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdCaller.hpp"
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsIds.hpp"
 #include "ads/AdsManager.hpp"

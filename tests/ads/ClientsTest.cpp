@@ -466,3 +466,56 @@ TEST_F(AdsWorld, ALaterPlacementManagerDestroysItselfAndTheFirstKeepsItsImage) {
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- consent first
+
+// Where consent is required and not yet given, no request of any client reaches a network, however it
+// is asked; the answer starts them.
+TEST_F(AdsWorld, BeforeAConsentAnswerNoClientRequestsAnAdAndTheAnswerStartsThem) {
+  sdk::ConsentService::Configure(sdk::ConsentRegion::EEA);
+  Build();
+  BuildPlacement();
+  RunFor(3);
+  EXPECT_TRUE(D().waitsForConsent);
+  EXPECT_TRUE(M().waitsForConsent);
+  EXPECT_TRUE(GadsmeAdsManager::intance->waitsForConsent);
+  D().RequestBanner();
+  D().RequestInterstitial();
+  D().RequesRewardAd();
+  D().bannerShow();
+  EXPECT_FALSE(D().HasAdmobInterstialAvaible());
+  EXPECT_FALSE(D().HasRewardedAvaiable());
+  if (BigBanner* big = BigBanner::instance.get()) {
+    big->RequestBanner();
+    big->bannerBigBannerShow();
+  }
+  if (AppOpen_Code* open = D()._appOpen.get()) open->LoadOpenApp();
+  AdCaller::ShowInterstitial();
+  M().ShowInterstitial();
+  RunFor(2);
+  EXPECT_TRUE(sdk::DirectAds::LoadRequests().empty());
+  EXPECT_TRUE(sdk::MediationAds::LoadRequests().empty());
+  EXPECT_FALSE(sdk::DirectAds::IsInitialised());
+  EXPECT_FALSE(sdk::MediationAds::IsInitialised());
+  EXPECT_FALSE(sdk::InGameAds::IsInitialised());
+  EXPECT_TRUE(Stage().OnScreen().empty());
+  EXPECT_TRUE(Events("analytics", "ad_impression").empty());
+
+  sdk::ConsentService::AnswerAhead(true);
+  AdConsent::Settled();
+  RunFor(3);
+  EXPECT_FALSE(D().waitsForConsent);
+  EXPECT_FALSE(M().waitsForConsent);
+  EXPECT_TRUE(sdk::DirectAds::IsInitialised());
+  EXPECT_TRUE(sdk::MediationAds::IsInitialised());
+  EXPECT_TRUE(sdk::InGameAds::IsInitialised());
+  EXPECT_FALSE(sdk::DirectAds::LoadRequests().empty());
+  EXPECT_TRUE(sdk::DirectAds::personalisedAds());
+  EXPECT_TRUE(sdk::MediationAds::hasUserConsent());
+}
+
+}  // namespace
+}  // namespace adstest

@@ -64,6 +64,7 @@ TEST_P(ConsentFirst, NoAdIsRequestedShownOrPaidBeforeTheAnswerWhichStartsTheNetw
   EXPECT_TRUE(sdk::MediationAds::LoadRequests().empty());
   EXPECT_FALSE(sdk::DirectAds::IsInitialised());
   EXPECT_FALSE(sdk::MediationAds::IsInitialised());
+  EXPECT_FALSE(ads["inGame"]["initialized"].get<bool>()) << "the in-game placement waits as well";
   EXPECT_EQ(PaidLines(*h), 0u);
 
   ASSERT_EQ(h->Run(std::string(R"([{"press": ")") + GetParam().button + R"("}, {"wait": 4}])"), "");
@@ -80,6 +81,7 @@ TEST_P(ConsentFirst, NoAdIsRequestedShownOrPaidBeforeTheAnswerWhichStartsTheNetw
   EXPECT_TRUE(engine::Debug::Contains("Direct ad network: initialising (" + kind + " ads)"));
   EXPECT_TRUE(engine::Debug::Contains("Mediation network: initialising (" + kind + " ads)"));
   EXPECT_FALSE(ads["onScreen"].empty()) << "a banner is up once the networks run";
+  EXPECT_TRUE(ads["inGame"]["initialized"].get<bool>());
   EXPECT_GT(PaidLines(*h), 0u);
 }
 
