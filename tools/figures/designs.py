@@ -108,11 +108,6 @@ def _():
     return body + stem + leaf
 
 
-@figure("moon")
-def _():
-    return bulge((0, 5), (0, -5), 5) + bulge((0, -5), (0, 5), -2.5)
-
-
 @figure("sun")
 def _():
 
@@ -181,22 +176,10 @@ def _ring(n, r, start=90, cx=0.0, cy=0.0):
             for k in range(n)]
 
 
-@figure("pentagon-all-diagonals")
-def _():
-    p = _ring(5, 5)
-    return loop(*p) + loop(p[0], p[2], p[4], p[1], p[3])
-
-
 @figure("heptagram")
 def _():
     p = _ring(7, 5)
     return loop(*[p[(2 * k) % 7] for k in range(7)])
-
-
-@figure("heptagram-wide")
-def _():
-    p = _ring(7, 5)
-    return loop(*[p[(3 * k) % 7] for k in range(7)])
 
 
 @figure("octagram")
@@ -209,13 +192,6 @@ def _():
 def _():
     return loop((-5, -5), (0, -5), (5, -5), (5, 0), (5, 5), (0, 5), (-5, 5), (-5, 0)) + \
         loop((0, -5), (5, 0), (0, 5), (-5, 0))
-
-
-@figure("nested-triangles")
-def _():
-    a, b, c = (0, 5), (5, -3.66), (-5, -3.66)
-    ab, bc, ca = (2.5, 0.67), (0, -3.66), (-2.5, 0.67)
-    return loop(a, ab, b, bc, c, ca) + loop(ab, bc, ca)
 
 
 @figure("hexagon-triangle")
@@ -238,13 +214,6 @@ def _():
 @figure("pyramid-3d")
 def _():
     return loop((-5, -3), (2, -4.5), (5, -1.5), (0, 5)) + line((2, -4.5), (0, 5))
-
-
-@figure("tri-grid")
-def _():
-    a, b, c = (0, 5), (5, -3.66), (-5, -3.66)
-    m = (0, -3.66)
-    return loop(a, b, m, c) + line(a, m)
 
 
 @figure("arrow-double")
@@ -403,11 +372,6 @@ def _():
     return line((-3.5, -5.5), (-3.5, 5.5), (3.5, -5.5), (3.5, 5.5))
 
 
-@figure("letter-d")
-def _():
-    return line((-3, -5.5), (-3, 5.5)) + bulge((-3, 5.5), (-3, -5.5), -5.5)
-
-
 @figure("letter-v")
 def _():
     return line((-4, 5.5), (0, -5.5), (4, 5.5))
@@ -423,11 +387,6 @@ def _():
     return arc((0, 0), 5, 45, 315)
 
 
-@figure("letter-j")
-def _():
-    return line((2, 5.5), (2, -2.5)) + bulge((2, -2.5), (-3.5, -2.5), 2.75)
-
-
 @figure("number-7")
 def _():
     return line((-3.5, 5.5), (3.5, 5.5), (-1, -5.5))
@@ -436,6 +395,37 @@ def _():
 @figure("circle-divided")
 def _():
     return circle((0, 0), 5, [90, 270]) + line((0, 5), (0, -5))
+
+
+@figure("traffic-cone")
+def _():
+    return loop((-4.5, -5.5), (4.5, -5.5), (4.5, -4), (-4.5, -4)) + line((-3, -4), (0, 5), (3, -4))
+
+
+@figure("popsicle")
+def _():
+    top = line((-2.5, -2), (-2.5, 3)) + bulge((-2.5, 3), (2.5, 3), 2.5) + line((2.5, 3), (2.5, -2))
+    return top + line((-2.5, -2), (2.5, -2)) + line((-0.7, -2), (-0.7, -5.5), (0.7, -5.5), (0.7, -2))
+
+
+@figure("battery")
+def _():
+    return loop((-2.8, -5.5), (2.8, -5.5), (2.8, 4.5), (-2.8, 4.5)) + line((-1.2, 4.5), (-1.2, 6), (1.2, 6), (1.2, 4.5))
+
+
+@figure("bucket")
+def _():
+    return loop((-3.5, 2), (3.5, 2), (2.5, -5), (-2.5, -5)) + bulge((-3.5, 2), (3.5, 2), 3.5)
+
+
+@figure("signpost")
+def _():
+    return loop((-4.5, 1), (4.5, 1), (4.5, 5), (-4.5, 5)) + line((0, 1), (0, -6))
+
+
+@figure("pennant")
+def _():
+    return line((-3, -6), (-3, 2), (-3, 5.5), (4, 3.75), (-3, 2))
 
 
 DESIGNS = D
