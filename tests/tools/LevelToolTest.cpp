@@ -76,8 +76,10 @@ class LevelToolTest : public testing::Test {
   fs::path dir_;
 };
 
-// The envelope: rectangle and flap; corners 2 and 3 are odd.
+// The envelope: rectangle and flap; corners 2 and 3 are odd. Its camera is close enough for it to
+// fill the free board.
 const char* kEnvelope = R"({
+  "cameraSize": 9,
   "corners": [{"position": [-3, -2]}, {"position": [3, -2]}, {"position": [3, 2]}, {"position": [-3, 2]},
               {"position": [0, 0]}],
   "paths": [{"corners": [0, 1], "points": [[-3, -2], [3, -2]]}, {"corners": [1, 2], "points": [[3, -2], [3, 2]]},
@@ -310,6 +312,7 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
 TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
   Write("figures/envelope.json", kEnvelope);
   Write("figures/square.json", R"({
+  "cameraSize": 6,
   "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
   "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
             {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]}]
