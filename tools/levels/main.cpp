@@ -51,7 +51,8 @@ constexpr std::array kCommands = {
             "Draws level figures as PNG pictures: the edges in the level line colours, the corners as dots and,\n"
             "with --hint, the hint route dashed with an arrow at its start. For a level file, --out names the\n"
             "picture. For a catalogue, --out DIR writes one picture per level (DIR/001.png in catalogue order)\n"
-            "and --sheet PNG a contact sheet of every level with its position and a HARD mark on hard levels.\n"
+            "and --sheet PNG a contact sheet of every level in rows of ten, with its position and a HARD mark on\n"
+            "hard levels.\n"
             "--size sets the size of each picture (default 600x600). Exit 1 when a level cannot be read.",
             RunRender},
     Command{"smooth", "smooth FILE...",
