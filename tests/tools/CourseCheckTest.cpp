@@ -155,6 +155,15 @@ TEST_F(CourseCheckTest, EachRuleFailsOnACourseThatBreaksIt) {
          l[g]["level"] = t.Extra("gen-tail.json", tail);
          return level(g) + " (gen-tail.json): generated figure with a dangling tail";
        }},
+      {"generated figures are mirror-symmetric",
+       [&](CourseCheckTest& t, engine::Json& l) {
+         std::size_t g = t.Find([&](std::size_t i) { return t.Generated(i); });
+         LevelFile lopsided = t.Figure(g);
+         lopsided.corners[0].position.x += 0.5f;
+         lopsided.paths[0].points.front().x += 0.5f;
+         l[g]["level"] = t.Extra("gen-lopsided.json", lopsided);
+         return level(g) + " (gen-lopsided.json): generated figure that is not mirror-symmetric";
+       }},
       {"five of every ten levels from level 4 on have two odd corners",
        [](CourseCheckTest& t, engine::Json& l) {
          std::size_t even = t.Find([&](std::size_t i) { return !TwoOdd(t.Figure(i)); }, 30);

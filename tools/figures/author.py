@@ -114,6 +114,20 @@ def bulge(a, b, height):
     return strokes
 
 
+def meeting_angles(c1, r1, c2, r2):
+    """Where two circles meet: the angles (degrees) of the two meeting points on the first circle and on
+    the second, for cutting both circles there."""
+    d = math.dist(c1, c2)
+    a = (r1 * r1 - r2 * r2 + d * d) / (2 * d)
+    h = math.sqrt(max(0.0, r1 * r1 - a * a))
+    ux, uy = (c2[0] - c1[0]) / d, (c2[1] - c1[1]) / d
+    mx, my = c1[0] + ux * a, c1[1] + uy * a
+    points = [(mx - uy * h, my + ux * h), (mx + uy * h, my - ux * h)]
+    on1 = [math.degrees(math.atan2(y - c1[1], x - c1[0])) for x, y in points]
+    on2 = [math.degrees(math.atan2(y - c2[1], x - c2[0])) for x, y in points]
+    return on1, on2
+
+
 def mirror(strokes):
     """The strokes and their mirror images about x = 0."""
     return strokes + [s.mirrored() for s in strokes]

@@ -4,7 +4,8 @@
     tools/figures/course.py --tool build/rel/oneline-levels [--levels levels] [--count 150]
 
 Designed figures (every file not named gen*) come first, easiest first by the grade the level tool
-gives; generated figures without dangling tails fill in among the last third. Along the way:
+gives; generated figures that are mirror-symmetric and without dangling tails fill in among the last
+third. Along the way:
 levels 1-3 are the simplest figures, from level 4 on every ten levels in a row hold at least five
 with exactly two odd corners, at most four plain loops come among the first 27, the first curves arrive at level 6, the
 first crossing figure at 10, the first corner passed twice at 14 and the first hard level at 18 (then
@@ -53,7 +54,35 @@ def describe(tool, path):
         "grade": float(m.group(6)), "generated": os.path.basename(path).startswith("gen"),
         "loop": all(d == 2 for d in degree), "tail": 1 in degree, "twice": any(d >= 4 for d in degree),
         "curve": curved, "crossing": level.get("crossings", False) and crosses(level, key), "valid": valid,
+        "symmetric": symmetric(level, key),
     }
+
+
+def symmetric(level, key, tolerance=0.05):
+    """Its own mirror image about the vertical line through the middle of its corners (as the level
+    tool's course check sees it): every corner and every edge's middle point has a mirror."""
+    xs = [c["position"][0] for c in level["corners"]]
+    axis = (min(xs) + max(xs)) / 2
+
+    def near(p, q, t):
+        return abs(p[0] - q[0]) <= t and abs(p[1] - q[1]) <= t
+    corners = [c["position"] for c in level["corners"]]
+    image = []
+    for p in corners:
+        m = [2 * axis - p[0], p[1]]
+        j = next((j for j, q in enumerate(corners) if near(m, q, tolerance)), None)
+        if j is None:
+            return False
+        image.append(j)
+    for e in level["paths"]:
+        pts = e.get(key, e.get("points"))
+        mid = pts[len(pts) // 2]
+        m = [2 * axis - mid[0], mid[1]]
+        ends = {image[e["corners"][0]], image[e["corners"][1]]}
+        if not any(set(f["corners"]) == ends and any(near(m, q, 3 * tolerance) for q in f.get(key, f.get("points")))
+                   for f in level["paths"]):
+            return False
+    return True
 
 
 def crosses(level, key):
@@ -104,7 +133,10 @@ def allowed(f, level, placed):
 
 def order(figures, count):
     designed = sorted((f for f in figures if not f["generated"]), key=lambda f: f["grade"])
+    # only as many generated figures as the designed ones leave room for, the hardest of them
+    needed = max(0, count - len(designed))
     generated = sorted((f for f in figures if f["generated"]), key=lambda f: f["grade"])
+    generated = generated[len(generated) - needed:] if needed else []
     first_generated = count - count // 3 + 1
     placed, hard = [], []
     since_hard = 0.0
@@ -154,7 +186,7 @@ def main():
     args = ap.parse_args()
     folder = os.path.join(args.levels, "figures")
     figures = [describe(args.tool, os.path.join(folder, n)) for n in sorted(os.listdir(folder)) if n.endswith(".json")]
-    usable = [f for f in figures if f["valid"] and not (f["generated"] and f["tail"])]
+    usable = [f for f in figures if f["valid"] and not (f["generated"] and (f["tail"] or not f["symmetric"]))]
     placed, hard = order(usable, args.count)
     text = "{\n  \"levels\": [\n" + ",\n".join(
         "    " + json.dumps(entry(f, h, i), separators=(",", ":")) for i, (f, h) in enumerate(zip(placed, hard))) + \

@@ -5,7 +5,7 @@ x in [-5, 5], y in [-6, 6]; details closer than about 1.3 units end up too close
 """
 import math
 
-from author import arc, bulge, circle, line, loop, mirror
+from author import arc, bulge, circle, line, loop, meeting_angles, mirror
 
 D = {}
 
@@ -85,12 +85,6 @@ def _():
     body = loop((-3, -4), (2, -4), (2, -1.5), (2, 2), (2, 4), (-3, 4))
     handle = bulge((2, 2), (2, -1.5), 2.2)
     return body + handle
-
-
-@figure("tennis-racket")
-def _():
-    head = circle((0, 2), 3.3, [-90, 90], ry=4)
-    return head + line((0, -2), (0, -6)) + line((0, 6), (0, -2))
 
 
 # ---- nature ------------------------------------------------------------------------------------
@@ -426,6 +420,237 @@ def _():
 @figure("pennant")
 def _():
     return line((-3, -6), (-3, 2), (-3, 5.5), (4, 3.75), (-3, 2))
+
+
+# ---- second round: things, animals, vehicles and buildings -------------------------------------
+
+def _wheel(x, y, r=1.2):
+    """A wheel that the line y crosses a little above its middle, cut where it crosses."""
+    d = r / 2
+    return circle((x, y - d), r, [30, 150])
+
+
+@figure("car")
+def _():
+    body = loop((-5.5, -1), (5.5, -1), (5.5, 1), (2.5, 1.5), (1.2, 3.5), (-2.5, 3.5), (-3.8, 1.3), (-5.5, 1))
+    return body + line((-3.8, 1.3), (2.5, 1.5)) + _wheel(-2.7, -1) + _wheel(2.7, -1)
+
+
+@figure("bus")
+def _():
+    body = loop((-5.5, -2), (5.5, -2), (5.5, 3.5), (-5.5, 3.5))
+    return body + line((-5.5, 1), (5.5, 1)) + _wheel(-2.8, -2) + _wheel(2.8, -2)
+
+
+@figure("truck")
+def _():
+    outline = loop((-5, -2), (5, -2), (5, 0.5), (4, 2.8), (0, 2.8), (0, 4.8), (-5, 4.8))
+    return outline + line((0, 2.8), (0, -2)) + _wheel(-2.5, -2, 1) + _wheel(2.5, -2, 1)
+
+
+@figure("plane")
+def _():
+    half = line((0, 6), (-0.9, 4.5), (-0.9, 1.5), (-5.5, -0.3), (-5.5, -2), (-0.9, -0.8), (-0.9, -3.8),
+                (-2.5, -5.5), (0, -5.5))
+    return mirror(half) + line((-0.9, 1.5), (0.9, 1.5))
+
+
+@figure("submarine")
+def _():
+    hull = bulge((-5, 0), (5, 0), 2.2) + bulge((5, 0), (-5, 0), 2.2)
+    return hull + line((-1.5, 2.03), (-1.2, 4), (1.2, 4), (1.5, 2.03))
+
+
+@figure("ship")
+def _():
+    hull = loop((-5.5, 0), (5.5, 0), (3.8, -2.5), (-3.8, -2.5))
+    return hull + line((-3, 0), (-3, 2), (-1, 2), (-1, 4.5), (0.8, 4.5), (0.8, 2), (2.5, 2), (2.5, 0))
+
+
+@figure("hot-air-balloon")
+def _():
+    envelope = bulge((-1.8, -1.5), (1.8, -1.5), 5.5)
+    basket = loop((-1.2, -4), (1.2, -4), (1.2, -5.5), (-1.2, -5.5))
+    return envelope + line((-1.8, -1.5), (-1.2, -4)) + line((1.8, -1.5), (1.2, -4)) + basket
+
+
+@figure("chapel")
+def _():
+    house = loop((-4, -5), (4, -5), (4, 0), (0, 3), (-4, 0))
+    spire = loop((0, 3), (1, 4.4), (0, 6.5), (-1, 4.4))
+    return house + spire + line((-1.2, -5), (-1.2, -2), (1.2, -2), (1.2, -5))
+
+
+@figure("lighthouse")
+def _():
+    tower = loop((-2.2, -5.5), (2.2, -5.5), (1.4, 2), (-1.4, 2))
+    return tower + line((-1.4, 2), (-1.4, 3.8), (0, 5.5), (1.4, 3.8), (1.4, 2))
+
+
+@figure("castle-tower")
+def _():
+    outline = loop((-3.5, -5.5), (3.5, -5.5), (3.5, 4.5), (2, 4.5), (2, 3), (0.75, 3), (0.75, 4.5), (-0.75, 4.5),
+                   (-0.75, 3), (-2, 3), (-2, 4.5), (-3.5, 4.5))
+    return outline + bulge((-1.2, -5.5), (1.2, -5.5), 2)
+
+
+@figure("cottage")
+def _():
+    house = loop((-4, -5), (4, -5), (4, 1), (0, 5), (-4, 1))
+    return house + line((1.5, 3.5), (1.5, 5.5), (3, 5.5), (3, 2))
+
+
+@figure("owl")
+def _():
+    body = circle((0, -1), 4, [45, 90, 135, 270], ry=4.5)
+    ears = line((-2.83, 2.18), (-2.8, 5.5), (0, 3.5), (2.8, 5.5), (2.83, 2.18))
+    return body + ears + loop((0, 3.5), (-0.8, 1.6), (0.8, 1.6))
+
+
+def _ears_on(head_c, head_r, ear_c, ear_r):
+    head_at, ear_at = [], []
+    for c in ear_c:
+        on_head, on_ear = meeting_angles(head_c, head_r, c, ear_r)
+        head_at += on_head
+        ear_at.append(on_ear)
+    out = circle(head_c, head_r, head_at + [270])
+    for c, at in zip(ear_c, ear_at):
+        out += circle(c, ear_r, at)
+    return out
+
+
+@figure("bear-face")
+def _():
+    return _ears_on((0, -0.8), 4, [(-3.2, 3.2), (3.2, 3.2)], 1.7)
+
+
+@figure("mouse-face")
+def _():
+    return _ears_on((0, -1.5), 3.2, [(-3, 2.3), (3, 2.3)], 2.3)
+
+
+@figure("bird")
+def _():
+    body = bulge((-4, 0), (3, 0), -3) + bulge((3, 0), (-4, 0), -2.5)
+    beak = loop((3, 0), (5, 0.7), (3.6, 1.5))
+    tail = loop((-4, 0), (-5.5, 1.3), (-5.5, -1.3))
+    return body + beak + tail + line((-1.8, 2.26), (-1.2, 5.2), (0.8, 2.26))
+
+
+@figure("whale")
+def _():
+    body = bulge((-5, 0), (3, 0), 3.5) + bulge((3, 0), (-5, 0), 1.8)
+    tail = loop((3, 0), (5, 2), (5.5, -1.5))
+    return body + tail + line((-2.4, 5.8), (-1, 3.5), (0.4, 5.8))
+
+
+@figure("rabbit")
+def _():
+    head = circle((0, -2), 3.3, [90, 270])
+    ears = bulge((0, 1.3), (-2.9, 5.9), 0.45) + bulge((-2.9, 5.9), (0, 1.3), 0.45) + \
+        bulge((0, 1.3), (2.9, 5.9), -0.45) + bulge((2.9, 5.9), (0, 1.3), -0.45)
+    return head + ears
+
+
+@figure("penguin")
+def _():
+    body = bulge((0, 5), (0, -5), 4) + bulge((0, -5), (0, 5), 4)
+    belly = bulge((0, 2.5), (0, -5), 1.6) + bulge((0, -5), (0, 2.5), 1.6)
+    return body + belly + line((0, 2.5), (0, 5))
+
+
+@figure("hammer")
+def _():
+    head = loop((-4, 3), (3, 3), (4.5, 4.5), (4.5, 6), (-4, 6))
+    return head + line((-0.8, 3), (-0.8, -6), (0.8, -6), (0.8, 3))
+
+
+@figure("key")
+def _():
+    bow = circle((-3, 0), 2.2, [-30, 30])
+    return bow + line((-1.095, 1.1), (5, 1.1), (5, -2.6), (3.5, -2.6), (3.5, -1.1), (-1.095, -1.1))
+
+
+@figure("umbrella")
+def _():
+    canopy = bulge((-5, 0), (5, 0), 4.5)
+    rim = bulge((-5, 0), (-2.5, 0), 0.7) + bulge((-2.5, 0), (0, 0), 0.7) + bulge((0, 0), (2.5, 0), 0.7) + \
+        bulge((2.5, 0), (5, 0), 0.7)
+    return canopy + rim + line((0, 0), (0, -5.2), (-2, -5.2), (-2, -3.4))
+
+
+@figure("light-bulb")
+def _():
+    glass = arc((0, 1.5), 3.5, -50, 230)
+    cap = loop((-1.3, -3.2), (1.3, -3.2), (1.3, -5), (-1.3, -5))
+    return glass + line((-2.25, -1.18), (-1.3, -3.2)) + line((2.25, -1.18), (1.3, -3.2)) + cap
+
+
+@figure("padlock")
+def _():
+    body = loop((-4, -5), (4, -5), (4, 0.5), (-4, 0.5))
+    shackle = line((-2.2, 0.5), (-2.2, 2.5)) + bulge((-2.2, 2.5), (2.2, 2.5), 2.2) + line((2.2, 2.5), (2.2, 0.5))
+    return body + shackle
+
+
+@figure("glasses")
+def _():
+    return circle((-3.2, 0), 2.3, [0, 180]) + circle((3.2, 0), 2.3, [0, 180]) + line((-0.9, 0), (0.9, 0))
+
+
+@figure("top-hat")
+def _():
+    crown = loop((-2.8, -2.5), (2.8, -2.5), (2.3, 4.5), (-2.3, 4.5))
+    return crown + loop((-5, -2.5), (5, -2.5), (5, -4), (-5, -4))
+
+
+@figure("table-lamp")
+def _():
+    shade = loop((-2, 4), (2, 4), (3.5, 0.5), (-3.5, 0.5))
+    return shade + line((0, 0.5), (0, -4.5)) + loop((-2.5, -4.5), (2.5, -4.5), (2.5, -6), (-2.5, -6))
+
+
+@figure("cherries")
+def _():
+    fruit = circle((-2.5, -3), 1.8, [70, 250]) + circle((2.5, -3), 1.8, [110, 290])
+    stems = bulge((-1.884, -1.309), (1, 5), 1) + bulge((1.884, -1.309), (1, 5), -1)
+    return fruit + stems + bulge((1, 5), (3.4, 6.4), 0.6) + bulge((3.4, 6.4), (1, 5), 0.6)
+
+
+@figure("mountains")
+def _():
+    outline = loop((-5, -3), (5, -3), (3, 1.5), (1.4, -0.3), (-1.2, 4.5))
+    return outline + line((-2.21, 2.5), (-1.2, 1.3), (-0.12, 2.5))
+
+
+@figure("pine-tree")
+def _():
+    half = line((0, 6), (-2.8, 3), (-1.2, 3), (-4, 0), (-2.2, 0), (-5, -3), (-1, -3), (-1, -5.5))
+    return mirror(half) + line((-1, -3), (1, -3)) + line((-1, -5.5), (1, -5.5))
+
+
+@figure("cactus")
+def _():
+    half = line((0, 6), (-1.2, 5), (-1.2, 0), (-2.6, 0), (-2.6, 3), (-4, 3), (-4, -1.4), (-1.2, -1.4), (-1.2, -5.5))
+    return mirror(half) + line((-1.2, -5.5), (1.2, -5.5))
+
+
+@figure("tulip")
+def _():
+    head = line((-3, 5), (-1.5, 3.2), (0, 5), (1.5, 3.2), (3, 5)) + bulge((3, 5), (-3, 5), 4)
+    leaf = bulge((0, -4), (-3.5, -1.5), -0.6) + bulge((-3.5, -1.5), (0, -4), -0.6)
+    return head + line((0, 1), (0, -6)) + leaf
+
+
+@figure("raindrop")
+def _():
+    return bulge((-3, -1), (3, -1), -3) + line((3, -1), (0, 6), (-3, -1))
+
+
+@figure("music-note")
+def _():
+    head = circle((-1.5, -4.5), 1.5, [30, 210])
+    return head + line((-0.2, -3.75), (-0.2, 5), (2.8, 3.5), (2.8, 1.8))
 
 
 DESIGNS = D

@@ -28,6 +28,9 @@ void CheckSize(const Catalogue& catalogue, const std::vector<LevelFile>& levels,
       auto degrees = LevelGraph::Degrees(levels[i]);
       if (std::count(degrees.begin(), degrees.end(), 1) > 0)
         out.push_back(Level(i, catalogue) + ": generated figure with a dangling tail (a corner with one edge)");
+      // A generated figure looks designed when it is its own mirror image; otherwise it is a scribble.
+      if (!LevelGraph::IsMirrorSymmetric(levels[i]))
+        out.push_back(Level(i, catalogue) + ": generated figure that is not mirror-symmetric (a scribble)");
       continue;
     }
     ++designed;

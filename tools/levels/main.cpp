@@ -69,7 +69,8 @@ constexpr std::array kCommands = {
             RunOrder},
     Command{"course", "course CATALOGUE",
             "Checks the catalogue as a course: at least 150 levels, at least 100 of them designed figures with a\n"
-            "\"name\" (generated \"gen\" figures only in the last third, without dangling tails); levels 1-3 may be\n"
+            "\"name\" (generated \"gen\" figures only in the last third, mirror-symmetric and without dangling\n"
+            "tails); levels 1-3 may be\n"
             "plain loops, from level 4 on at least 5 of every 10 levels in a row have exactly two odd corners, at\n"
             "most 4 plain loops among the first 27; the first curves, crossing figure, hard level and figure that\n"
             "passes a corner twice each arrive between levels 4 and 30, at least 3 levels apart; no dip in size,\n"
