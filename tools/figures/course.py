@@ -7,7 +7,7 @@ Designed figures (every file not named gen*) come first, easiest first by the gr
 gives; generated figures that are mirror-symmetric and without dangling tails fill in among the last
 third. Along the way:
 levels 1-3 are the simplest figures, from level 4 on every ten levels in a row hold at least five
-with exactly two odd corners, at most four plain loops come among the first 27, the first curves arrive at level 6, the
+with exactly two odd corners, no letter or number follows another while other figures are at hand, at most four plain loops come among the first 27, the first curves arrive at level 6, the
 first crossing figure at 10, the first corner passed twice at 14 and the first hard level at 18 (then
 every tenth level); a hard level is a figure with two odd corners, graded above everything since the
 hard level before and among the most difficult a little further on. No figure falls below 60% of the
@@ -101,6 +101,10 @@ def crosses(level, key):
     return False
 
 
+def glyph(f):
+    return f["file"].startswith(("letter-", "number-"))
+
+
 def allowed(f, level, placed):
     """Whether figure f may stand at `level` (from 1) after the figures `placed`."""
     if f["curve"] and level < FIRST_CURVE or f["crossing"] and level < FIRST_CROSSING:
@@ -155,6 +159,9 @@ def order(figures, count):
                 next_hard = level + HARD_EVERY
         if choice is None:
             fits = [f for f in pool if allowed(f, level, placed)]
+            # letters and numbers take turns with other figures
+            if placed and glyph(placed[-1]) and any(not glyph(f) for f in fits[:SPREAD]):
+                fits = [f for f in fits if not glyph(f)]
             choice = fits[0] if fits else None
             # figures with no odd corner take their turn while there is room, so they do not pile up
             even = [f for f in fits[:SPREAD] if f["odd"] != 2]
