@@ -189,7 +189,6 @@ def build(strokes):
             else:
                 t.points.insert(n + 1, q)
             s.points[k] = q
-    curved_cuts = []
     for s in strokes:
         corner(s.points[0])
         corner(s.points[-1])
@@ -207,7 +206,7 @@ def build(strokes):
                 piece = [p]
         piece.append(s.points[-1])
         cut.append(Stroke(piece, True))
-    strokes = cut + curved_cuts
+    strokes = cut
     # split straight edges at corners lying inside them
     split = []
     for s in strokes:

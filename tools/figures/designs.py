@@ -42,7 +42,7 @@ def _():
 
 @figure("pyramid")
 def _():
-    return loop((-5, -3), (5, -3), (0, 4)) + line((0, 4), (1.5, -3)) + line((-5, -3), (1.5, -3))
+    return loop((-5, -3), (5, -3), (0, 4)) + line((0, 4), (1.5, -3))
 
 
 @figure("igloo")
@@ -51,8 +51,6 @@ def _():
     door = bulge((-1.5, -3), (1.5, -3), 2)
     return dome + door + line((-5, -3), (-1.5, -3), (1.5, -3), (5, -3))
 
-
-# ---- vehicles ----------------------------------------------------------------------------------
 
 # ---- tools and things --------------------------------------------------------------------------
 
@@ -104,7 +102,6 @@ def _():
 
 @figure("sun")
 def _():
-
     pts = [(2.5 * math.cos(math.radians(a)), 2.5 * math.sin(math.radians(a))) for a in range(0, 360, 45)]
     tips = [(5 * math.cos(math.radians(a + 22.5)), 5 * math.sin(math.radians(a + 22.5))) for a in range(0, 360, 45)]
     ring = []
@@ -165,7 +162,6 @@ def _():
 # ---- geometric patterns ------------------------------------------------------------------------
 
 def _ring(n, r, start=90, cx=0.0, cy=0.0):
-
     return [(cx + r * math.cos(math.radians(start + 360 * k / n)), cy + r * math.sin(math.radians(start + 360 * k / n)))
             for k in range(n)]
 
@@ -220,8 +216,6 @@ def _():
 def _():
     return loop((-5, -3.5), (5, -3.5), (5, 2), (0, 5.5), (-5, 2)) + line((-5, 2), (0, -1), (5, 2)) + \
         line((5, 2), (-5, 2))
-
-
 
 
 def _star(n, step, r=5.0):
@@ -337,7 +331,6 @@ def _():
 
 
 def _petals(n, length, width, start=90):
-
     out = []
     for k in range(n):
         a = math.radians(start + 360 * k / n)
@@ -422,7 +415,7 @@ def _():
     return line((-3, -6), (-3, 2), (-3, 5.5), (4, 3.75), (-3, 2))
 
 
-# ---- second round: things, animals, vehicles and buildings -------------------------------------
+# ---- vehicles, buildings, animals and more things ----------------------------------------------
 
 def _wheel(x, y, r=1.2):
     """A wheel that the line y crosses a little above its middle, cut where it crosses."""
