@@ -81,7 +81,8 @@ std::vector<std::string> CheckHint(const LevelFile& level);
 // reads as a curve and not as a chain of corners.
 std::vector<std::string> CheckCurves(const LevelFile& level);
 // Two edges that share no corner stay at least two level line widths apart (centre to centre),
-// except where two straight edges cross in a level that allows crossings.
+// except where two straight edges cross in a level that allows crossings. (That curved edges never
+// cross, even where crossings are allowed, is CheckFairness's crossing rule.)
 std::vector<std::string> CheckLegibility(const LevelFile& level);
 // Every check above.
 std::vector<std::string> CheckLevel(const LevelFile& level);
