@@ -153,6 +153,20 @@ TEST_F(LevelToolTest, ValidateReportsEachProblemWithFileAndPlace) {
       << parse.out;
 }
 
+TEST_F(LevelToolTest, ValidateWantsTheFigureToFillTheFreeBoard) {
+  // The envelope is 6 wide: 53% of the 11.25 of the free board's width at the default cameraSize 10.
+  std::string far = kEnvelope;
+  far.erase(far.find("\"cameraSize\": 9,"), std::string("\"cameraSize\": 9,").size());
+  fs::path level = Write("far.json", far);
+  ToolRun run = Tool({"validate", level.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find(level.string() + ": figure: fills only 53.333% of the free board at cameraSize 10 (11.25 "
+                                          "wide, 12.292 high; at least 55% of its width or height needed)"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(CountLines(run.out), 1) << run.out;
+}
+
 TEST_F(LevelToolTest, ValidateChecksEveryLevelOfACatalogue) {
   Write("figures/envelope.json", kEnvelope);
   std::string levels;
