@@ -8,6 +8,7 @@ figure is centred, scaled to fill the board, written as a level file in the ship
 its hint route by the level tool ("oneline-levels solve FILE --hint").
 
     tools/figures/author.py --tool build/rel/oneline-levels --out levels/figures [NAME...]
+    tools/figures/author.py --tool build/rel/oneline-levels --out levels/figures --check
 """
 import argparse
 import json
@@ -15,6 +16,7 @@ import math
 import os
 import subprocess
 import sys
+import tempfile
 
 # The box the figure is fitted into, in world units at cameraSize 10 (the play area is x in
 # [-4.5, 4.5], y in [-6, 6]; the free board runs from y = -5.4 to 6.9). Centred a little high, where
@@ -309,24 +311,51 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tool", required=True, help="the oneline-levels program")
     ap.add_argument("--out", required=True, help="folder for the level files")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 when a file in --out differs from what its design makes")
     ap.add_argument("names", nargs="*", help="only these figures (default: every design)")
     args = ap.parse_args()
+    if args.check:
+        with tempfile.TemporaryDirectory() as scratch:
+            made = write_figures(designs.DESIGNS, args.tool, scratch)
+            stale = [n for n in sorted(designs.DESIGNS) if not same_file(os.path.join(scratch, n + ".json"),
+                                                                          os.path.join(args.out, n + ".json"))]
+        for n in stale:
+            print(f"{os.path.join(args.out, n + '.json')}: differs from its design in designs.py (run author.py)")
+        print(f"{made - len(stale)} of {len(designs.DESIGNS)} figures in {args.out} match their designs")
+        sys.exit(1 if stale or made < len(designs.DESIGNS) else 0)
     chosen = designs.DESIGNS
     if args.names:
         unknown = set(args.names) - set(chosen)
         if unknown:
             sys.exit("author.py: no design named " + ", ".join(sorted(unknown)))
         chosen = {n: chosen[n] for n in args.names}
-    failed = 0
+    made = write_figures(chosen, args.tool, args.out)
+    print(f"{made} of {len(chosen)} figures written to {args.out}")
+    sys.exit(0 if made == len(chosen) else 1)
+
+
+def write_figures(chosen, tool, folder):
+    """Writes each design as a level file with its hint; returns how many have a one-stroke route."""
+    made = 0
     for name, strokes in chosen.items():
-        path = os.path.join(args.out, name + ".json")
+        path = os.path.join(folder, name + ".json")
         write_level(path, level_json(name, strokes))
-        run = subprocess.run([args.tool, "solve", path, "--hint"], capture_output=True, text=True)
+        run = subprocess.run([tool, "solve", path, "--hint"], capture_output=True, text=True)
         if run.returncode != 0:
             print(f"{path}: no one-stroke route: {run.stdout.strip()} {run.stderr.strip()}")
-            failed += 1
-    print(f"{len(chosen) - failed} of {len(chosen)} figures written to {args.out}")
-    sys.exit(1 if failed else 0)
+            continue
+        os.chmod(path, 0o644)  # shipped data, readable by everyone
+        made += 1
+    return made
+
+
+def same_file(a, b):
+    try:
+        with open(a, "rb") as x, open(b, "rb") as y:
+            return x.read() == y.read()
+    except OSError:
+        return False
 
 
 if __name__ == "__main__":
