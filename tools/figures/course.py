@@ -5,13 +5,14 @@
 
 Designed figures (every file not named gen*) come first, easiest first by the grade the level tool
 gives; generated figures that are mirror-symmetric and without dangling tails fill in among the last
-third. Along the way:
-levels 1-3 are the simplest figures, from level 4 on every ten levels in a row hold at least five
-with exactly two odd corners, no letter or number follows another while other figures are at hand, at most four plain loops come among the first 27, the first curves arrive at level 6, the
-first crossing figure at 10, the first corner passed twice at 14 and the first hard level at 18 (then
-every tenth level); a hard level is a figure with two odd corners, graded above everything since the
-hard level before and among the most difficult a little further on. No figure falls below 60% of the
-median edge count of the ten before it. Check the result with "oneline-levels course".
+third, only as many as the designed figures leave room for. Along the way: levels 1-3 are the
+simplest figures; from level 4 on every ten levels in a row hold at least five with exactly two odd
+corners; no letter or number follows another while other figures are at hand; at most four plain
+loops come among the first 27; the first curves arrive at level 6, the first crossing figure at 10,
+the first corner passed twice at 14 and the first hard level at 18 (then every tenth level, or as
+soon after as a figure fits). A hard level is a figure with two odd corners, graded above everything
+since the hard level before and the most difficult of the next few by grade. No figure falls below
+60% of the median edge count of the ten before it. Check the result with "oneline-levels course".
 """
 import argparse
 import json
