@@ -26,6 +26,7 @@ HARD_EVERY = 10
 OPENING, OPENING_LOOPS = 27, 4
 HARD_LOOK_AHEAD = 14
 SPREAD = 6
+SPARE_GENERATED = 5  # in case a designed figure finds no place
 
 COLOURS = [("#FF6B6B", "#FFD93D"), ("#4FACFE", "#00F2FE"), ("#43E97B", "#38F9D7"), ("#FA709A", "#FEE140"),
            ("#A18CD1", "#FBC2EB"), ("#F6D365", "#FDA085"), ("#5EE7DF", "#B490CA"), ("#FF9A9E", "#FECFEF"),
@@ -138,10 +139,10 @@ def allowed(f, level, placed):
 
 def order(figures, count):
     designed = sorted((f for f in figures if not f["generated"]), key=lambda f: f["grade"])
-    # only as many generated figures as the designed ones leave room for, the hardest of them
-    needed = max(0, count - len(designed))
+    # about as many generated figures as the designed ones leave room for, the hardest of them
+    needed = max(0, count - len(designed)) + SPARE_GENERATED
     generated = sorted((f for f in figures if f["generated"]), key=lambda f: f["grade"])
-    generated = generated[len(generated) - needed:] if needed else []
+    generated = generated[max(0, len(generated) - needed):] if needed else []
     first_generated = count - count // 3 + 1
     placed, hard = [], []
     since_hard = 0.0

@@ -495,9 +495,10 @@ def _():
 
 @figure("owl")
 def _():
-    body = circle((0, -1), 4, [45, 90, 135, 270], ry=4.5)
-    ears = line((-2.83, 2.18), (-2.8, 5.5), (0, 3.5), (2.8, 5.5), (2.83, 2.18))
-    return body + ears + loop((0, 3.5), (-0.8, 1.6), (0.8, 1.6))
+    body = circle((0, -1), 4, [90, 270], ry=4.5)
+    eyes = circle((-1.1, 0.8), 1.35, [-35.35, 35.35]) + circle((1.1, 0.8), 1.35, [144.65, 215.35])
+    beak = loop((0, 0.02), (-0.6, -2.5), (0.6, -2.5))
+    return body + eyes + beak + line((0, 1.58), (0, 3.5))
 
 
 def _ears_on(head_c, head_r, ear_c, ear_r):
@@ -522,14 +523,6 @@ def _():
     return _ears_on((0, -1.5), 3.2, [(-3, 2.3), (3, 2.3)], 2.3)
 
 
-@figure("bird")
-def _():
-    body = bulge((-4, 0), (3, 0), -3) + bulge((3, 0), (-4, 0), -2.5)
-    beak = loop((3, 0), (5, 0.7), (3.6, 1.5))
-    tail = loop((-4, 0), (-5.5, 1.3), (-5.5, -1.3))
-    return body + beak + tail + line((-1.8, 2.26), (-1.2, 5.2), (0.8, 2.26))
-
-
 @figure("whale")
 def _():
     body = bulge((-5, 0), (3, 0), 3.5) + bulge((3, 0), (-5, 0), 1.8)
@@ -543,13 +536,6 @@ def _():
     ears = bulge((0, 1.3), (-2.9, 5.9), 0.45) + bulge((-2.9, 5.9), (0, 1.3), 0.45) + \
         bulge((0, 1.3), (2.9, 5.9), -0.45) + bulge((2.9, 5.9), (0, 1.3), -0.45)
     return head + ears
-
-
-@figure("penguin")
-def _():
-    body = bulge((0, 5), (0, -5), 4) + bulge((0, -5), (0, 5), 4)
-    belly = bulge((0, 2.5), (0, -5), 1.6) + bulge((0, -5), (0, 2.5), 1.6)
-    return body + belly + line((0, 2.5), (0, 5))
 
 
 @figure("hammer")
@@ -626,11 +612,6 @@ def _():
     head = line((-3, 5), (-1.5, 3.2), (0, 5), (1.5, 3.2), (3, 5)) + bulge((3, 5), (-3, 5), 4)
     leaf = bulge((0, -4), (-3.5, -1.5), -0.6) + bulge((-3.5, -1.5), (0, -4), -0.6)
     return head + line((0, 1), (0, -6)) + leaf
-
-
-@figure("raindrop")
-def _():
-    return bulge((-3, -1), (3, -1), -3) + line((3, -1), (0, 6), (-3, -1))
 
 
 @figure("music-note")
