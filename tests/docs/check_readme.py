@@ -63,6 +63,7 @@ def read_blocks(source, page):
             m = MARKER.match(lines[k].strip()) if k >= 0 else None
             text = "\n".join(lines[start + 1:j]) + "\n"
             blocks.append(Block(page, section, start + 1, m.group(1) if m else None, m.group(2) if m else "", text))
+            blocks[-1].size = j - start - 1  # its lines between the fences
             i = j + 1
         else:
             i += 1
@@ -90,8 +91,8 @@ def scratch_tree(source, build):
     root = tempfile.mkdtemp(prefix="oneline-readme-")
     for sub in ("levels", "docs"):
         shutil.copytree(os.path.join(source, sub), os.path.join(root, sub))
-    for sub in ("scripts", "bench", "settings.json"):
-        os.symlink(os.path.join(source, sub), os.path.join(root, sub))
+    for sub in ("scripts", "bench", "tools", "settings.json"):
+        os.symlink(os.path.join(os.path.abspath(source), sub), os.path.join(root, sub))
     os.makedirs(os.path.join(root, "build"))
     os.symlink(os.path.abspath(build), os.path.join(root, "build", "release"))
     os.makedirs(os.path.join(root, "home"))
@@ -159,7 +160,8 @@ def apply_block(block, root, problems):
 
 def help_output(source, build, block):
     command = re.sub(r"^build/release/", os.path.abspath(build) + "/", block.arg)
-    return subprocess.run(command, shell=True, cwd=source, capture_output=True, text=True, timeout=60)
+    env = dict(os.environ, COLUMNS="80")  # argparse wraps its help to the terminal's width
+    return subprocess.run(command, shell=True, cwd=source, env=env, capture_output=True, text=True, timeout=60)
 
 
 def update_help(source, build, blocks):
@@ -171,8 +173,7 @@ def update_help(source, build, blocks):
             result = help_output(source, build, b)
             if result.returncode != 0:
                 return [f"{b.where()}: `{b.arg}` exited {result.returncode}: {result.stderr}"]
-            count = len(b.text.split("\n")) - 1  # the block's lines, after the fence at b.line
-            lines[b.line:b.line + count] = result.stdout.rstrip("\n").split("\n")
+            lines[b.line:b.line + b.size] = result.stdout.rstrip("\n").split("\n")
         open(path, "w", encoding="utf-8").write("\n".join(lines))
     return []
 

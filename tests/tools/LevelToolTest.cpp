@@ -76,8 +76,10 @@ class LevelToolTest : public testing::Test {
   fs::path dir_;
 };
 
-// The envelope: rectangle and flap; corners 2 and 3 are odd.
+// The envelope: rectangle and flap; corners 2 and 3 are odd. Its camera is close enough for it to
+// fill the free board.
 const char* kEnvelope = R"({
+  "cameraSize": 9,
   "corners": [{"position": [-3, -2]}, {"position": [3, -2]}, {"position": [3, 2]}, {"position": [-3, 2]},
               {"position": [0, 0]}],
   "paths": [{"corners": [0, 1], "points": [[-3, -2], [3, -2]]}, {"corners": [1, 2], "points": [[3, -2], [3, 2]]},
@@ -149,6 +151,20 @@ TEST_F(LevelToolTest, ValidateReportsEachProblemWithFileAndPlace) {
   EXPECT_EQ(parse.exitCode, 1);
   EXPECT_NE(parse.out.find(malformed.string() + ": corners[1].position: expected a point [x, y]"), std::string::npos)
       << parse.out;
+}
+
+TEST_F(LevelToolTest, ValidateWantsTheFigureToFillTheFreeBoard) {
+  // The envelope is 6 wide: 53% of the 11.25 of the free board's width at the default cameraSize 10.
+  std::string far = kEnvelope;
+  far.erase(far.find("\"cameraSize\": 9,"), std::string("\"cameraSize\": 9,").size());
+  fs::path level = Write("far.json", far);
+  ToolRun run = Tool({"validate", level.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find(level.string() + ": figure: fills only 53.333% of the free board at cameraSize 10 (11.25 "
+                                          "wide, 12.292 high; at least 55% of its width or height needed)"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(CountLines(run.out), 1) << run.out;
 }
 
 TEST_F(LevelToolTest, ValidateChecksEveryLevelOfACatalogue) {
@@ -307,33 +323,23 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
   EXPECT_EQ(Tool({"smooth", file.string()}).out, file.string() + ": every curve is smooth already\n");
 }
 
-// The README says the shipped catalogue is in the order `order` gives it: ordering a copy changes
-// nothing but the places of figures of equal grade (ties keep the order they stand in).
-TEST_F(LevelToolTest, TheShippedCatalogueIsAsOrderLeavesIt) {
+// The README says the shipped catalogue is what tools/figures/course.py makes of the shipped figures:
+// building the course again from a copy of levels/ changes nothing.
+TEST_F(LevelToolTest, TheShippedCatalogueIsWhatCourseMakesOfTheFigures) {
   fs::path levels = dir_ / "levels";
   fs::copy(fs::path(ONELINE_SOURCE_DIR) / "levels", levels, fs::copy_options::recursive);
-  ToolRun run = Tool({"order", (levels / "catalogue.json").string()});
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  auto grades = [](const fs::path& file) {
-    std::vector<std::string> out;
-    auto catalogue = LoadCatalogue(file);
-    EXPECT_TRUE(catalogue) << catalogue.error();
-    if (!catalogue) return out;
-    for (const auto& entry : catalogue->levels) {
-      auto level = LoadLevelFile(entry.levelFile);
-      EXPECT_TRUE(level) << level.error();
-      if (level)
-        out.push_back(LevelGraph::FormatNumber(LevelGraph::PlayerGrade(*level)) + (entry.isHardLevel ? " hard" : ""));
-    }
-    return out;
-  };
-  EXPECT_EQ(grades(levels / "catalogue.json"), grades(fs::path(ONELINE_SOURCE_DIR) / "levels" / "catalogue.json"))
-      << "run: oneline-levels order levels/catalogue.json";
+  std::string command = "python3 " +
+                        Quote((fs::path(ONELINE_SOURCE_DIR) / "tools" / "figures" / "course.py").string()) +
+                        " --tool " + Quote(kTool.string()) + " --levels " + Quote(levels.string()) + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(Slurp(levels / "catalogue.json"), Slurp(fs::path(ONELINE_SOURCE_DIR) / "levels" / "catalogue.json"))
+      << "run: tools/figures/course.py --tool build/release/oneline-levels";
 }
 
 TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
   Write("figures/envelope.json", kEnvelope);
   Write("figures/square.json", R"({
+  "cameraSize": 6,
   "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
   "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
             {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]}]
