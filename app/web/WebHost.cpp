@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/web/WebSounds.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "sdk/EventLog.hpp"
@@ -30,7 +31,7 @@ constexpr float kWidest = 3.0f / 4.0f;
 std::string WebHost::Init(int scene) {
   GameConfig config;
   config.sourceDir = "/data";
-  config.soundDir = "/data/sounds";
+  config.clips = SynthesizedClips();
   config.dataDir = "/home/web_user/oneline";
   engine::Application::SetPlatform(&platform_);
   auto game = Game::Create(app_, config);

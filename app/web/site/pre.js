@@ -2,12 +2,12 @@
 // window.oneline, what tests and tools read (state, analytics lines, timings).
 (function () {
   const page = {
-    ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null,
+    ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null, offline: false,
     analytics: [], log: [], frameTimes: [], opened: [],
   };
   window.oneline = page;
   let context2d = null, image = null;
-  const status = () => document.getElementById("status");
+  const loading = () => document.getElementById("loading");
 
   Module.onelinePage = {
     // Rows top .. bottom - 1 of the frame changed; the rest of the canvas keeps its picture.
@@ -25,7 +25,7 @@
       if (page.firstFrameMs === null) {
         page.firstFrameMs = performance.now();
         page.ready = true;
-        const s = status();
+        const s = loading();
         if (s) s.remove();
       }
     },
@@ -50,8 +50,8 @@
     },
     failed(message) {
       page.error = message;
-      const s = status();
-      if (s) s.textContent = "The game could not start: " + message;
+      const s = loading();
+      if (s) s.querySelector(".note").textContent = "The game could not start: " + message;
     },
     // ?scene=N opens that scene (as the desktop's --scene).
     startScene() {
@@ -77,15 +77,25 @@
   Module.onelineAudio = (function () {
     let ctx = null;
     const buffers = new Map(), loading = new Map(), voices = new Map(), waiting = new Map(), shots = [];
-    function buffer(path) {
-      if (buffers.has(path)) return Promise.resolve(buffers.get(path));
-      if (loading.has(path)) return loading.get(path);
-      let bytes;
-      try { bytes = FS.readFile(path); } catch (e) { console.error("oneline: no sound file " + path); return Promise.resolve(null); }
-      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      const p = ctx.decodeAudioData(copy).then((b) => { buffers.set(path, b); return b; })
-        .catch((e) => { console.error("oneline: cannot decode " + path + ": " + e); return null; });
-      loading.set(path, p);
+    // Clips are rendered by the module (app/synth) the first time they are played, after the event
+    // that asked for them, so the touch that started a sound is handled first.
+    function buffer(name) {
+      if (buffers.has(name)) return Promise.resolve(buffers.get(name));
+      if (loading.has(name)) return loading.get(name);
+      const p = new Promise((resolve) => setTimeout(() => {
+        const n = lengthBytesUTF8(name) + 1, s = _malloc(n);
+        stringToUTF8(name, s, n);
+        const count = Module._oneline_sound_render(s);
+        _free(s);
+        if (count < 0) { console.error("oneline: no sound named " + name); resolve(null); return; }
+        const b = ctx.createBuffer(1, Math.max(1, count), 44100), out = b.getChannelData(0);
+        const from = Module._oneline_sound_samples() >> 1;
+        for (let i = 0; i < count; i++) out[i] = HEAP16[from + i] / 32768;
+        Module._oneline_sound_release();
+        buffers.set(name, b);
+        resolve(b);
+      }, 0));
+      loading.set(name, p);
       return p;
     }
     function stopVoice(id) {
