@@ -3,7 +3,7 @@
 (function () {
   const page = {
     ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null, offline: false,
-    analytics: [], log: [], frameTimes: [], opened: [],
+    analytics: [], log: [], frameTimes: [], opened: [], vibrations: [], notices: [], upright: true,
   };
   window.oneline = page;
   let context2d = null, image = null;
@@ -53,6 +53,22 @@
       const s = loading();
       if (s) s.querySelector(".note").textContent = "The game could not start: " + message;
     },
+    // The game's vibrations, where the browser has a vibrator; the page lists them either way.
+    vibrate(ms) {
+      page.vibrations.push(ms);
+      if (navigator.vibrate) navigator.vibrate(ms);
+    },
+    // The browser's storage is full: what it holds is still read, but nothing new is kept.
+    storageFull() {
+      const text = "Your browser's storage is full: progress cannot be saved until space is freed.";
+      page.notices.push(text);
+      const n = document.createElement("div");
+      n.id = "notice";
+      n.setAttribute("role", "alert");
+      n.textContent = text;
+      document.body.appendChild(n);
+      setTimeout(() => n.remove(), 8000);
+    },
     // ?scene=N opens that scene (as the desktop's --scene).
     startScene() {
       const n = parseInt(new URLSearchParams(location.search).get("scene") || "0", 10);
@@ -71,6 +87,16 @@
     return out;
   };
   page.toggleSettings = () => Module._oneline_toggle_settings();
+  // A phone held sideways gets the page's "turn upright" screen, and the game holds still under it.
+  const sideways = window.matchMedia("(orientation: landscape) and (max-height: 500px) and (pointer: coarse)");
+  const turned = () => {
+    page.upright = !sideways.matches;
+    document.body.classList.toggle("sideways", sideways.matches);
+    if (Module.calledRun) Module._oneline_set_upright(page.upright ? 1 : 0);
+  };
+  sideways.addEventListener("change", turned);
+  turned();
+  page.uiSizes = () => JSON.parse(text(Module._oneline_ui_sizes()));
 
   // Sources by id: one voice each for its clip, one-shots on their own voices. Browsers start audio
   // only on a user gesture, so looping clips asked for before that start on the first touch.
