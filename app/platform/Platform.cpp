@@ -44,9 +44,9 @@ bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& fol
 }
 
 namespace {
-// A window's frame fills in about two milliseconds on one core; waking helper threads for it every
-// frame costs more processor time than it saves. ONELINE_DRAW_THREADS still decides when set.
-int DesktopDrawThreads() { return std::getenv("ONELINE_DRAW_THREADS") ? DrawContext::DefaultThreads() : 0; }
+// The helper threads wake only for frames that draw half their rows or more (a scene's first frame,
+// a celebration, an ad); the frames of play draw a few rows on the window's own thread.
+int DesktopDrawThreads() { return DrawContext::DefaultThreads(); }
 }  // namespace
 
 struct Desktop::Impl {
@@ -88,6 +88,12 @@ void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetView
 void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirectTarget(surface); }
 
 void Desktop::DrawWholeFrame() { impl_->renderer->Invalidate(); }
+
+std::vector<std::pair<int, int>> Desktop::LastRows() const {
+  std::vector<std::pair<int, int>> out;
+  for (const RowSpan& r : impl_->renderer->context().lastRows()) out.emplace_back(r.top, r.bottom);
+  return out;
+}
 
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);
