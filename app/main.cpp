@@ -52,6 +52,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   };
   hooks.pictureLost = [&] { platform->DrawWholeFrame(); };
   hooks.drawnRows = [&] { return platform->LastRows(); };
+  hooks.drawMs = [&] { return platform->LastDrawMs(); };
   std::ofstream frameLog;
   if (!o.frameLog.empty()) {
     frameLog.open(o.frameLog, std::ios::trunc);
@@ -60,8 +61,9 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
       return 2;
     }
     hooks.frameLog = [&](const oneline::DesktopWindow::FrameRecord& f) {
-      frameLog << engine::Json{{"frame", f.frame}, {"draw_ms", f.drawMs}, {"present_ms", f.presentMs},
-                               {"rows", f.rows},   {"whole", f.whole},    {"presented", f.presented}}
+      frameLog << engine::Json{{"frame", f.frame},          {"step_ms", f.stepMs}, {"draw_ms", f.drawMs},
+                               {"present_ms", f.presentMs}, {"rows", f.rows},      {"whole", f.whole},
+                               {"presented", f.presented}}
                       .dump()
                << '\n';
     };

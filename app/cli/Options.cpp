@@ -34,8 +34,8 @@ Trace every edge of the figure in one stroke.
                         multitouch, press, prefs, screenshot, pause, advanceClock,
                         ad: "watch" or "close"); headless, or in the window at the
                         display's pace (the window closes when the script ends)
-  --frame-log FILE      window: one JSON line per frame (draw_ms, present_ms, rows,
-                        whole, presented)
+  --frame-log FILE      window: one JSON line per frame (step_ms with the drawing in
+                        it, draw_ms, present_ms, rows, whole, presented)
   --state FILE          headless: write the game state as JSON after the last step,
                         once a scene load it asked for is over
   --screenshot-size WxH headless: size of screenshots (default 540x960)

@@ -305,8 +305,8 @@ bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vec
   }
   if (hooks.frameLog)
     hooks.frameLog(FrameRecord{app.frameCount(), Seconds(presentStart - stepStart) * 1000,
-                               Seconds(done - presentStart) * 1000, presented ? drawnRows : 0, presented && whole,
-                               presented});
+                               presented && hooks.drawMs ? hooks.drawMs() : 0, Seconds(done - presentStart) * 1000,
+                               presented ? drawnRows : 0, presented && whole, presented});
   if (presented && timing_.vsync && watch_->verdict() == PresentWatch::Verdict::Undecided) {
     watch_->Add(Seconds(done - frameStart_), Seconds(done - presentStart),
                 double(std::clock() - presentCpu) / CLOCKS_PER_SEC);

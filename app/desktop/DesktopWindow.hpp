@@ -30,6 +30,7 @@ class DesktopWindow {
   // One frame as the window ran it: the host's step and drawing, then the present.
   struct FrameRecord {
     long long frame = 0;
+    double stepMs = 0;  // the host's step, the drawing included
     double drawMs = 0, presentMs = 0;
     int rows = 0;            // output rows drawn
     bool whole = false;      // every row of the view drawn
@@ -42,6 +43,7 @@ class DesktopWindow {
     // The rows [top, bottom) of the output the last frame drew; empty when it drew nothing.
     std::function<std::vector<std::pair<int, int>>()> drawnRows;
     std::function<void(const FrameRecord&)> frameLog;  // after each frame the loop ran
+    std::function<double()> drawMs;                    // the last frame's drawing alone
   };
 
   // Empty with `error` set when no window can be opened.

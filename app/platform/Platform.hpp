@@ -44,6 +44,8 @@ class Desktop {
   void AttachAudioWhenOpen();
   // The rows [top, bottom) of the window's output the last frame drew.
   std::vector<std::pair<int, int>> LastRows() const;
+  // How long the last frame's drawing took, in milliseconds (the step around it not counted).
+  double LastDrawMs() const;
 
  private:
   struct Impl;
