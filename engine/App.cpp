@@ -430,7 +430,7 @@ void App::RunUpdates() {
   size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = behaviours_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->hasUpdate_ || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
     c->Update();
   }
 }
