@@ -10,7 +10,7 @@ namespace oneline {
 
 ScratchDataDir::ScratchDataDir(std::string& error) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/oneline-headless-XXXXXX";
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/oneline-scripted-XXXXXX";
   if (!mkdtemp(pattern.data())) {  // mode 0700, like every data directory
     error = pattern + ": cannot make a temporary data directory: " + std::strerror(errno);
     return;

@@ -4,7 +4,7 @@
 
 namespace oneline {
 
-// The data folder of a headless run given no --data-dir: a fresh private folder under $TMPDIR (or
+// The data folder of a scripted run (headless or in the window) given no --data-dir: a fresh private folder under $TMPDIR (or
 // /tmp), removed with everything in it when the run ends. A scripted run presses buttons and writes
 // progress, so it never touches the player's own data unless asked to.
 class ScratchDataDir {

@@ -23,9 +23,12 @@ std::string Slurp(const fs::path& path) {
   return s.str();
 }
 
+class ScratchDataDir : public testing::TestWithParam<const char*> {};
+
 // A scripted run given no --data-dir answers the consent form, plays and writes progress: all of it
-// lands in a temporary folder the log names and the run removes, never in the player's own folder.
-TEST(ScratchDataDir, AHeadlessRunWithoutDataDirLeavesThePlayersDataAlone) {
+// lands in a temporary folder the log names and the run removes, never in the player's own folder,
+// headless or in the window.
+TEST_P(ScratchDataDir, AScriptedRunWithoutDataDirLeavesThePlayersDataAlone) {
   if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
   testsupport::TempDir dir("scratch");
   fs::path home = dir.path / "home";
@@ -36,8 +39,8 @@ TEST(ScratchDataDir, AHeadlessRunWithoutDataDirLeavesThePlayersDataAlone) {
     {"press": "HowToPlayCloseButton"}, {"prefs": {"OneLineLevel": 3}}, {"frames": 2}])";
   fs::path err = dir.path / "stderr.txt";
   std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' TMPDIR='" +
-                        dir.path.string() + "' timeout 60 '" + kGame.string() + "' --headless --scene 1 --script '" +
-                        script.string() + "' >'" + err.string() + "' 2>&1";
+                        dir.path.string() + "' SDL_VIDEODRIVER=dummy timeout 60 '" + kGame.string() + "' " +
+                        GetParam() + " --scene 1 --script '" + script.string() + "' >'" + err.string() + "' 2>&1";
   int status = std::system(command.c_str());
   std::string log = Slurp(err);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
@@ -50,5 +53,8 @@ TEST(ScratchDataDir, AHeadlessRunWithoutDataDirLeavesThePlayersDataAlone) {
   EXPECT_FALSE(fs::exists(scratch)) << "removed when the run ends";
   EXPECT_FALSE(fs::exists(players)) << "the player's folder is never made or written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScratchDataDir, testing::Values("--headless", "--window 540x960"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Headless" : "InTheWindow"); });
 
 }  // namespace
