@@ -9,6 +9,13 @@ namespace {
 
 using engine::Json;
 
+// Characters, not bytes: "€" is one character in three bytes (the parser has checked the UTF-8).
+std::size_t Characters(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 struct Reader {
   const std::string& source;
   std::string error;
@@ -70,7 +77,7 @@ struct Reader {
       }
       if (p.contains("currency")) {
         if (!Text(p["currency"], path + ".paid.currency", f.currency)) return false;
-        if (f.currency.size() != 3) return Fail(path + ".paid.currency", "must be a three-letter currency code");
+        if (Characters(f.currency) != 3) return Fail(path + ".paid.currency", "must be a three-letter currency code");
       }
     }
     return true;

@@ -1,9 +1,11 @@
 #include "app/headless/HeadlessRun.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/Platform.hpp"
+#include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "scenes/GameState.hpp"
 
@@ -24,9 +26,23 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
   platform::UseSilentAudio(app);
   std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  // The run's own outputs never replace or land among the data directory's files.
+  const std::filesystem::path data = engine::Application::dataPath();
+  bool takesShots = std::any_of(steps->begin(), steps->end(),
+                                [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Screenshot; });
+  if (!o.state.empty() && platform::IsWithin(o.state, data)) {
+    std::cerr << "oneline: --state " << o.state.string() << " is inside the data directory " << data.string()
+              << "; write the state somewhere else\n";
+    return 2;
+  }
+  if ((takesShots || !o.screenshotDir.empty()) && platform::IsWithin(shots, data)) {
+    std::cerr << "oneline: the screenshot folder " << (shots.empty() ? "." : shots.string())
+              << " is inside the data directory " << data.string() << "; give --screenshot-dir another folder\n";
+    return 2;
+  }
   ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
-    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
+    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error, data);
   };
   host.Init(o.scene);
   ScriptRunner runner(host, hooks);

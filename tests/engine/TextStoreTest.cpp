@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/Log.hpp"
 #include "tests/support/TempDir.hpp"
@@ -119,6 +121,48 @@ TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (auto& l : Debug::Record())
     logged |= l.level == LogLevel::Error && l.text.find(file.string() + " is damaged") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// Another program's database in the store's place is moved aside untouched, as a foreign
+// preference store is, never written into.
+TEST_F(SqliteTextStoreTest, AnotherProgramsDatabaseIsMovedAsideUnwritten) {
+  for (const char* schema : {"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)",
+                             "CREATE TABLE texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+                             "PRAGMA application_id = 1234"}) {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, schema, nullptr, nullptr, nullptr), SQLITE_OK) << schema;
+    sqlite3_close(raw);
+    std::string before;
+    {
+      std::ifstream in(file, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->movedAside().has_value()) << schema;
+    std::ifstream in(*store->movedAside(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << schema;
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k"), "v");
+  }
+  // A store of ours from before its marks stays in place with its values.
+  fs::remove_all(dir.path);
+  fs::create_directories(dir.path);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                         "WITHOUT ROWID; INSERT INTO texts VALUES('a', 'b')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->movedAside().has_value());
+  EXPECT_EQ(store->GetString("a"), "b");
 }
 
 // The consent answers are the player's alone, as the preferences are: the file and the logs SQLite

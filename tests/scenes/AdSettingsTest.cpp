@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                "ads.direct.interstitial.loadDelay must be a number of seconds"},
         BadAds{R"({"ads": {"mediation": {"initDelay": "1"}}})", "ads.mediation.initDelay"},
         BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "DOLLARS"}}}}})", "three-letter currency code"},
+        // One character in three bytes is not a three-letter code.
+        BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "\u20ac"}}}}})", "three-letter currency code"},
+        BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "U\u00a3"}}}}})", "three-letter currency code"},
         BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"value": -1}}}}})",
                "ads.mediation.mrec.paid.value must be a number"},
         BadAds{R"({"ads": {"mediation": {"units": {"interstitial": 5}}}})",
