@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
 constexpr auto kOthers = fs::perms::group_all | fs::perms::others_all;
 constexpr auto kOthersWrite = fs::perms::group_write | fs::perms::others_write;
 
@@ -65,7 +67,7 @@ Expected<bool> CheckDataDirectory(const fs::path& dataDir, const std::vector<std
   if ((folder.permissions() & kOthersWrite) != fs::perms::none)
     if (auto error = tighten(dataDir, folder.permissions(), fs::perms::owner_all)) return R::Error(*error);
   for (const auto& name : names) {
-    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* companion : kCompanions) {
       fs::path file = dataDir / (name + companion);
       auto status = fs::symlink_status(file, ec);
       if (ec || !fs::exists(status)) continue;
@@ -84,6 +86,18 @@ Expected<bool> CheckDataDirectory(const fs::path& dataDir, const std::vector<std
   }
   return true;
 #endif
+}
+
+bool NamesADataFile(const fs::path& path, const fs::path& dataDir, const std::vector<std::string>& names) {
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  fs::path folder = fs::weakly_canonical(dataDir, ec);
+  if (ec || target.parent_path() != folder) return false;
+  for (const auto& name : names)
+    for (const char* companion : kCompanions)
+      if (target.filename() == name + companion) return true;
+  return false;
 }
 
 }  // namespace engine

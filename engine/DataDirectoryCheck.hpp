@@ -14,4 +14,8 @@ namespace engine {
 // line; when they cannot, the folder is refused.
 Expected<bool> CheckDataDirectory(const std::filesystem::path& dataDir, const std::vector<std::string>& names);
 
+// Whether `path`, its links resolved, is one of those files of the data directory (or a companion).
+bool NamesADataFile(const std::filesystem::path& path, const std::filesystem::path& dataDir,
+                    const std::vector<std::string>& names);
+
 }  // namespace engine

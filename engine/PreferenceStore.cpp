@@ -99,11 +99,7 @@ std::variant<Connection, OpenFailure> Connect(const fs::path& file) {
   if (auto f = Exec(db, "PRAGMA busy_timeout = 2000")) return *f;
   // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
   // The first read of the header is here: a file that is not SQLite fails at once.
-  auto check = QueryText(db, "PRAGMA quick_check");
-  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
-  if (std::get<std::string>(check) != "ok") {
-    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
-  }
+  if (auto f = CheckIntegrity(db)) return *f;
   if (auto f = CheckWritable(db)) return *f;
   if (auto f = CheckSchema(db)) return *f;
   for (size_t i = 0; i < kStatements.size(); ++i) {

@@ -68,6 +68,22 @@ int OpenDatabase(const fs::path& file, sqlite3** db) {
   return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
 }
 
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
+  auto failed = [&](int code) {
+    return OpenFailure{IsDamage(code) || (code & 0xff) == SQLITE_ERROR, ErrorText(db, code)};
+  };
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_step(raw);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) return failed(rc);
+  std::string result = ColumnText(raw, 0);
+  if (result != "ok") return OpenFailure{true, "integrity check: " + result};
+  return std::nullopt;
+}
+
 std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name", -1, &raw, nullptr);

@@ -55,6 +55,9 @@ std::optional<OpenFailure> Exec(sqlite3* db, const char* sql);
 std::variant<std::string, OpenFailure> QueryText(sqlite3* db, const char* sql);
 // Opens for reading and writing, creating a missing file, never through a symbolic link.
 int OpenDatabase(const std::filesystem::path& file, sqlite3** db);
+// The first read of a file: its header, schema and pages. A schema SQLite cannot read ("unsupported
+// file format", "malformed database schema") is damage as much as a bad page is.
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db);
 // Every schema object in the file, as "type name: sql" lines, in order.
 std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db);
 // Finds at once, not write by write, a store that cannot take a write: a read-only file or folder,

@@ -90,10 +90,7 @@ std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& f
   if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(raw, rc)};
   sqlite3_extended_result_codes(raw, 1);
   if (auto f = Exec(raw, "PRAGMA busy_timeout = 5000")) return *f;
-  auto check = QueryText(raw, "PRAGMA quick_check");
-  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
-  if (std::get<std::string>(check) != "ok")
-    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
+  if (auto f = CheckIntegrity(raw)) return *f;
   // Found here, at start, rather than when the first value is lost.
   if (auto f = CheckWritable(raw)) return *f;
   if (auto f = CheckSchema(raw)) return *f;

@@ -76,6 +76,13 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   return levels;
 }
 
+const std::vector<std::string>& Game::DataFileNames() {
+  static const std::vector<std::string> names = {engine::DataDirectoryLock::kFileName, engine::Prefs::kFileName,
+                                                 engine::DefaultValues::kFileName, sdk::EventLog::kFileName,
+                                                 kLogFileName};
+  return names;
+}
+
 Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig& input) {
   using R = Expected<std::unique_ptr<Game>>;
   GameConfig config = input;
@@ -111,10 +118,7 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   auto folder = engine::CreatePrivateDirectory(config.dataDir);
   if (!folder) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + folder.error());
   engine::Application::SetDataPath(config.dataDir);
-  if (auto checked = engine::CheckDataDirectory(
-          config.dataDir, {engine::DataDirectoryLock::kFileName, engine::Prefs::kFileName,
-                           engine::DefaultValues::kFileName, sdk::EventLog::kFileName, kLogFileName});
-      !checked)
+  if (auto checked = engine::CheckDataDirectory(config.dataDir, DataFileNames()); !checked)
     return R::Error(checked.error());
   // A store that cannot keep progress stops the game here, never write by write later.
   if (auto store = engine::Prefs::OpenInDirectory(config.dataDir); !store) return R::Error(store.error());

@@ -1,12 +1,13 @@
 #include "app/headless/HeadlessRun.hpp"
 
-#include <algorithm>
 #include <iostream>
 
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/Platform.hpp"
 #include "engine/Application.hpp"
+#include "engine/DataDirectoryCheck.hpp"
 #include "engine/Log.hpp"
+#include "scenes/Game.hpp"
 #include "scenes/GameState.hpp"
 
 namespace oneline {
@@ -26,23 +27,20 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
   platform::UseSilentAudio(app);
   std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
-  // The run's own outputs never replace or land among the data directory's files.
+  // The run's own outputs never replace a file the game keeps in its data directory.
   const std::filesystem::path data = engine::Application::dataPath();
-  bool takesShots = std::any_of(steps->begin(), steps->end(),
-                                [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Screenshot; });
-  if (!o.state.empty() && platform::IsWithin(o.state, data)) {
-    std::cerr << "oneline: --state " << o.state.string() << " is inside the data directory " << data.string()
-              << "; write the state somewhere else\n";
-    return 2;
-  }
-  if ((takesShots || !o.screenshotDir.empty()) && platform::IsWithin(shots, data)) {
-    std::cerr << "oneline: the screenshot folder " << (shots.empty() ? "." : shots.string())
-              << " is inside the data directory " << data.string() << "; give --screenshot-dir another folder\n";
+  if (!o.state.empty() && engine::NamesADataFile(o.state, data, Game::DataFileNames())) {
+    std::cerr << "oneline: --state " << o.state.string() << " names a file the game keeps in its data directory "
+              << data.string() << "; write the state somewhere else\n";
     return 2;
   }
   ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
-    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error, data);
+    if (engine::NamesADataFile(shots / name, data, Game::DataFileNames())) {
+      error = "\"" + name + "\" leads to a file the game keeps in its data directory " + data.string();
+      return false;
+    }
+    return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
   };
   host.Init(o.scene);
   ScriptRunner runner(host, hooks);

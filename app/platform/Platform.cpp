@@ -38,7 +38,7 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 }
 
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
-                std::string& error, const std::filesystem::path& keepOut) {
+                std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path root = folder.empty() ? fs::path(".") : folder;
@@ -60,8 +60,6 @@ bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& fol
   }
   if (!IsWithin(file.parent_path(), root))
     return refuse("leads out of the screenshot folder " + fs::weakly_canonical(root, ec).string());
-  if (!keepOut.empty() && IsWithin(file, keepOut))
-    return refuse("leads into the data directory " + keepOut.string() + ", whose files are the game's own");
   if (!RenderAppToPng(app, w, h, file, &error)) return false;
   engine::Debug::Log("screenshot " + file.string());
   return true;

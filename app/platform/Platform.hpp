@@ -18,10 +18,9 @@ void UseSilentAudio(engine::App& app);
 
 // Writes what the window would show at w x h to a PNG file.
 // Writes `name` (relative, checked by the script reader) inside `folder`; a name that would lead out of
-// the folder, through ".." or a link, or into `keepOut` (the data directory), is refused before
-// anything is created.
+// the folder, through ".." or a link, is refused before anything is created through it.
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
-                std::string& error, const std::filesystem::path& keepOut = {});
+                std::string& error);
 
 // Whether `path`, its links resolved, is `folder` or lies inside it.
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -123,8 +123,9 @@ TEST(HostileDataDir, AReadOnlyDefaultsStoreStopsTheGameAtStart) {
       << run.err;
 }
 
-// --state and the screenshot folder can never name, replace or reach into the data directory's files.
-TEST(HostileDataDir, TheRunsOutputsStayOutOfTheDataDirectory) {
+// --state and screenshots can never name, replace or reach a file the game keeps in its data
+// directory, whatever path or link leads there; other files beside them are fine.
+TEST(HostileDataDir, TheRunsOutputsNeverReplaceTheGamesOwnFiles) {
   if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
   testsupport::TempDir dir("outputs");
   fs::path data = dir.path / "data";
@@ -132,6 +133,8 @@ TEST(HostileDataDir, TheRunsOutputsStayOutOfTheDataDirectory) {
   ASSERT_TRUE(engine::SqlitePreferenceStore::Open(data / "prefs.sqlite3").ok());
   std::string before = testsupport::Slurp(data / "prefs.sqlite3");
   fs::create_directory_symlink(data, dir.path / "alias");
+  fs::create_symlink(data / "prefs.sqlite3", dir.path / "state-link.json");
+  fs::create_symlink(data / "prefs.sqlite3", data / "x.png");
   fs::path shot = dir.path / "shot.json";
   std::ofstream(shot) << R"([{"wait": 0.1}, {"screenshot": "x.png"}])";
   fs::path upward = dir.path / "shots" / "up.json";
@@ -143,10 +146,11 @@ TEST(HostileDataDir, TheRunsOutputsStayOutOfTheDataDirectory) {
     fs::path script;
     const char* said;
   } cases[] = {
-      {{"--state", (data / "prefs.sqlite3").string()}, OkScript(), "is inside the data directory"},
-      {{"--state", (dir.path / "alias" / "prefs.sqlite3").string()}, OkScript(), "is inside the data directory"},
-      {{"--screenshot-dir", data.string()}, shot, "the screenshot folder"},
-      {{"--screenshot-dir", (dir.path / "alias" / "sub").string()}, shot, "is inside the data directory"},
+      {{"--state", (data / "prefs.sqlite3").string()}, OkScript(), "names a file the game keeps in its data"},
+      {{"--state", (data / "prefs.sqlite3-wal").string()}, OkScript(), "names a file the game keeps in its data"},
+      {{"--state", (dir.path / "alias" / "oneline.lock").string()}, OkScript(), "names a file the game keeps"},
+      {{"--state", (dir.path / "state-link.json").string()}, OkScript(), "names a file the game keeps"},
+      {{"--screenshot-dir", data.string()}, shot, "\"x.png\" leads to a file the game keeps in its data"},
       {{"--screenshot-dir", (dir.path / "shots").string()}, upward, "\"store/x.png\" leads"},
   };
   for (const auto& c : cases) {
@@ -156,9 +160,14 @@ TEST(HostileDataDir, TheRunsOutputsStayOutOfTheDataDirectory) {
     EXPECT_EQ(run.exitCode, 2) << c.extra[1] << ": " << run.err;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.extra[1] << ": " << run.err;
     EXPECT_EQ(testsupport::Slurp(data / "prefs.sqlite3"), before) << c.extra[1];
-    EXPECT_FALSE(fs::exists(data / "x.png")) << c.extra[1];
-    EXPECT_FALSE(fs::exists(data / "sub")) << c.extra[1];
+    EXPECT_TRUE(fs::is_symlink(data / "x.png")) << c.extra[1];
   }
+  // A state file of its own beside the stores is written.
+  auto args = HeadlessArgs(data, OkScript());
+  args.insert(args.end(), {"--state", (data / "state.json").string()});
+  ProgramRun run = RunProgram(dir.path, "", kGame, args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(data / "state.json"));
 }
 
 }  // namespace

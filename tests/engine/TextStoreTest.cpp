@@ -148,6 +148,15 @@ TEST_F(SqliteTextStoreTest, AnotherProgramsDatabaseIsMovedAsideUnwritten) {
     store->SetString("k", "v");
     EXPECT_EQ(store->GetString("k"), "v");
   }
+  // A header SQLite cannot read (its schema format number broken) is damage too, not a reason to stop.
+  {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    fs::copy_file(fs::path(ONELINE_SOURCE_DIR) / "tests/fuzz/corpus/textstore/bad-schema-format.sqlite3", file);
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAside().has_value()) << "a broken header";
+  }
   // A store of ours from before its marks stays in place with its values.
   fs::remove_all(dir.path);
   fs::create_directories(dir.path);
