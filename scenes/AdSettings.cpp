@@ -16,6 +16,16 @@ std::size_t Characters(std::string_view text) {
   return n;
 }
 
+// A network's name is shown on its ads; a longer one is cut here, where it is read.
+constexpr std::size_t kMaxShownName = 64;
+
+std::string Shown(const std::string& name) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && characters++ == kMaxShownName) return name.substr(0, i);
+  return name;
+}
+
 struct Reader {
   const std::string& source;
   std::string error;
@@ -86,7 +96,10 @@ struct Reader {
     std::set<std::string> keys{"name", "initDelay", "interstitial", "rewarded", "banner", "mrec"};
     keys.insert(more.begin(), more.end());
     if (!Object(j, path, keys)) return false;
-    if (j.contains("name") && !Text(j["name"], path + ".name", n.name)) return false;
+    if (j.contains("name")) {
+      if (!Text(j["name"], path + ".name", n.name)) return false;
+      n.name = Shown(n.name);
+    }
     if (j.contains("initDelay") && !Seconds(j["initDelay"], path + ".initDelay", n.initDelay)) return false;
     for (sdk::AdKind k : sdk::kAdKinds) {
       const char* name = sdk::AdKindName(k);
