@@ -59,8 +59,12 @@ TEST_P(PlantedFile, IsRefusedByNameAtStart) {
   EXPECT_NE(run.err.find(planted.string() + " is " + c.said + ", where the game keeps a file of its own"),
             std::string::npos)
       << run.err;
-  if (kind == "link") EXPECT_EQ(testsupport::Slurp(target), "kept");
-  if (kind == "dangling") EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  if (kind == "link") {
+    EXPECT_EQ(testsupport::Slurp(target), "kept");
+  }
+  if (kind == "dangling") {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  }
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite3") && std::string(c.file) != "prefs.sqlite3")
       << "nothing is opened before the check";
 }
