@@ -61,7 +61,8 @@ Expected<bool> CheckDataDirectory(const fs::path& dataDir, const std::vector<std
     if (failed)
       return path.string() + ": others may use it (mode " + Octal(mode) +
              ") and it cannot be made private: " + failed.message();
-    tightened.push_back(path.filename().string() + " " + Octal(mode) + " -> " + Octal(mode & kept));
+    fs::path name = path.filename().empty() ? path.parent_path().filename() : path.filename();  // "data/"
+    tightened.push_back(name.string() + " " + Octal(mode) + " -> " + Octal(mode & kept));
     return std::nullopt;
   };
   if ((folder.permissions() & kOthersWrite) != fs::perms::none)
