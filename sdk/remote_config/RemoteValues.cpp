@@ -237,7 +237,7 @@ int64_t RemoteValues::Integer(const std::string& key) {
   engine::Json value = Find(key).value_or(engine::Json());
   if (value.is_null()) return 0;
   if (auto n = AsInteger(value)) return *n;
-  engine::Debug::LogWarning("Remote configuration: " + Quoted(key) + " is not a whole number (" + Shown(value) +
+  engine::Debug::LogWarning("Remote configuration: " + Quoted(key) + " is not a whole number (" + sdk::Shown(value) +
                             "); reading 0");
   return 0;
 }

@@ -114,13 +114,12 @@ TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
 // A write of several values is one transaction: when the file refuses the second, the first is not kept
 // either (the consent record is never found half stored).
 TEST_F(SqliteTextStoreTest, SeveralValuesAreWrittenAllOrNone) {
-  {
-    auto store = OpenOrFail(file);
-    ASSERT_TRUE(store);
-    store->SetStrings({{"a", "1"}, {"b", "2"}});
-    EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"a", "1"}, {"b", "2"}}));
-    store->DeleteAll();
-  }
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  store->SetStrings({{"a", "1"}, {"b", "2"}});
+  EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"a", "1"}, {"b", "2"}}));
+  store->DeleteAll();
+  // Planted while the store is open: a file with a trigger at open is not ours and is moved aside.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
@@ -129,8 +128,6 @@ TEST_F(SqliteTextStoreTest, SeveralValuesAreWrittenAllOrNone) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  auto store = OpenOrFail(file);
-  ASSERT_TRUE(store);
   store->SetStrings({{"a", "1"}, {"b", "2"}});
   EXPECT_TRUE(store->Entries().empty());
   bool logged = false;
