@@ -41,7 +41,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   }
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
-  hooks.toggleSettings = [&] { game.ToggleSettings(); };
+  hooks.escape = [&] { game.PressEscape(); };
   hooks.viewport = [&](int x, int y, int w, int h) {
     platform->SetViewport(x, y, w, h);
     platform->SetDirectTarget(window->directTarget());

@@ -135,6 +135,8 @@ uint64_t DrawDigest::Of(const App& app) {
   if (const Camera* cam = app.mainCamera()) {
     d.Add(cam->transform()->position());
     d.Add(cam->orthographicSize);
+    d.Add(cam->viewScale);
+    d.Add(cam->ViewCentre());
     AddColor(d, cam->backgroundColor);
   } else {
     d.Add(-1);

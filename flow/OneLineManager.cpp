@@ -213,12 +213,37 @@ bool OneLineManager::IsPlayable() const {
 }
 
 void OneLineManager::HideBanner() {
+  bannerWanted_ = bannerUp_ = false;
   if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerHide();
 }
 
 void OneLineManager::ShowBanner() {
-  if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerShow();
+  bannerWanted_ = true;
+  bannerUp_ = false;
+  KeepBannerOffDialogs();
 }
+
+bool OneLineManager::DialogOpen() const {
+  return std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) { return d && d->activeInHierarchy(); });
+}
+
+// The review prompt, the settings or the shop over the complete panel: the banner waits until the
+// dialog is closed, so a tap meant for the dialog never lands on the ad.
+void OneLineManager::KeepBannerOffDialogs() {
+  if (!bannerWanted_) return;
+  BigBanner* big = BigBanner::instance.get();
+  if (!big) return;
+  const bool open = DialogOpen();
+  if (open && bannerUp_) {
+    big->bannerBigBannerHide();
+    bannerUp_ = false;
+  } else if (!open && !bannerUp_) {
+    big->bannerBigBannerShow();
+    bannerUp_ = true;
+  }
+}
+
+void OneLineManager::Update() { KeepBannerOffDialogs(); }
 
 // ---- End of level
 

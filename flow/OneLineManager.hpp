@@ -62,10 +62,13 @@ class OneLineManager : public engine::Component {
   bool isHand = false;
   bool isShopLineColor = false;
   bool completeLvl = false;
+  // Dialogs that can open over the end-of-level panels; no ad lies over one while it is open.
+  std::vector<engine::Ref<engine::GameObject>> dialogs;
 
   OneLineManager();
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Loading
@@ -78,7 +81,9 @@ class OneLineManager : public engine::Component {
   void PlayBGM();
   bool IsPlayable() const;
   void HideBanner();
+  // Shows the large banner at once, or as soon as no dialog is open over it.
   void ShowBanner();
+  bool DialogOpen() const;
   // Progress toward the next hard level for catalogue position s (0..1).
   float ProgressFill(int s) const;
 
@@ -121,6 +126,8 @@ class OneLineManager : public engine::Component {
   engine::Routine Timer(float seconds);
   void HoldFrames(bool hold);
   bool holdingFrames_ = false;
+  void KeepBannerOffDialogs();
+  bool bannerWanted_ = false, bannerUp_ = false;
 };
 
 }  // namespace game

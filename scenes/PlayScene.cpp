@@ -4,6 +4,7 @@
 #include "engine/Audio.hpp"
 #include "engine/Rendering.hpp"
 #include "flow/AccessibilitySettings.hpp"
+#include "flow/BoardLayout.hpp"
 #include "flow/CameraShaker.hpp"
 #include "flow/CompletePanelInfo.hpp"
 #include "flow/LowMemoryHandler.hpp"
@@ -223,7 +224,8 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   starPop->completeEvent.AddListener([] {
     if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayWinParti();
   });
-  GameObject* hard = ui::Rect(card, "CompleteNextHard", kTop, {0, -490}, {760, 60});
+  // Between the controls and the medium rectangle's slot, so no ad lies over it.
+  GameObject* hard = ui::Rect(card, "CompleteNextHard", kBottom, {0, 410}, {760, 60});
   info->hardText = ui::Label(hard, "", 42, palette::text);
   OneLineManager* mgr = m;
   ui::LabelButton(card, "ContinueButton", kBottom, {0, 270}, {600, 150}, "Continue", palette::primary,
@@ -470,7 +472,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   BuildTimeoutPanel(ui, m);
   BuildCompletePanel(ui, m);
   R_Manager* review = nullptr;
-  BuildReviewPrompt(ui, &review);
+  GameObject* reviewPrompt = BuildReviewPrompt(ui, &review);
   BuildHowToPlayPanel(ui, m);
   // The consent cycle runs over the first level: the form shows until the player has chosen.
   auto* ump = managerObject->AddComponent<UmpManager>();
@@ -489,11 +491,23 @@ void BuildPlayScene(engine::App& app, Game& game) {
   shopSetup.openButton = ui.shopButton;
   BuildShopPanel(app, ui.canvas, *shop, shopSetup);
 
+  auto* layout = camera->AddComponent<BoardLayout>();
+  layout->camera = camera->GetComponent<engine::Camera>();
+  layout->canvas = ui.canvas->GetComponent<engine::Canvas>();
+  layout->topBar = app.Find("TopBar")->GetComponent<engine::RectTransform>();
+  layout->bottomBar = ui.bottom->GetComponent<engine::RectTransform>();
+  if (GameObject* billboard = app.Find("InGameAd")) layout->billboard = billboard->transform();
+  for (const char* mark : {"Tick", "Cross", "CompleteMark", "FailMark"})
+    if (GameObject* go = app.Find(mark, true)) layout->marks.push_back(go->GetComponent<engine::RectTransform>());
+
   m->shaker = Ref<CameraShaker>(shaker);
   m->sounds = Ref<OneLineAudio>(sounds);
   m->ShopeManager = Ref<Shop>(shop);
   m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay),    Ref<GameObject>(ui.complete),
                        Ref<GameObject>(ui.timeout),  Ref<GameObject>(ui.resetConfirm), Ref<GameObject>(consentDialog)};
+  m->dialogs = {Ref<GameObject>(reviewPrompt),  Ref<GameObject>(ui.settings),
+                Ref<GameObject>(ui.howToPlay),  Ref<GameObject>(ui.resetConfirm),
+                Ref<GameObject>(consentDialog), Ref<GameObject>(app.Find("ShopPanel", true))};
   m->completeParts = {Ref<engine::ParticleSystem>(confettiLeft), Ref<engine::ParticleSystem>(confettiRight)};
   m->fillerImg = Ref<engine::Image>(ui.fill);
   m->progressionObject = Ref<GameObject>(ui.progress);

@@ -150,7 +150,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE && hooks.toggleSettings) hooks.toggleSettings();
+      if (e.key.keysym.sym == SDLK_ESCAPE && hooks.escape) hooks.escape();
       if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -24,7 +24,7 @@ class DesktopWindow {
     std::string title = "One Line";
   };
   struct Hooks {
-    std::function<void()> toggleSettings;                      // Escape
+    std::function<void()> escape;                              // the Escape key
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
     std::function<void()> pictureLost;                         // the window's pixels may be gone
   };

@@ -138,8 +138,10 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
 
   WorldView view;
   view.centre = camera->transform()->position().xy();
-  view.pixelsPerUnit = f.h / (2 * camera->orthographicSize);
-  view.screenCentre = {f.x + f.w / 2, f.y + f.h / 2};
+  // The camera's own view in screen pixels (y up), scaled to the output.
+  view.pixelsPerUnit = camera->PixelsPerUnit() * f.sy;
+  engine::Vector2 centre = camera->ViewCentre();
+  view.screenCentre = {f.x + centre.x * f.sx, f.y + (f.screenH - centre.y) * f.sy};
   lastView_ = view;
 
   using Kind = engine::SceneRegistry::Kind;

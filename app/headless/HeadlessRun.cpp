@@ -23,7 +23,8 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   engine::App& app = host.app();
   app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
   platform::UseSilentAudio(app);
-  std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  // Without a folder given, screenshots go to the current folder, never beside a tracked script.
+  std::filesystem::path shots = o.screenshotDir.empty() ? std::filesystem::path(".") : o.screenshotDir;
   ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
     return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);

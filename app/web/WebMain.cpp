@@ -49,7 +49,7 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   if (std::string(e->key) == "Escape") {
-    host->ToggleSettings();
+    host->PressEscape();
     return EM_TRUE;
   }
   return EM_FALSE;
@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
   return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void oneline_toggle_settings() { host->ToggleSettings(); }
+EMSCRIPTEN_KEEPALIVE void oneline_escape() { host->PressEscape(); }
 
 }  // extern "C"
 

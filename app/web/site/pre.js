@@ -70,7 +70,13 @@
     _free(p);
     return out;
   };
-  page.toggleSettings = () => Module._oneline_toggle_settings();
+  page.escape = () => Module._oneline_escape();
+  // The browser's back gesture is the Escape key: it answers the top-most dialog and the page stays.
+  history.pushState({ oneline: true }, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({ oneline: true }, "");
+    Module._oneline_escape();
+  });
 
   // Sources by id: one voice each for its clip, one-shots on their own voices. Browsers start audio
   // only on a user gesture, so looping clips asked for before that start on the first touch.
