@@ -77,6 +77,40 @@ void ExpectReachable(GameHarness& h, const std::string& root, const std::string&
   EXPECT_EQ(listed, wanted) << where << ": every shown control of " << root << " is in the state";
 }
 
+engine::Rect ScreenRectOf(engine::GameObject* go) { return go->GetComponent<engine::RectTransform>()->ScreenRect(); }
+
+// The billboard as the camera films it, in screen pixels.
+engine::Rect BillboardRect(GameHarness& h) {
+  engine::GameObject* billboard = h.app.Find("InGameAd");
+  engine::Camera* cam = h.app.mainCamera();
+  if (!billboard || !cam) return {};
+  auto* sprite = billboard->GetComponent<engine::SpriteRenderer>();
+  engine::Vector2 c = cam->WorldToScreenPoint(billboard->transform()->position()).xy();
+  engine::Vector2 half = sprite->size * (cam->PixelsPerUnit() / 2);
+  return {c.x - half.x, c.y - half.y, 2 * half.x, 2 * half.y};
+}
+
+// No two of the play screen's controls overlap, and none overlaps an ad: the banner strip, the
+// banner itself or the in-game billboard.
+void ExpectNoOverlaps(GameHarness& h, const std::string& where) {
+  std::vector<std::pair<std::string, engine::Rect>> things;
+  for (engine::Button* b : h.app.Find("UiPanel")->GetComponentsInChildren<engine::Button>())
+    things.push_back({b->gameObject()->name, ScreenRectOf(b->gameObject())});
+  for (const char* ad : {"BannerDummy", "AdBanner1", "AdBanner2"})
+    if (engine::GameObject* go = h.app.Find(ad)) things.push_back({ad, ScreenRectOf(go)});
+  if (h.app.Find("InGameAd")) things.push_back({"InGameAd", BillboardRect(h)});
+  for (size_t i = 0; i < things.size(); ++i)
+    for (size_t j = i + 1; j < things.size(); ++j) {
+      const bool bothAds = things[i].first.rfind("Ad", 0) == 0 && things[j].first.rfind("Ad", 0) == 0;
+      const bool stripUnderBanner =
+          (things[i].first == "BannerDummy") != (things[j].first == "BannerDummy") &&
+          (things[i].first.rfind("AdBanner", 0) == 0 || things[j].first.rfind("AdBanner", 0) == 0);
+      if (bothAds || stripUnderBanner) continue;  // the banner lies on the strip that keeps its place
+      EXPECT_FALSE(things[i].second.Overlaps(things[j].second))
+          << where << ": " << things[i].first << " overlaps " << things[j].first;
+    }
+}
+
 class ScreenLayout : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override { h.app.SetScreenSize(GetParam().size); }
@@ -91,6 +125,7 @@ TEST_P(ScreenLayout, EveryControlOfEveryScreenTakesItsTap) {
                       {"wait": 1.5}])"),
             "");
   ExpectReachable(h, "UiPanel", Where("play"));
+  ExpectNoOverlaps(h, Where("play"));
   ASSERT_EQ(h.Run("[" + HintStroke(*h.game->levels()[0].figure) + R"(, {"wait": 2.5}])"), "");
   ASSERT_TRUE(h.Active("CompletePanel"));
   EXPECT_TRUE(AnyAd(h, "mrec:")) << "the large banner shows with the panel";
@@ -171,12 +206,7 @@ TEST_P(ScreenLayout, NoShippedCornerLiesUnderAControlOrAnAd) {
     }
     for (const char* name : {"TopBarCard", "LevelText", "BannerDummy", "AdBanner1", "AdBanner2"})
       if (engine::GameObject* go = h.app.Find(name)) covers.push_back(pixels(go));
-    if (engine::GameObject* billboard = h.app.Find("InGameAd")) {
-      auto* sprite = billboard->GetComponent<engine::SpriteRenderer>();
-      engine::Vector2 c = cam->WorldToScreenPoint(billboard->transform()->position()).xy();
-      engine::Vector2 half = sprite->size * (cam->PixelsPerUnit() / 2);
-      covers.push_back({c.x - half.x, c.y - half.y, 2 * half.x, 2 * half.y});
-    }
+    if (h.app.Find("InGameAd")) covers.push_back(BillboardRect(h));
     // The outcome marks, shown or not, lie off the corners too.
     for (const char* name : {"Tick", "Cross", "CompleteMark", "FailMark"})
       if (engine::GameObject* go = h.app.Find(name, true)) covers.push_back(pixels(go));
