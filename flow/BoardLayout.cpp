@@ -84,8 +84,29 @@ std::vector<Vector3> BoardLayout::CornerCircles(const OneLineLevel& figure, cons
   return out;
 }
 
-Vector2 BoardLayout::FreeSpot(Rect board, Vector2 size, const std::vector<Vector3>& circles, Vector2 fallback) {
-  const Vector2 preferred{board.x + board.width / 2, board.y + board.height - size.y / 2};
+std::vector<Vector3> BoardLayout::LineCircles(const OneLineLevel& figure, const engine::Camera& camera) {
+  std::vector<Vector3> out;
+  const float ppu = camera.PixelsPerUnit();
+  const float radius = std::max(figure.levelLineWidth, figure.drawLineWidth) / 2;
+  const float step = std::max(0.05f, radius);
+  for (const LinePath& path : figure.paths) {
+    const engine::LineRenderer* line = path.lineLevel.get();
+    if (!line) continue;
+    const auto& p = line->positions();
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      const Vector2 a = p[i].xy(), b = p[i + 1].xy();
+      const int n = std::max(1, int(std::ceil(Vector2::Distance(a, b) / step)));
+      for (int k = 0; k <= n; ++k) {
+        Vector2 s = camera.WorldToScreenPoint(Vector2::Lerp(a, b, float(k) / float(n))).xy();
+        out.push_back({s.x, s.y, radius * ppu});
+      }
+    }
+  }
+  return out;
+}
+
+Vector2 BoardLayout::FreeSpot(Rect board, Vector2 size, const std::vector<Vector3>& circles, Vector2 preferred,
+                              Vector2 fallback) {
   const float step = std::max(4.0f, std::min(size.x, size.y) / 4);
   auto free = [&](Vector2 c) {
     Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
@@ -163,7 +184,9 @@ void BoardLayout::PlaceMarks(const OneLineLevel* figure) {
     engine::RectTransform* rt = ref.get();
     if (!rt || k <= 0) continue;
     const Vector2 size = rt->sizeDelta * k;
-    const Vector2 spot = FreeSpot(board_, size, circles, rt->ScreenRect().center());
+    // As near the board's top middle as no corner is.
+    const Vector2 top{board_.x + board_.width / 2, board_.y + board_.height - size.y / 2};
+    const Vector2 spot = FreeSpot(board_, size, circles, top, rt->ScreenRect().center());
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->SetAnchoredPosition(spot / k);
   }

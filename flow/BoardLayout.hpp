@@ -41,10 +41,12 @@ class BoardLayout : public engine::Component {
   static engine::Rect FigureBounds(const OneLineLevel& figure);
   // Each corner's dot as a screen circle: centre and radius in pixels.
   static std::vector<engine::Vector3> CornerCircles(const OneLineLevel& figure, const engine::Camera& camera);
-  // A centre for a mark of `size` pixels inside `board` that covers none of `circles`, as near the
-  // board's top middle as can be; `fallback` when nowhere is free.
+  // The figure's lines as a row of screen circles along each edge, as wide as the widest line.
+  static std::vector<engine::Vector3> LineCircles(const OneLineLevel& figure, const engine::Camera& camera);
+  // A centre for a mark of `size` pixels inside `board` that covers none of `circles`, as near
+  // `preferred` as can be; `fallback` when nowhere is free.
   static engine::Vector2 FreeSpot(engine::Rect board, engine::Vector2 size, const std::vector<engine::Vector3>& circles,
-                                  engine::Vector2 fallback);
+                                  engine::Vector2 preferred, engine::Vector2 fallback);
 
   void Start() override;
   void Update() override;

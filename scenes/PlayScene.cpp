@@ -13,6 +13,7 @@
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
 #include "presentation/AccessibleFeedback.hpp"
+#include "presentation/FailureReason.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
@@ -170,6 +171,15 @@ void BuildMarks(Ui& ui) {
   ui::Picture(failMark, "cross", AccessibleFeedback::kSafeFail);
   failMark->SetActive(false);
   feedback->failMark = engine::Ref<GameObject>(failMark);
+
+  // Why an attempt failed, in a few words beside the broken line.
+  GameObject* reason = ui::Rect(ui.canvas, "FailureReason", kTop, {0, -600}, {440, 90});
+  ui::Picture(reason, "panel", palette::panel, false, 45);
+  auto* why = ui.canvas->AddComponent<FailureReason>();
+  why->label = engine::Ref<GameObject>(reason);
+  why->text = ui::Label(ui::Stretch(reason, "FailureReasonText"), "", 46, palette::danger, true);
+  why->canvas = ui.canvas->GetComponent<engine::Canvas>();
+  reason->SetActive(false);
 
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -390}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
@@ -421,6 +431,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ConsentDialog",
                                                  "CompleteMark",
                                                  "FailMark",
+                                                 "FailureReason",
                                                  "AppOpenAd"};
 
   return names;
@@ -497,6 +508,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   layout->topBar = app.Find("TopBar")->GetComponent<engine::RectTransform>();
   layout->bottomBar = ui.bottom->GetComponent<engine::RectTransform>();
   if (GameObject* billboard = app.Find("InGameAd")) layout->billboard = billboard->transform();
+  if (auto* why = ui.canvas->GetComponent<FailureReason>()) why->layout = layout;
   for (const char* mark : {"Tick", "Cross", "CompleteMark", "FailMark"})
     if (GameObject* go = app.Find(mark, true)) layout->marks.push_back(go->GetComponent<engine::RectTransform>());
 
