@@ -23,6 +23,7 @@
 #include "flow/StoredKeys.hpp"
 #include "flow/Vibration.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/Toast.hpp"
 #include "sdk/AdStage.hpp"
 #include "services/FirebaseManager.hpp"
 #include "services/Static.hpp"
@@ -409,13 +410,17 @@ void OneLineManager::CallSkip() {
 void OneLineManager::WatchRewardedVideo(Rewarded reward) {
   // Without the mediation client no reward can arrive: it holds the one pending callback.
   AdsManager* mediation = AdsManager::instance.get();
-  if (!mediation) return;
-  mediation->_rewarded = std::move(reward);
-  if (Prefs::GetInt("MaxAdStop") != 0) {
-    if (Admob* direct = Admob::_instance.get()) direct->ShowRewardAd();
-  } else {
-    mediation->ShowRewardedAd();
+  if (mediation) {
+    mediation->_rewarded = std::move(reward);
+    if (Prefs::GetInt("MaxAdStop") != 0) {
+      if (Admob* direct = Admob::_instance.get()) direct->ShowRewardAd();
+    } else {
+      mediation->ShowRewardedAd();
+    }
   }
+  // A press that brings no video up is not left unanswered.
+  if (!sdk::AdStage::FullScreenShowing())
+    if (Toast* note = toast.get()) note->Show("No video available right now");
 }
 
 void OneLineManager::HintReward() {

@@ -19,6 +19,7 @@ class OneLineAudio;
 class Shop;
 class OneLineLevel;
 class R_Manager;
+class Toast;
 
 // The game flow of the play scene: loads the one figure of this load, runs the end of the level, the
 // hint and skip rewards and the settings panel. The play scene is reloaded for every level, so one
@@ -64,6 +65,7 @@ class OneLineManager : public engine::Component {
   bool completeLvl = false;
   // Dialogs that can open over the end-of-level panels; no ad lies over one while it is open.
   std::vector<engine::Ref<engine::GameObject>> dialogs;
+  engine::Ref<Toast> toast;  // says so when a hint or skip finds no video to show
 
   OneLineManager();
   void Awake() override;

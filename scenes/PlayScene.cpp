@@ -18,6 +18,7 @@
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
+#include "presentation/Toast.hpp"
 #include "presentation/TweenAlphaOnce.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
@@ -149,6 +150,16 @@ void BuildBottomBar(Ui& ui, OneLineManager* m) {
              [mgr] { mgr->Replay(); });
   ui::Button(ui.bottom, "SkipButton", kCenter, {260, 0}, {180, 180}, "icon_skip", palette::primary,
              [mgr] { mgr->CallSkip(); });
+}
+
+Toast* BuildToast(Ui& ui) {
+  GameObject* card = ui::Rect(ui.canvas, "Toast", kBottom, {0, 520}, {760, 100});
+  ui::Picture(card, "panel", {0.10f, 0.11f, 0.16f, 0.9f}, false, 50);
+  auto* toast = ui.canvas->AddComponent<Toast>();
+  toast->card = engine::Ref<GameObject>(card);
+  toast->text = ui::Label(ui::Stretch(card, "ToastText"), "", 44, engine::Color::white(), true);
+  card->SetActive(false);
+  return toast;
 }
 
 void BuildMarks(Ui& ui) {
@@ -432,6 +443,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "CompleteMark",
                                                  "FailMark",
                                                  "FailureReason",
+                                                 "Toast",
                                                  "AppOpenAd"};
 
   return names;
@@ -479,6 +491,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   BuildTopBar(ui, m);
   BuildBottomBar(ui, m);
   BuildMarks(ui);
+  Toast* toast = BuildToast(ui);
   BuildAdPlaceholders(ui);
   BuildTimeoutPanel(ui, m);
   BuildCompletePanel(ui, m);
@@ -515,6 +528,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   m->shaker = Ref<CameraShaker>(shaker);
   m->sounds = Ref<OneLineAudio>(sounds);
   m->ShopeManager = Ref<Shop>(shop);
+  m->toast = Ref<Toast>(toast);
   m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay),    Ref<GameObject>(ui.complete),
                        Ref<GameObject>(ui.timeout),  Ref<GameObject>(ui.resetConfirm), Ref<GameObject>(consentDialog)};
   m->dialogs = {Ref<GameObject>(reviewPrompt),  Ref<GameObject>(ui.settings),
