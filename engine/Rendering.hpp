@@ -34,6 +34,10 @@ class LineRenderer : public Component {
   Material material;
   bool useWorldSpace = true;
   int sortingOrder = 0;
+  // A casing drawn under the line, `outlineWidth` world units beyond it on each side: it keeps the
+  // line apart from whatever lies behind. None while transparent.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
  private:
   std::vector<Vector3> positions_;

@@ -25,6 +25,9 @@ struct PencilSkin {
 struct BackgroundSkin {
   std::string name;
   engine::Sprite sprite;  // "bg_<i>"
+  // The casing of the figure's untraced lines on this background (none while transparent): the
+  // lines' own light grey is lost on a light background.
+  engine::Color lineCasing{0, 0, 0, 0};
 };
 
 struct ShopCatalogue {

@@ -14,6 +14,7 @@
 #include "flow/SettingsManager.hpp"
 #include "presentation/AccessibleFeedback.hpp"
 #include "presentation/FailureReason.hpp"
+#include "presentation/LineCasing.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
@@ -514,6 +515,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   shopSetup.background = engine::Ref<engine::Image>(background);
   shopSetup.openButton = ui.shopButton;
   BuildShopPanel(app, ui.canvas, *shop, shopSetup);
+  managerObject->AddComponent<LineCasing>()->background = engine::Ref<engine::Image>(background);
 
   auto* layout = camera->AddComponent<BoardLayout>();
   layout->camera = camera->GetComponent<engine::Camera>();

@@ -215,8 +215,17 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   key.Add(HashBytes(material.data(), material.size()));
   for (const auto& k : line.colorGradient.colorKeys()) AddColor(key.Add(k.time, 0.0f), k.color);
   for (const auto& k : line.colorGradient.alphaKeys()) key.Add(k.alpha, k.time);
+  const bool cased = line.outlineColor.a > 0 && line.outlineWidth > 0;
+  const float casing = cased ? 2 * line.outlineWidth * view.pixelsPerUnit : 0;
+  AddColor(key.Add(casing, 0.0f), line.outlineColor);
   AddClip(key, ctx_->clip());
-  Kept(key.Done(), [&] { LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material}); });
+  Kept(key.Done(), [&] {
+    if (cased) {
+      const engine::Gradient outline(line.outlineColor);
+      LineDrawer::Draw(*ctx_, LineLook{pts, startWidth + casing, endWidth + casing, outline, "plain"});
+    }
+    LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material});
+  });
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {
