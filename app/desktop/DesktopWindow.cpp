@@ -163,6 +163,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       pointers_.Feed({Type::Move, 0, ToScreen(e.motion.x, e.motion.y)});
       in.mousePosition = ToScreen(e.motion.x, e.motion.y);
+      in.mouseOver = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -184,6 +185,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       // Uncovered, resized, shown: the kept picture may be gone, so the next frame is drawn whole.
       host.app().RequestRedraw();
       if (hooks.pictureLost) hooks.pictureLost();
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.mouseOver = false;  // no hover look left behind
       HandleWindow(e);
       break;
     default:
