@@ -127,6 +127,28 @@ void SqliteTextStore::SetString(std::string_view key, std::string_view value) {
   RunWrite(s, "write " + Quoted(key));
 }
 
+void SqliteTextStore::SetStrings(const std::vector<TextEntry>& entries) {
+  sqlite3* db = connection->db.get();
+  if (auto f = Exec(db, "BEGIN IMMEDIATE"))
+    return Debug::LogError("Text store: cannot write in " + path.string() + ": " + f->reason);
+  sqlite3_stmt* s = connection->statements[kSet].get();
+  for (const auto& e : entries) {
+    StatementUse use(s);
+    int rc = BindText(s, 1, e.key);
+    if (rc == SQLITE_OK) rc = BindText(s, 2, e.value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+      ReportFailure("write " + Quoted(e.key), rc);
+      Exec(db, "ROLLBACK");
+      return;
+    }
+  }
+  if (auto f = Exec(db, "COMMIT")) {
+    Debug::LogError("Text store: cannot write in " + path.string() + ": " + f->reason);
+    Exec(db, "ROLLBACK");
+  }
+}
+
 bool SqliteTextStore::HasKey(std::string_view key) {
   sqlite3_stmt* s = connection->statements[kHas].get();
   StatementUse use(s);

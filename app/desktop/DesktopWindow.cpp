@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/desktop/FramePacing.hpp"
+#include "app/draw/SceneRenderer.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline {
@@ -105,12 +106,8 @@ engine::Vector2 DesktopWindow::ToScreen(int x, int y) const {
 
 // A window wider than 3:4 shows the portrait layout in the middle, letterboxed.
 void DesktopWindow::UpdateViewport() {
-  constexpr float kWidest = 3.0f / 4.0f;
-  viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
-  if (outH_ > 0 && float(outW_) / float(outH_) > kWidest) {
-    viewW_ = int(float(outH_) * kWidest);
-    viewX_ = (outW_ - viewW_) / 2;
-  }
+  SDL_Rect v = SceneRenderer::LetterboxViewport(outW_, outH_, SceneRenderer::kWidestAspect);
+  viewX_ = v.x, viewY_ = v.y, viewW_ = v.w, viewH_ = v.h;
 }
 
 void DesktopWindow::ToggleFullscreen() {

@@ -23,8 +23,6 @@ namespace oneline {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-// Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
-constexpr float kWidest = 3.0f / 4.0f;
 }  // namespace
 
 std::string WebHost::Init(int scene) {
@@ -57,11 +55,9 @@ void WebHost::Layout() {
     renderer_->Invalidate();  // a resized canvas is blank: the next frame is drawn and shown whole
     app_.RequestRedraw();
   }
-  viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
-  if (float(outW_) / float(outH_) > kWidest) {
-    viewW_ = int(float(outH_) * kWidest);
-    viewX_ = (outW_ - viewW_) / 2;
-  }
+  // Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
+  SDL_Rect v = SceneRenderer::LetterboxViewport(outW_, outH_, SceneRenderer::kWidestAspect);
+  viewX_ = v.x, viewY_ = v.y, viewW_ = v.w, viewH_ = v.h;
   app_.SetScreenSize({float(viewW_), float(viewH_)});
   renderer_->SetViewport(SDL_Rect{viewX_, viewY_, viewW_, viewH_});
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Json.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/remote_config/RemoteValues.hpp"
 
 namespace sdk {
 namespace {
@@ -9,7 +10,10 @@ bool& Collecting() {
   static bool on = true;
   return on;
 }
+// A service whose dependencies are unavailable on the device does nothing at all: no switch, no
+// consent, no event reaches it.
 void Write(const std::string& event, const engine::Json& params) {
+  if (!RemoteValues::setup().dependenciesAvailable) return;
   EventLog::Append(ServiceAnalytics::kSdkName, event, params);
 }
 }  // namespace

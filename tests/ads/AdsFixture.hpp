@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdCaller.hpp"
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsIds.hpp"
 #include "ads/AdsManager.hpp"
@@ -26,12 +27,14 @@
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/TextStore.hpp"
 #include "engine/UiFactory.hpp"
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
 #include "sdk/ingame_ads/InGameAds.hpp"
 #include "services/AMAnalytics.hpp"
@@ -56,6 +59,10 @@ class AdsWorld : public ::testing::Test {
     engine::Random::InitState(7);
     sdk::AdBehaviour::Use({});
     engine::SystemInfo::OverrideMemory(4096);
+    // A player outside the consent region unless a test says otherwise.
+    engine::DefaultValues::Use(std::make_unique<engine::MemoryTextStore>());
+    sdk::ConsentService::Reset();
+    sdk::ConsentService::Configure(sdk::ConsentRegion::Other);
     app = std::make_unique<engine::App>();
     host = std::make_unique<engine::Host>(*app);
   }
@@ -65,6 +72,8 @@ class AdsWorld : public ::testing::Test {
     engine::SystemInfo::ClearMemoryOverride();
     sdk::EventLog::Close();
     engine::Prefs::Use(nullptr);
+    engine::DefaultValues::Use(nullptr);
+    sdk::ConsentService::Reset();
     sdk::AdBehaviour::Use({});
   }
 

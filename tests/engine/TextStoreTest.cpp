@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,9 @@ TEST_P(EveryTextStore, KeepsTextsByExactKeyAndErasesThemAll) {
   EXPECT_TRUE(store->HasKey("IABTCF_gdprApplies"));
   store->DeleteAll();
   EXPECT_TRUE(store->Entries().empty());
+  store->SetStrings({{"IABTCF_PurposeConsents", "1"}, {"IABTCF_gdprApplies", "0"}, {"IABTCF_PurposeConsents", "11"}});
+  EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"IABTCF_PurposeConsents", "11"}, {"IABTCF_gdprApplies", "0"}}))
+      << "in order: a later value of the same key wins";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryTextStore,
@@ -104,6 +108,37 @@ TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
   ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
   auto store = OpenOrFail(file);
   EXPECT_EQ(store->GetString("IABTCF_PurposeConsents"), "1111111111");
+}
+
+// A write of several values is one transaction: when the file refuses the second, the first is not kept
+// either (the consent record is never found half stored).
+TEST_F(SqliteTextStoreTest, SeveralValuesAreWrittenAllOrNone) {
+  {
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    store->SetStrings({{"a", "1"}, {"b", "2"}});
+    EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"a", "1"}, {"b", "2"}}));
+    store->DeleteAll();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse_b BEFORE INSERT ON texts WHEN NEW.key = 'b' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  store->SetStrings({{"a", "1"}, {"b", "2"}});
+  EXPECT_TRUE(store->Entries().empty());
+  bool logged = false;
+  for (const auto& line : Debug::Record())
+    logged = logged || (line.text.starts_with("Text store: cannot write \"b\" in " + file.string()) &&
+                        line.text.find("refused") != std::string::npos);
+  EXPECT_TRUE(logged) << "the refusal is logged by key";
+  store->SetString("a", "1");
+  EXPECT_EQ(store->GetString("a"), "1") << "the store still takes writes";
 }
 
 TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
