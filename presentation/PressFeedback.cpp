@@ -12,8 +12,9 @@ void PressFeedback::Update() {
   engine::Button* b = button_.get();
   const engine::InputState& in = app()->input();
   bool down = b && b->interactable && app()->eventSystem().IsHeld(b);
-  bool pointedAt = b && b->interactable && !down && in.mouseOver && in.touches.empty() &&
-                   app()->eventSystem().ButtonAt(in.mousePosition) == b;
+  auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+  bool pointedAt = b && b->interactable && !down && in.mouseOver && in.touches.empty() && rt &&
+                   rt->ScreenRect().Contains(in.mousePosition) && app()->eventSystem().ButtonAt(in.mousePosition) == b;
   SetLook(down ? Look::Held : pointedAt ? Look::Hover : Look::Rest);
   if (down == held_) return;
   if (down) {

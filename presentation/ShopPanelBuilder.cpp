@@ -73,12 +73,7 @@ void Lock(Button* item) {
   GameObject* tag = Rect(lock, lock->name + "Tag", kBottom, {88, 34}, {76, 40});
   Picture(tag, ShopSprites::WatchTag, Color::white(), false, 20);
   engine::ui::Label(Rect(tag, lock->name + "Label", kCenter, {0, 0}, {76, 40}), "Watch", 20, kText, true);
-  if (GameObject* name = go->FindChild(go->name + "Label")) {
-    auto* rt = name->GetComponent<engine::RectTransform>();
-    rt->SetAnchoredPosition({-38, 34});
-    rt->sizeDelta = {172, 48};
-    if (auto* t = name->GetComponent<engine::Text>()) t->fontSize = 24;
-  }
+
   // Opened by a watched video: the tile says so for a moment.
   GameObject* unlocked = Rect(go, go->name + "Unlocked", kCenter, {0, 20}, {220, 64});
   Picture(unlocked, ShopSprites::WatchTag, Color::white(), false, 32);
@@ -87,6 +82,17 @@ void Lock(Button* item) {
   auto* note = go->AddComponent<UnlockNote>();
   note->lock = lock;
   note->note = unlocked;
+  if (GameObject* name = go->FindChild(go->name + "Label")) {
+    auto* rt = name->GetComponent<engine::RectTransform>();
+    auto* t = name->GetComponent<engine::Text>();
+    note->name = rt;
+    note->namePosition = rt->anchoredPosition();
+    note->nameSize = rt->sizeDelta;
+    note->nameFontSize = t ? t->fontSize : 0;
+    rt->SetAnchoredPosition({-38, 34});
+    rt->sizeDelta = {172, 48};
+    if (t) t->fontSize = 24;
+  }
 }
 
 void LockItems(const std::vector<Button*>& items, const std::vector<int>& locked) {

@@ -124,7 +124,12 @@ TEST_F(InstalledGame, AShopLockOpensByAWatchedVideoAndStaysOpenAfterARestart) {
     EXPECT_EQ(h->Pref("LockLineSkin7"), -999);
     EXPECT_EQ(h->Pref("LineColorShop"), -999);
 
+    auto nameX = [&] {
+      return h->app.Find("LineSkin4Label")->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+    };
+    EXPECT_LT(nameX(), -1) << "the name steps aside for the Watch tag";
     ASSERT_EQ(h->Run(R"([{"press": "LockLineSkin4"}, {"ad": "watch"}, {"wait": 0.3}])"), "");
+    EXPECT_EQ(nameX(), 0) << "and back to the middle once unlocked";
     EXPECT_EQ(h->Pref("LockLineSkin4"), 1);
     EXPECT_FALSE(h->Active("LockLineSkin4"));
     EXPECT_EQ(Lock(*h, "LockLineSkin4"), (Json{{"active", false}, {"name", "LockLineSkin4"}, {"unlocked", true}}));
