@@ -22,8 +22,12 @@ struct Shape {
   const char* name;
   engine::Vector2 size;
 };
-const Shape kShapes[] = {
-    {"3:4", {1080, 1440}}, {"9:16", {1080, 1920}}, {"9:19.5", {1080, 2340}}, {"9:20", {1080, 2400}}};
+// The four shapes players meet most, and the tallest the layout is made for.
+const Shape kShapes[] = {{"3:4", {1080, 1440}},
+                         {"9:16", {1080, 1920}},
+                         {"9:19.5", {1080, 2340}},
+                         {"9:20", {1080, 2400}},
+                         {"9:21", {1080, 2520}}};
 
 std::string HintStroke(const LevelFile& level) {
   Json pts = Json::array();
