@@ -203,7 +203,8 @@ TEST_P(ScreenLayout, NoShippedCornerLiesUnderAControlOrAnAd) {
     ASSERT_TRUE(m && m->level);
     engine::Camera* cam = h.app.mainCamera();
     std::vector<engine::Rect> covers;
-    for (const Json& c : h.State()["ui"]) {
+    const Json state = h.State();
+    for (const Json& c : state["ui"]) {
       const Json& r = c["rect"];
       covers.push_back({r[0].get<float>(), height - r[3].get<float>(), r[2].get<float>() - r[0].get<float>(),
                         r[3].get<float>() - r[1].get<float>()});
@@ -215,7 +216,7 @@ TEST_P(ScreenLayout, NoShippedCornerLiesUnderAControlOrAnAd) {
     for (const char* name : {"Tick", "Cross", "CompleteMark", "FailMark"})
       if (engine::GameObject* go = h.app.Find(name, true)) covers.push_back(pixels(go));
     const std::vector<engine::Vector3> circles = BoardLayout::CornerCircles(*m->level, *cam);
-    ASSERT_EQ(circles.size(), h.State()["figure"]["screenCorners"].size());
+    ASSERT_EQ(circles.size(), state["figure"]["screenCorners"].size());
     for (size_t k = 0; k < circles.size(); ++k) {
       const engine::Vector3 c = circles[k];
       EXPECT_TRUE(c.x - c.z >= 0 && c.x + c.z <= h.app.screenSize().x && c.y - c.z >= 0 && c.y + c.z <= height)
