@@ -34,7 +34,9 @@ constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kText{0.16f, 0.18f, 0.26f, 1};
 constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottom{0.5f, 0.0f};
 
-void Label(GameObject* go, const std::string& text, float size) { engine::ui::Label(go, text, size, kText, true); }
+void Label(GameObject* go, const std::string& text, float size, bool bold = true) {
+  engine::ui::Label(go, text, size, kText, bold);
+}
 
 void Click() {
   if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayClick();
@@ -54,14 +56,15 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
   Picture(Rect(go, name + "Preview", kCenter, {0, 20}, {190, 190}), preview.name, Color::white(), false, 24);
   // The badge sits inside the tile's corner: a tick on the item in use.
   Picture(Rect(go, name + "Badge", kTopRight, {-40, -40}, {48, 48}), ShopSprites::BadgeUnuse, Color::white(), false);
-  Label(Rect(go, name + "Label", kBottom, {0, 34}, {240, 48}), label, 30);
+  // Text of 36 units and targets of 132: 12 and 44 CSS px on a phone of 360 across.
+  Label(Rect(go, name + "Label", kBottom, {0, 34}, {250, 48}), label, 36, false);
   return button;
 }
 
 // A rewarded-unlock lock over an item: it covers the whole item, so the item cannot be chosen until
 // the lock has opened and switched itself off. Its name, "Lock" + the item's name, is its stored key.
-// The preview stays in sight under a light veil, with a lock badge in its corner; the item's name
-// moves aside for a "Watch" tag beside it.
+// The preview stays in sight under a light veil, with a lock badge in its corner and a "Watch" tag
+// beside the name, never over it.
 void Lock(Button* item) {
   GameObject* go = item->gameObject();
   GameObject* lock = engine::ui::Stretch(go, "Lock" + go->name);
@@ -70,29 +73,19 @@ void Lock(Button* item) {
   lock->AddComponent<RewardedVideoAdCaller>()->isUnlock = true;
   Picture(Rect(lock, lock->name + "Badge", {0.0f, 1.0f}, {44, -44}, {56, 56}), ShopSprites::LockBadge, Color::white(),
           false);
-  GameObject* tag = Rect(lock, lock->name + "Tag", kBottom, {88, 34}, {76, 40});
-  Picture(tag, ShopSprites::WatchTag, Color::white(), false, 20);
-  engine::ui::Label(Rect(tag, lock->name + "Label", kCenter, {0, 0}, {76, 40}), "Watch", 20, kText, true);
+  // The "Watch" tag on the preview's lower corner, just above the name, which stays whole.
+  GameObject* tag = Rect(lock, lock->name + "Tag", kBottom, {62, 96}, {132, 56});
+  Picture(tag, ShopSprites::WatchTag, Color::white(), false, 28);
+  engine::ui::Label(Rect(tag, lock->name + "Label", kCenter, {0, 0}, {132, 56}), "Watch", 36, kText, true);
 
   // Opened by a watched video: the tile says so for a moment.
-  GameObject* unlocked = Rect(go, go->name + "Unlocked", kCenter, {0, 20}, {220, 64});
+  GameObject* unlocked = Rect(go, go->name + "Unlocked", kCenter, {0, 20}, {236, 64});
   Picture(unlocked, ShopSprites::WatchTag, Color::white(), false, 32);
-  engine::ui::Label(engine::ui::Stretch(unlocked, unlocked->name + "Text"), "Unlocked!", 30, kText, true);
+  engine::ui::Label(engine::ui::Stretch(unlocked, unlocked->name + "Text"), "Unlocked!", 36, kText, true);
   for (engine::Graphic* g : unlocked->GetComponentsInChildren<engine::Graphic>(true)) g->SetEnabled(false);
   auto* note = go->AddComponent<UnlockNote>();
   note->lock = lock;
   note->note = unlocked;
-  if (GameObject* name = go->FindChild(go->name + "Label")) {
-    auto* rt = name->GetComponent<engine::RectTransform>();
-    auto* t = name->GetComponent<engine::Text>();
-    note->name = rt;
-    note->namePosition = rt->anchoredPosition();
-    note->nameSize = rt->sizeDelta;
-    note->nameFontSize = t ? t->fontSize : 0;
-    rt->SetAnchoredPosition({-38, 34});
-    rt->sizeDelta = {172, 48};
-    if (t) t->fontSize = 24;
-  }
 }
 
 void LockItems(const std::vector<Button*>& items, const std::vector<int>& locked) {
@@ -127,7 +120,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   slideIn->easeType = engine::Ease::OutBack;
 
   Label(Rect(body, "ShopTitle", kTop, {0, -90}, {600, 110}), "Skins", 72);
-  auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {120, 120});
+  auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {132, 132});
   Picture(close, ShopSprites::CloseButton, Color::white(), true, 36);
   close->AddComponent<PressFeedback>();
   close->AddComponent<Button>()->onClick.AddListener([shopRef] {
@@ -142,7 +135,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   shop.selectBtnSprite.assign(3, Sprite{ShopSprites::TabOn});
   shop.unSelectBtnSprite.assign(3, Sprite{ShopSprites::TabOff});
   for (int i = 0; i < 3; ++i) {
-    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 130});
+    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 132});
     Picture(tab, i == 0 ? ShopSprites::TabOn : ShopSprites::TabOff, Color::white(), true, 40);
     // A tab has its own press pulse (Shop::SelectPopeBtn), so no held look of ours.
     auto* b = tab->AddComponent<Button>();
@@ -151,9 +144,9 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
       if (shopRef) shopRef->SelectPopeBtn(i);
     });
     // The icon and the label share the tab; the longest label ("Backgrounds") fits on one line.
-    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-102, 0}, {58, 58}), ShopSprites::TabIcons[i],
+    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-118, 0}, {40, 40}), ShopSprites::TabIcons[i],
             Color::white(), false);
-    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {28, 0}, {206, 60}), tabNames[i], 28);
+    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {18, 0}, {244, 60}), tabNames[i], 36, false);
     shop.allSelectionbtn.emplace_back(b);
   }
 

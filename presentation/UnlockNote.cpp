@@ -20,14 +20,6 @@ bool UnlockNote::showing() const {
 
 void UnlockNote::Awake() { Show(false); }
 
-void UnlockNote::RestoreName() {
-  engine::RectTransform* rt = name.get();
-  if (!rt || rt->anchoredPosition() == namePosition) return;
-  rt->SetAnchoredPosition(namePosition);
-  rt->sizeDelta = nameSize;
-  if (auto* t = rt->gameObject()->GetComponent<engine::Text>(); t && nameFontSize > 0) t->fontSize = nameFontSize;
-}
-
 void UnlockNote::Update() {
   const bool locked = lock && lock->activeSelf();
   if (wasLocked_ && !locked) {
@@ -35,7 +27,6 @@ void UnlockNote::Update() {
     Show(true);
   }
   wasLocked_ = locked;
-  if (!locked) RestoreName();
   if (left_ <= 0) return;
   left_ -= engine::Time::unscaledDeltaTime();
   if (left_ <= 0) Show(false);

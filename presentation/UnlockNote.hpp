@@ -7,17 +7,12 @@
 namespace game {
 
 // On a shop item behind a video lock: when the lock opens before the player's eyes, `note`
-// ("Unlocked!") shows for a moment. A lock already open when the shop opens says nothing. Once
-// open, the item's name takes back the place the lock's "Watch" tag shared with it.
+// ("Unlocked!") shows for a moment. A lock already open when the shop opens says nothing.
 class UnlockNote : public engine::Component {
  public:
   static constexpr float kSeconds = 1.5f;
   engine::Ref<engine::GameObject> lock;
   engine::Ref<engine::GameObject> note;
-  // The item's name and how it stands without the lock.
-  engine::Ref<engine::RectTransform> name;
-  engine::Vector2 namePosition, nameSize;
-  float nameFontSize = 0;
 
   void Awake() override;
   void Update() override;
@@ -26,7 +21,6 @@ class UnlockNote : public engine::Component {
 
  private:
   void Show(bool on);
-  void RestoreName();
   bool wasLocked_ = false;
   float left_ = 0;
 };

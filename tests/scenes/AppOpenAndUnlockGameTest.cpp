@@ -124,12 +124,7 @@ TEST_F(InstalledGame, AShopLockOpensByAWatchedVideoAndStaysOpenAfterARestart) {
     EXPECT_EQ(h->Pref("LockLineSkin7"), -999);
     EXPECT_EQ(h->Pref("LineColorShop"), -999);
 
-    auto nameX = [&] {
-      return h->app.Find("LineSkin4Label")->GetComponent<engine::RectTransform>()->anchoredPosition().x;
-    };
-    EXPECT_LT(nameX(), -1) << "the name steps aside for the Watch tag";
     ASSERT_EQ(h->Run(R"([{"press": "LockLineSkin4"}, {"ad": "watch"}, {"wait": 0.3}])"), "");
-    EXPECT_EQ(nameX(), 0) << "and back to the middle once unlocked";
     EXPECT_EQ(h->Pref("LockLineSkin4"), 1);
     EXPECT_FALSE(h->Active("LockLineSkin4"));
     EXPECT_EQ(Lock(*h, "LockLineSkin4"), (Json{{"active", false}, {"name", "LockLineSkin4"}, {"unlocked", true}}));
@@ -162,7 +157,7 @@ TEST_F(InstalledGame, WithoutDirectAdsTheLocksHideAndEveryItemCanBeChosen) {
 
 TEST_F(InstalledGame, TheBillboardHidesForAHardIntroAndCountsImpressionsWhileShown) {
   auto h = Launch(4096, -1);
-  engine::Prefs::SetInt("OneLineLevel", 6);  // the first hard level of the catalogue
+  engine::Prefs::SetInt("OneLineLevel", 17);  // the first hard level of the catalogue
   h->host.Init(1);
   ASSERT_EQ(h->Run(R"([{"wait": 0.5}])"), "");
   ASSERT_TRUE(h->Active("HardLevelAnimation"));

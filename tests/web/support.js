@@ -135,7 +135,8 @@ async function tapNow(page, name) {
   await frames(page, 3);
 }
 
-const AD_SCREENS = ["AppOpenAd", "AdvertisementPanel"];
+// A full-screen ad as the state lists what the ad stage shows ("kind:network").
+const fullScreenAd = (s) => s.ads.onScreen.some((a) => /^(interstitial|rewarded|appOpen):/.test(a));
 
 // What covers the game before a player can reach it: the consent form of a first start is answered
 // with Accept all, a full-screen ad (the app-open one of a reload or a return, an interstitial) is
@@ -146,10 +147,10 @@ async function clearOverlays(page) {
     if (s.active.includes("ConsentDialog")) {
       await tapNow(page, "ConsentAcceptAllButton");
       await waitFor(page, "the consent form closed", (s) => !s.active.includes("ConsentDialog"));
-    } else if (AD_SCREENS.some((a) => s.active.includes(a))) {
+    } else if (fullScreenAd(s)) {
       await page.waitForTimeout(2500);  // an interstitial's close button is locked for 2 s
       await tapNow(page, "AdCloseButton");
-      await waitFor(page, "the ad closed", (s) => !AD_SCREENS.some((a) => s.active.includes(a)), 5000);
+      await waitFor(page, "the ad closed", (s) => !fullScreenAd(s), 5000);
     } else {
       return;
     }
