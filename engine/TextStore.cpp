@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -19,8 +20,11 @@ namespace fs = std::filesystem;
 
 using namespace sqlite;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+// The one table of a store, exactly as SQLite keeps its text; anything else makes the file not ours.
+constexpr const char* kTable = "CREATE TABLE texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+// "OLtx" in the header's application id; the user version counts our schema's revisions.
+constexpr int kApplicationId = 0x4F4C7478;
+constexpr int kSchemaVersion = 1;
 
 enum StatementIndex { kGet, kSet, kHas, kDeleteKey, kDeleteAll, kList, kStatementCount };
 constexpr std::array<const char*, kStatementCount> kStatements = {
@@ -43,21 +47,53 @@ namespace {
 
 using Connection = SqliteTextStore::Connection;
 
+std::variant<long long, OpenFailure> PragmaNumber(sqlite3* db, const char* sql) {
+  auto text = QueryText(db, sql);
+  if (auto* f = std::get_if<OpenFailure>(&text)) return *f;
+  return std::atoll(std::get<std::string>(text).c_str());
+}
+
+// A new file gets our table and marks; a file of ours from before the marks gets them; anything
+// else (another program's database) is not ours, and is moved aside unwritten.
+std::optional<OpenFailure> CheckSchema(sqlite3* db) {
+  auto objects = SchemaObjects(db);
+  if (auto* f = std::get_if<OpenFailure>(&objects)) return *f;
+  auto appId = PragmaNumber(db, "PRAGMA application_id");
+  if (auto* f = std::get_if<OpenFailure>(&appId)) return *f;
+  auto version = PragmaNumber(db, "PRAGMA user_version");
+  if (auto* f = std::get_if<OpenFailure>(&version)) return *f;
+  const auto& found = std::get<std::vector<std::string>>(objects);
+  const long long id = std::get<long long>(appId), revision = std::get<long long>(version);
+  const std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (found.empty() && id == 0 && revision == 0)
+    return Exec(db, ("BEGIN IMMEDIATE; " + std::string(kTable) + "; " + marks + "; COMMIT").c_str());
+  if (found.size() != 1 || found[0] != std::string("table texts: ") + kTable) {
+    std::string what = found.empty() ? "no table" : found.front();
+    if (found.size() > 1) what += " and " + std::to_string(found.size() - 1) + " more schema objects";
+    return OpenFailure{true, "not a text store: its schema is " + what};
+  }
+  if (id == 0 && revision == 0) return Exec(db, marks.c_str());
+  if (id != kApplicationId || revision != kSchemaVersion)
+    return OpenFailure{true, "not a text store of this game: application id " + std::to_string(id) +
+                                 ", schema version " + std::to_string(revision)};
+  return std::nullopt;
+}
+
 // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
 std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file) {
   if (auto f = CreatePrivately(file)) return *f;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = OpenDatabase(file, &raw);
   auto c = std::make_unique<Connection>();
   c->db.reset(raw);
   if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(raw, rc)};
   sqlite3_extended_result_codes(raw, 1);
   if (auto f = Exec(raw, "PRAGMA busy_timeout = 5000")) return *f;
-  auto check = QueryText(raw, "PRAGMA quick_check");
-  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
-  if (std::get<std::string>(check) != "ok")
-    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
-  if (auto f = Exec(raw, kSchema)) return *f;
+  if (auto f = CheckIntegrity(raw)) return *f;
+  // Found here, at start, rather than when the first value is lost.
+  if (auto f = CheckWritable(raw)) return *f;
+  if (auto f = CheckSchema(raw)) return *f;
   for (size_t i = 0; i < kStatements.size(); ++i) {
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v3(raw, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -185,7 +221,8 @@ std::vector<TextEntry> SqliteTextStore::Entries() {
 
 // ---- DefaultValues ----
 
-bool DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+Expected<bool> DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+  std::string error;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!ec) {
@@ -194,13 +231,13 @@ bool DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
       Use(std::move(opened.value()));
       return true;
     }
-    Debug::LogError(opened.error() + "; default values are kept in memory only");
+    error = opened.error();
   } else {
-    Debug::LogError("Text store: cannot create the data folder " + dataDir.string() + ": " + ec.message() +
-                    "; default values are kept in memory only");
+    error = "Text store: cannot create the data folder " + dataDir.string() + ": " + ec.message();
   }
+  Debug::LogError(error + "; default values are kept in memory only");
   Use(std::make_unique<MemoryTextStore>());
-  return false;
+  return Expected<bool>::Error(error);
 }
 
 }  // namespace engine

@@ -101,8 +101,8 @@ class DefaultValues {
   static void Use(std::unique_ptr<TextStore> store);
   static TextStore& Store();
   // Opens "defaults.sqlite3" in dataDir (created when needed); on failure logs why, keeps the values in
-  // memory and returns false.
-  static bool OpenInDirectory(const std::filesystem::path& dataDir);
+  // memory and returns the reason.
+  static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "defaults.sqlite3";
 };

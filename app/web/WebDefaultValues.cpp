@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+Expected<bool> DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
   if (!oneline::browser_storage::Available()) {
     Debug::LogError("Text store: this browser gives the page no localStorage; default values are kept in memory only");
     Use(std::make_unique<MemoryTextStore>());

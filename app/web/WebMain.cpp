@@ -79,7 +79,7 @@ extern "C" {
 
 // The same state JSON the headless runner writes with --state.
 EMSCRIPTEN_KEEPALIVE const char* oneline_state() {
-  answer = oneline::CaptureState(host->app()).dump();
+  answer = engine::DumpJson(oneline::CaptureState(host->app()));
   return answer.c_str();
 }
 
@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_hint_route() {
         out.push_back({page.x, page.y});
       }
   }
-  answer = out.dump();
+  answer = engine::DumpJson(out);
   return answer.c_str();
 }
 
@@ -110,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
       engine::Vector2 page = host->ScreenToPage({r.x + r.width / 2, r.y + r.height / 2});
       out = {page.x, page.y};
     }
-  answer = out.dump();
+  answer = engine::DumpJson(out);
   return answer.c_str();
 }
 

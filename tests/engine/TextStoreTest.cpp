@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/Log.hpp"
 #include "tests/support/TempDir.hpp"
@@ -113,13 +114,12 @@ TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
 // A write of several values is one transaction: when the file refuses the second, the first is not kept
 // either (the consent record is never found half stored).
 TEST_F(SqliteTextStoreTest, SeveralValuesAreWrittenAllOrNone) {
-  {
-    auto store = OpenOrFail(file);
-    ASSERT_TRUE(store);
-    store->SetStrings({{"a", "1"}, {"b", "2"}});
-    EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"a", "1"}, {"b", "2"}}));
-    store->DeleteAll();
-  }
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  store->SetStrings({{"a", "1"}, {"b", "2"}});
+  EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"a", "1"}, {"b", "2"}}));
+  store->DeleteAll();
+  // Planted while the store is open: a file with a trigger at open is not ours and is moved aside.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
@@ -128,8 +128,6 @@ TEST_F(SqliteTextStoreTest, SeveralValuesAreWrittenAllOrNone) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  auto store = OpenOrFail(file);
-  ASSERT_TRUE(store);
   store->SetStrings({{"a", "1"}, {"b", "2"}});
   EXPECT_TRUE(store->Entries().empty());
   bool logged = false;
@@ -154,6 +152,57 @@ TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (auto& l : Debug::Record())
     logged |= l.level == LogLevel::Error && l.text.find(file.string() + " is damaged") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// Another program's database in the store's place is moved aside untouched, as a foreign
+// preference store is, never written into.
+TEST_F(SqliteTextStoreTest, AnotherProgramsDatabaseIsMovedAsideUnwritten) {
+  for (const char* schema : {"CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)",
+                             "CREATE TABLE texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+                             "PRAGMA application_id = 1234"}) {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, schema, nullptr, nullptr, nullptr), SQLITE_OK) << schema;
+    sqlite3_close(raw);
+    std::string before;
+    {
+      std::ifstream in(file, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->movedAside().has_value()) << schema;
+    std::ifstream in(*store->movedAside(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << schema;
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k"), "v");
+  }
+  // A header SQLite cannot read (its schema format number broken) is damage too, not a reason to stop.
+  {
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    fs::copy_file(fs::path(ONELINE_SOURCE_DIR) / "tests/fuzz/corpus/textstore/bad-schema-format.sqlite3", file);
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAside().has_value()) << "a broken header";
+  }
+  // A store of ours from before its marks stays in place with its values.
+  fs::remove_all(dir.path);
+  fs::create_directories(dir.path);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                         "WITHOUT ROWID; INSERT INTO texts VALUES('a', 'b')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->movedAside().has_value());
+  EXPECT_EQ(store->GetString("a"), "b");
 }
 
 // The consent answers are the player's alone, as the preferences are: the file and the logs SQLite

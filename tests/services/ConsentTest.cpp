@@ -177,7 +177,8 @@ TEST_F(ConsentCycle, AFirstStartInTheEeaShowsTheFormAndSendsTheChoiceInOrder) {
 // is never found with the purposes but without IABTCF_gdprApplies.
 TEST_F(ConsentCycle, TheAnswerIsStoredInOneWrite) {
   auto file = dataDir / engine::DefaultValues::kFileName;
-  ASSERT_TRUE(engine::SqliteTextStore::Open(file));
+  // Planted while the store is open: a file with a trigger at open is not ours and is moved aside.
+  ASSERT_TRUE(engine::DefaultValues::OpenInDirectory(dataDir));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
@@ -186,7 +187,6 @@ TEST_F(ConsentCycle, TheAnswerIsStoredInOneWrite) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  ASSERT_TRUE(engine::DefaultValues::OpenInDirectory(dataDir));
   Load();
   ASSERT_TRUE(Dialog()->isOpen());
   Dialog()->AcceptAll();
