@@ -55,6 +55,10 @@ class OneLineLevel : public engine::Component, public FigureFields {
   bool pointsGenerated = false;
   // From a failure until its restart: a second failure in that time gives no second feedback.
   bool failurePending = false;
+  // Why the last attempt failed and where (world), for the words shown beside the broken line.
+  enum class Failure { None, Lifted, AlreadyDrawn, DeadEnd };
+  Failure lastFailure = Failure::None;
+  engine::Vector2 failedAt{};
 
   OneLineLevel();
 
@@ -100,6 +104,7 @@ class OneLineLevel : public engine::Component, public FigureFields {
   void CheckClosestCorner();
   void MoveHandToCorner(engine::Vector2 POS);
   void OnUp();
+  void NoteFailure(Failure why, engine::Vector2 where);
   // Every line cleared and no start corner: what a restart and a frame without a single touch share.
   void EndStroke();
 };

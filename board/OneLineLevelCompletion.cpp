@@ -8,6 +8,7 @@
 #include "flow/OneLineManager.hpp"
 #include "flow/Preferences.hpp"
 #include "flow/StoredKeys.hpp"
+#include "presentation/FailureReason.hpp"
 #include "presentation/LineFadeOut.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/Shop.hpp"
@@ -55,8 +56,16 @@ void OneLineLevel::Overlap() {
   if (m && Preferences::Level() <= int(m->levelInfos.size()) - 1) Static::LevelFail(m->levelIndex + 1);
 }
 
+void OneLineLevel::NoteFailure(Failure why, engine::Vector2 where) {
+  if (failurePending) return;
+  lastFailure = why;
+  failedAt = where;
+  if (FailureReason* words = FailureReason::inst.get()) words->Show(*this);
+}
+
 void OneLineLevel::OnUp() {
   if (failurePending) return;
+  NoteFailure(Failure::Lifted, touchPoint);
   failurePending = true;
   OneLineManager* m = manager.get();
   if (m)

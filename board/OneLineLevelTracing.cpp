@@ -151,7 +151,10 @@ void OneLineLevel::PathsWithCorner() {
   }
   const bool deadEnd =
       std::all_of(setPathsIndices.begin(), setPathsIndices.end(), [&](int i) { return paths[size_t(i)].isCompleted; });
-  if (deadEnd) Overlap();
+  if (deadEnd) {
+    if (const OneLineCorner* at = setCorner.get()) NoteFailure(Failure::DeadEnd, at->transform()->position().xy());
+    Overlap();
+  }
 }
 
 std::pair<int, float> OneLineLevel::SmallestIndexAndValue(const std::vector<float>& floats) {
@@ -170,7 +173,10 @@ void OneLineLevel::CheckPathEdge(engine::EdgeCollider2D* hit) {
 
   if (path.isCompleted) {
     // Running over a traced edge counts only near its middle.
-    if (Vector2::Distance(Midpoint(path.edge->points()), touchPoint) < edgeMidpointOffset) Overlap();
+    if (Vector2::Distance(Midpoint(path.edge->points()), touchPoint) < edgeMidpointOffset) {
+      NoteFailure(Failure::AlreadyDrawn, touchPoint);
+      Overlap();
+    }
     return;
   }
 

@@ -54,6 +54,8 @@ void AddLine(DrawDigest& d, const LineRenderer& l) {
   d.Add(l.useWorldSpace);
   d.Add(std::string_view(l.material.name));
   AddGradient(d, l.colorGradient);
+  AddColor(d, l.outlineColor);
+  d.Add(l.outlineWidth);
   d.Add(l.positions().size());
   if (!l.positions().empty()) d.Add(l.positions().data(), l.positions().size() * sizeof(Vector3));
   if (!l.useWorldSpace) {
@@ -135,6 +137,8 @@ uint64_t DrawDigest::Of(const App& app) {
   if (const Camera* cam = app.mainCamera()) {
     d.Add(cam->transform()->position());
     d.Add(cam->orthographicSize);
+    d.Add(cam->viewScale);
+    d.Add(cam->ViewCentre());
     AddColor(d, cam->backgroundColor);
   } else {
     d.Add(-1);

@@ -18,6 +18,7 @@ struct Touch {
 struct InputState {
   std::vector<Touch> touches;
   Vector2 mousePosition;
+  bool mouseOver = false;  // a mouse points into the game (desktop, browser): controls show a hover look
   bool mouseHeld[3] = {false, false, false};
   bool mouseDown[3] = {false, false, false};
   bool mouseUp[3] = {false, false, false};

@@ -16,22 +16,30 @@ float Camera::aspect() const {
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::PixelsPerUnit() const {
+  Vector2 s = app() ? app()->screenSize() : Vector2{1080, 1920};
+  float half = orthographicSize * viewScale;
+  return half > 0 ? s.y / (2 * half) : 1.0f;
+}
+
+Vector2 Camera::ViewCentre() const {
+  if (viewCentre) return *viewCentre;
+  Vector2 s = app() ? app()->screenSize() : Vector2{1080, 1920};
+  return s * 0.5f;
+}
+
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  Vector2 s = app()->screenSize();
   Vector3 c = transform()->position();
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  float x = c.x + (screen.x / s.x - 0.5f) * 2 * halfW;
-  float y = c.y + (screen.y / s.y - 0.5f) * 2 * halfH;
-  return {x, y, screen.z};
+  Vector2 centre = ViewCentre();
+  float ppu = PixelsPerUnit();
+  return {c.x + (screen.x - centre.x) / ppu, c.y + (screen.y - centre.y) / ppu, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  Vector2 s = app()->screenSize();
   Vector3 c = transform()->position();
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  float x = ((world.x - c.x) / (2 * halfW) + 0.5f) * s.x;
-  float y = ((world.y - c.y) / (2 * halfH) + 0.5f) * s.y;
-  return {x, y, 0};
+  Vector2 centre = ViewCentre();
+  float ppu = PixelsPerUnit();
+  return {centre.x + (world.x - c.x) * ppu, centre.y + (world.y - c.y) * ppu, 0};
 }
 
 // Effects have their own generator, so the game's shared one stays reproducible.

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class LineRenderer : public Component {
   Material material;
   bool useWorldSpace = true;
   int sortingOrder = 0;
+  // A casing drawn under the line, `outlineWidth` world units beyond it on each side: it keeps the
+  // line apart from whatever lies behind. None while transparent.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
  private:
   std::vector<Vector3> positions_;
@@ -51,9 +56,16 @@ class Camera : public Component {
   float orthographicSize = 5;
   Color backgroundColor{0.95f, 0.96f, 0.98f, 1};
   bool isMain = true;
+  // Where the view lands: the camera's position shows at `viewCentre` (screen pixels, y up; the
+  // screen's middle while unset), and `viewScale` shows that much more world than the orthographic
+  // size says. A layout sets them; the size and its tweens stay as authored.
+  std::optional<Vector2> viewCentre;
+  float viewScale = 1;
 
   static Camera* main();
   float aspect() const;
+  float PixelsPerUnit() const;  // screen pixels per world unit
+  Vector2 ViewCentre() const;   // screen pixels
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 WorldToScreenPoint(Vector3 world) const;
 };

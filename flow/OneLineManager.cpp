@@ -23,6 +23,7 @@
 #include "flow/StoredKeys.hpp"
 #include "flow/Vibration.hpp"
 #include "presentation/OneLineAudio.hpp"
+#include "presentation/Toast.hpp"
 #include "sdk/AdStage.hpp"
 #include "services/FirebaseManager.hpp"
 #include "services/Static.hpp"
@@ -228,12 +229,37 @@ bool OneLineManager::IsPlayable() const {
 }
 
 void OneLineManager::HideBanner() {
+  bannerWanted_ = bannerUp_ = false;
   if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerHide();
 }
 
 void OneLineManager::ShowBanner() {
-  if (BigBanner* big = BigBanner::instance.get()) big->bannerBigBannerShow();
+  bannerWanted_ = true;
+  bannerUp_ = false;
+  KeepBannerOffDialogs();
 }
+
+bool OneLineManager::DialogOpen() const {
+  return std::any_of(dialogs.begin(), dialogs.end(), [](const auto& d) { return d && d->activeInHierarchy(); });
+}
+
+// The review prompt, the settings or the shop over the complete panel: the banner waits until the
+// dialog is closed, so a tap meant for the dialog never lands on the ad.
+void OneLineManager::KeepBannerOffDialogs() {
+  if (!bannerWanted_) return;
+  BigBanner* big = BigBanner::instance.get();
+  if (!big) return;
+  const bool open = DialogOpen();
+  if (open && bannerUp_) {
+    big->bannerBigBannerHide();
+    bannerUp_ = false;
+  } else if (!open && !bannerUp_) {
+    big->bannerBigBannerShow();
+    bannerUp_ = true;
+  }
+}
+
+void OneLineManager::Update() { KeepBannerOffDialogs(); }
 
 // ---- End of level
 
@@ -400,13 +426,17 @@ void OneLineManager::CallSkip() {
 void OneLineManager::WatchRewardedVideo(Rewarded reward) {
   // Without the mediation client no reward can arrive: it holds the one pending callback.
   AdsManager* mediation = AdsManager::instance.get();
-  if (!mediation) return;
-  mediation->_rewarded = std::move(reward);
-  if (Prefs::GetInt("MaxAdStop") != 0) {
-    if (Admob* direct = Admob::_instance.get()) direct->ShowRewardAd();
-  } else {
-    mediation->ShowRewardedAd();
+  if (mediation) {
+    mediation->_rewarded = std::move(reward);
+    if (Prefs::GetInt("MaxAdStop") != 0) {
+      if (Admob* direct = Admob::_instance.get()) direct->ShowRewardAd();
+    } else {
+      mediation->ShowRewardedAd();
+    }
   }
+  // A press that brings no video up is not left unanswered.
+  if (!sdk::AdStage::FullScreenShowing())
+    if (Toast* note = toast.get()) note->Show("No video available right now");
 }
 
 void OneLineManager::HintReward() {

@@ -19,6 +19,7 @@ class OneLineAudio;
 class Shop;
 class OneLineLevel;
 class R_Manager;
+class Toast;
 
 // The game flow of the play scene: loads the one figure of this load, runs the end of the level, the
 // hint and skip rewards and the settings panel. The play scene is reloaded for every level, so one
@@ -64,10 +65,14 @@ class OneLineManager : public engine::Component {
   bool isHand = false;
   bool isShopLineColor = false;
   bool completeLvl = false;
+  // Dialogs that can open over the end-of-level panels; no ad lies over one while it is open.
+  std::vector<engine::Ref<engine::GameObject>> dialogs;
+  engine::Ref<Toast> toast;  // says so when a hint or skip finds no video to show
 
   OneLineManager();
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Loading
@@ -80,7 +85,9 @@ class OneLineManager : public engine::Component {
   void PlayBGM();
   bool IsPlayable() const;
   void HideBanner();
+  // Shows the large banner at once, or as soon as no dialog is open over it.
   void ShowBanner();
+  bool DialogOpen() const;
   // Progress toward the next hard level for catalogue position s (0..1).
   float ProgressFill(int s) const;
 
@@ -123,6 +130,8 @@ class OneLineManager : public engine::Component {
   engine::Routine Timer(float seconds);
   void HoldFrames(bool hold);
   bool holdingFrames_ = false;
+  void KeepBannerOffDialogs();
+  bool bannerWanted_ = false, bannerUp_ = false;
 };
 
 }  // namespace game

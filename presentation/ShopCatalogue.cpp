@@ -55,7 +55,10 @@ ShopCatalogue Build() {
   }
 
   const char* backgrounds[] = {"Paper", "Sky", "Grid", "Night", "Dunes", "Notebook"};
-  for (int i = 0; i < 6; ++i) c.backgrounds.push_back({backgrounds[i], Sprite{"bg_" + std::to_string(i)}});
+  // A dark casing on every light background; on the night sky the grey lines stand out by themselves.
+  const engine::Color dark{0.18f, 0.20f, 0.26f, 1}, none{0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i)
+    c.backgrounds.push_back({backgrounds[i], Sprite{"bg_" + std::to_string(i)}, i == 3 ? none : dark});
   // About a third of each kind waits for a video; the first items never do.
   c.lockedLineSkins = {4, 7, 8};
   c.lockedPencils = {3, 5};

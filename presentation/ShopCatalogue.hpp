@@ -25,6 +25,9 @@ struct PencilSkin {
 struct BackgroundSkin {
   std::string name;
   engine::Sprite sprite;  // "bg_<i>"
+  // The casing of the figure's untraced lines on this background (none while transparent): the
+  // lines' own light grey is lost on a light background.
+  engine::Color lineCasing{0, 0, 0, 0};
 };
 
 struct ShopCatalogue {
@@ -52,7 +55,9 @@ inline constexpr const char* ItemFrame = "shop_item_frame";
 inline constexpr const char* ItemFrameSelected = "shop_item_frame_selected";
 inline constexpr const char* BadgeUse = "shop_badge_use";
 inline constexpr const char* BadgeUnuse = "shop_badge_unuse";
-inline constexpr const char* VideoBadge = "video_badge";  // on a lock: watch a video to open it
+inline constexpr const char* VideoBadge = "video_badge";   // on a lock: watch a video to open it
+inline constexpr const char* LockBadge = "lock";           // in a locked item's corner
+inline constexpr const char* WatchTag = "shop_watch_tag";  // the "Watch" tag beside a locked item's name
 // Tab icons, one per pop-up.
 inline constexpr const char* TabIcons[3] = {"shop_tab_icon_line", "shop_tab_icon_pencil", "shop_tab_icon_bg"};
 }  // namespace ShopSprites

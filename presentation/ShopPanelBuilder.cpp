@@ -1,5 +1,6 @@
 #include "presentation/ShopPanelBuilder.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "presentation/ResetScale.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/TweenMoveOnce.hpp"
+#include "presentation/UnlockNote.hpp"
 
 namespace game {
 
@@ -52,7 +54,8 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
     select();
   });
   Picture(Rect(go, name + "Preview", kCenter, {0, 20}, {190, 190}), preview.name, Color::white(), false, 24);
-  Picture(Rect(go, name + "Badge", kTopRight, {-34, -34}, {64, 64}), ShopSprites::BadgeUnuse, Color::white(), false);
+  // The badge sits inside the tile's corner: a tick on the item in use.
+  Picture(Rect(go, name + "Badge", kTopRight, {-40, -40}, {48, 48}), ShopSprites::BadgeUnuse, Color::white(), false);
   // Text of 36 units and targets of 132: 12 and 44 CSS px on a phone of 360 across.
   Label(Rect(go, name + "Label", kBottom, {0, 34}, {250, 48}), label, 36, false);
   return button;
@@ -60,15 +63,29 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
 
 // A rewarded-unlock lock over an item: it covers the whole item, so the item cannot be chosen until
 // the lock has opened and switched itself off. Its name, "Lock" + the item's name, is its stored key.
+// The preview stays in sight under a light veil, with a lock badge in its corner and a "Watch" tag
+// beside the name, never over it.
 void Lock(Button* item) {
   GameObject* go = item->gameObject();
   GameObject* lock = engine::ui::Stretch(go, "Lock" + go->name);
-  Picture(lock, "", {0.10f, 0.11f, 0.16f, 0.86f}, true, 36);
+  Picture(lock, "", {0.10f, 0.11f, 0.16f, 0.12f}, true, 36);
   lock->AddComponent<Button>();
   lock->AddComponent<RewardedVideoAdCaller>()->isUnlock = true;
-  Picture(Rect(lock, lock->name + "Badge", kCenter, {0, 20}, {130, 130}), ShopSprites::VideoBadge, Color::white(),
+  Picture(Rect(lock, lock->name + "Badge", {0.0f, 1.0f}, {44, -44}, {56, 56}), ShopSprites::LockBadge, Color::white(),
           false);
-  engine::ui::Label(Rect(lock, lock->name + "Label", kBottom, {0, 34}, {240, 48}), "Watch", 36, Color::white(), true);
+  // The "Watch" tag on the preview's lower corner, just above the name, which stays whole.
+  GameObject* tag = Rect(lock, lock->name + "Tag", kBottom, {62, 96}, {132, 56});
+  Picture(tag, ShopSprites::WatchTag, Color::white(), false, 28);
+  engine::ui::Label(Rect(tag, lock->name + "Label", kCenter, {0, 0}, {132, 56}), "Watch", 36, kText, true);
+
+  // Opened by a watched video: the tile says so for a moment.
+  GameObject* unlocked = Rect(go, go->name + "Unlocked", kCenter, {0, 20}, {236, 64});
+  Picture(unlocked, ShopSprites::WatchTag, Color::white(), false, 32);
+  engine::ui::Label(engine::ui::Stretch(unlocked, unlocked->name + "Text"), "Unlocked!", 36, kText, true);
+  for (engine::Graphic* g : unlocked->GetComponentsInChildren<engine::Graphic>(true)) g->SetEnabled(false);
+  auto* note = go->AddComponent<UnlockNote>();
+  note->lock = lock;
+  note->note = unlocked;
 }
 
 void LockItems(const std::vector<Button*>& items, const std::vector<int>& locked) {
@@ -184,13 +201,14 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   LockItems(pencilItems, catalogue.lockedPencils);
   LockItems(backgroundItems, catalogue.lockedBackgrounds);
 
-  const size_t pageItems[3] = {catalogue.lineSkins.size(), catalogue.pencils.size(), catalogue.backgrounds.size()};
+  // One height for every tab, that of the fullest page, so the tab row never moves.
+  const size_t most = std::max({catalogue.lineSkins.size(), catalogue.pencils.size(), catalogue.backgrounds.size()});
   for (int i = 0; i < 3; ++i) {
     auto* fit = shop.allSelection[size_t(i)]->AddComponent<FitHeightOnEnable>();
     fit->target = body->GetComponent<engine::RectTransform>();
-    fit->height = BodyHeight(pageItems[i]);
+    fit->height = BodyHeight(most);
   }
-  body->GetComponent<engine::RectTransform>()->sizeDelta.y = BodyHeight(pageItems[0]);
+  body->GetComponent<engine::RectTransform>()->sizeDelta.y = BodyHeight(most);
 
   shop.shopePanel = panel;
   shop.unSelectSubSelectionBtnSprite = Sprite{ShopSprites::ItemFrame};

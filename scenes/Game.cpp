@@ -1,5 +1,7 @@
 #include "scenes/Game.hpp"
 
+#include "scenes/EscapeKey.hpp"
+
 #include <algorithm>
 #include <future>
 #include <system_error>
@@ -147,10 +149,6 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
 
 void Game::Start(int scene) { app_.LoadSceneImmediately(scene); }
 
-void Game::ToggleSettings() {
-  OneLineManager* m = OneLineManager::inst.get();
-  if (!m || !m->settingPanel) return;
-  m->SettingsState(!m->settingPanel->activeSelf());
-}
+void Game::PressEscape() { oneline::PressEscape(app_); }
 
 }  // namespace oneline

@@ -8,8 +8,10 @@
 #include "ads/BigBanner.hpp"
 #include "ads/GadsmeAdsManager.hpp"
 #include "ads/RewardedVideoAdCaller.hpp"
+#include "board/OneLineCorner.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/DebugLines.hpp"
+#include "engine/EventSystem.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Spline.hpp"
@@ -156,6 +158,32 @@ Json CaptureAds(engine::App& app) {
   return j;
 }
 
+// A rectangle in pixels of the screen, y down as in a screenshot: [left, top, right, bottom].
+static Json PixelRect(const engine::Rect& r, float screenHeight) {
+  return Json::array({r.x, screenHeight - (r.y + r.height), r.x + r.width, screenHeight - r.y});
+}
+
+Json CaptureUi(engine::App& app) {
+  Json out = Json::array();
+  const float h = app.screenSize().y;
+  const engine::EventSystem& events = app.eventSystem();
+  std::vector<const engine::Button*> seen;
+  // Back to front, as drawn: every control shown, and whether a tap at its middle reaches it.
+  for (engine::Graphic* g : events.DrawOrder()) {
+    auto* button = g->gameObject()->GetComponent<engine::Button>();
+    if (!button || !button->isActiveAndEnabled()) continue;
+    if (std::find(seen.begin(), seen.end(), button) != seen.end()) continue;
+    seen.push_back(button);
+    auto* rt = g->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    const engine::Rect r = rt->ScreenRect();
+    out.push_back({{"name", g->gameObject()->name},
+                   {"rect", PixelRect(r, h)},
+                   {"reachable", events.ButtonAt(r.center()) == button}});
+  }
+  return out;
+}
+
 // The build index Game registers the play scene under.
 constexpr int kPlaySceneIndex = 1;
 
@@ -178,11 +206,16 @@ Json CaptureState(engine::App& app) {
     Json traced = Json::array();
     for (size_t i = 0; i < level->paths.size(); ++i)
       if (level->paths[i].isCompleted) traced.push_back(i);
-    s["figure"] = {{"allCompleted", level->allCompleted},
-                   {"isUpdating", level->isUpdating},
-                   {"ind", level->ind},
-                   {"edges", level->paths.size()},
-                   {"traced", traced}};
+    Json corners = Json::array();
+    if (engine::Camera* cam = app.mainCamera())
+      for (const auto& corner : level->corners)
+        if (corner) {
+          engine::Vector3 p = cam->WorldToScreenPoint(corner->transform()->position());
+          corners.push_back({p.x, app.screenSize().y - p.y});
+        }
+    s["figure"] = {{"allCompleted", level->allCompleted}, {"screenCorners", corners},
+                   {"isUpdating", level->isUpdating},     {"ind", level->ind},
+                   {"edges", level->paths.size()},        {"traced", traced}};
   } else {
     s["figure"] = nullptr;
   }
@@ -190,6 +223,7 @@ Json CaptureState(engine::App& app) {
   for (const char* name : PlaySceneObjectNames())
     if (app.Find(name)) active.push_back(name);
   s["active"] = active;
+  s["ui"] = CaptureUi(app);
   Json prefs = Json::object();
   for (auto& e : engine::Prefs::Store().Entries()) prefs[e.key] = e.value;
   s["prefs"] = prefs;

@@ -16,6 +16,10 @@ engine::Json CaptureDebugLines(const engine::App& app);
 bool SceneSettled(engine::App& app);
 // The audio part: each fixed source of the sound player, and the one-shots since the last call.
 engine::Json CaptureAudio(engine::App& app);
+// Every UI control shown, back to front: its name, its rectangle in screen pixels ([left, top, right,
+// bottom], y down as in a screenshot) and whether a tap at its middle reaches it rather than an ad,
+// another control or a dialog in front.
+engine::Json CaptureUi(engine::App& app);
 // The ad part: what is on screen, each network's loaded formats, the interstitial timer.
 engine::Json CaptureAds(engine::App& app);
 

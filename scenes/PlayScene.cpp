@@ -4,6 +4,7 @@
 #include "engine/Audio.hpp"
 #include "engine/Rendering.hpp"
 #include "flow/AccessibilitySettings.hpp"
+#include "flow/BoardLayout.hpp"
 #include "flow/CameraShaker.hpp"
 #include "flow/CompletePanelInfo.hpp"
 #include "flow/LowMemoryHandler.hpp"
@@ -12,10 +13,13 @@
 #include "flow/R_Manager.hpp"
 #include "flow/SettingsManager.hpp"
 #include "presentation/AccessibleFeedback.hpp"
+#include "presentation/FailureReason.hpp"
+#include "presentation/LineCasing.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "presentation/PathMoveLoop.hpp"
 #include "presentation/Shop.hpp"
 #include "presentation/ShopPanelBuilder.hpp"
+#include "presentation/Toast.hpp"
 #include "presentation/TweenAlphaOnce.hpp"
 #include "presentation/TweenScale.hpp"
 #include "presentation/UpdateRotate.hpp"
@@ -151,6 +155,16 @@ void BuildBottomBar(Ui& ui, OneLineManager* m) {
              [mgr] { mgr->CallSkip(); });
 }
 
+Toast* BuildToast(Ui& ui) {
+  GameObject* card = ui::Rect(ui.canvas, "Toast", kBottom, {0, 520}, {760, 100});
+  ui::Picture(card, "panel", {0.10f, 0.11f, 0.16f, 0.9f}, false, 50);
+  auto* toast = ui.canvas->AddComponent<Toast>();
+  toast->card = engine::Ref<GameObject>(card);
+  toast->text = ui::Label(ui::Stretch(card, "ToastText"), "", 44, engine::Color::white(), true);
+  card->SetActive(false);
+  return toast;
+}
+
 void BuildMarks(Ui& ui) {
   ui.tick = ui::Rect(ui.canvas, "Tick", kTop, {0, -520}, {220, 220});
   ui::Picture(ui.tick, "tick", palette::success);
@@ -171,6 +185,15 @@ void BuildMarks(Ui& ui) {
   ui::Picture(failMark, "cross", AccessibleFeedback::kSafeFail);
   failMark->SetActive(false);
   feedback->failMark = engine::Ref<GameObject>(failMark);
+
+  // Why an attempt failed, in a few words beside the broken line.
+  GameObject* reason = ui::Rect(ui.canvas, "FailureReason", kTop, {0, -600}, {440, 90});
+  ui::Picture(reason, "panel", palette::panel, false, 45);
+  auto* why = ui.canvas->AddComponent<FailureReason>();
+  why->label = engine::Ref<GameObject>(reason);
+  why->text = ui::Label(ui::Stretch(reason, "FailureReasonText"), "", 46, palette::danger, true);
+  why->canvas = ui.canvas->GetComponent<engine::Canvas>();
+  reason->SetActive(false);
 
   ui.praise = ui::Rect(ui.canvas, "APText", kTop, {0, -390}, {640, 200});
   GameObject* burst = ui::Rect(ui.praise, "PraiseBurst", kCenter, {0, 0}, {700, 700});
@@ -225,7 +248,8 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   starPop->completeEvent.AddListener([] {
     if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayWinParti();
   });
-  GameObject* hard = ui::Rect(card, "CompleteNextHard", kTop, {0, -490}, {760, 60});
+  // Between the controls and the medium rectangle's slot, so no ad lies over it.
+  GameObject* hard = ui::Rect(card, "CompleteNextHard", kBottom, {0, 410}, {760, 60});
   info->hardText = ui::Label(hard, "", 42, palette::text);
   OneLineManager* mgr = m;
   ui::LabelButton(card, "ContinueButton", kBottom, {0, 270}, {600, 150}, "Continue", palette::primary,
@@ -428,6 +452,8 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "ConsentDialog",
                                                  "CompleteMark",
                                                  "FailMark",
+                                                 "FailureReason",
+                                                 "Toast",
                                                  "AppOpenAd"};
 
   return names;
@@ -475,11 +501,12 @@ void BuildPlayScene(engine::App& app, Game& game) {
   BuildTopBar(ui, m);
   BuildBottomBar(ui, m);
   BuildMarks(ui);
+  Toast* toast = BuildToast(ui);
   BuildAdPlaceholders(ui);
   BuildTimeoutPanel(ui, m);
   BuildCompletePanel(ui, m);
   R_Manager* review = nullptr;
-  BuildReviewPrompt(ui, &review);
+  GameObject* reviewPrompt = BuildReviewPrompt(ui, &review);
   BuildHowToPlayPanel(ui, m);
   // The consent cycle runs over the first level: the form shows until the player has chosen.
   auto* ump = managerObject->AddComponent<UmpManager>();
@@ -497,12 +524,27 @@ void BuildPlayScene(engine::App& app, Game& game) {
   shopSetup.background = engine::Ref<engine::Image>(background);
   shopSetup.openButton = ui.shopButton;
   BuildShopPanel(app, ui.canvas, *shop, shopSetup);
+  managerObject->AddComponent<LineCasing>()->background = engine::Ref<engine::Image>(background);
+
+  auto* layout = camera->AddComponent<BoardLayout>();
+  layout->camera = camera->GetComponent<engine::Camera>();
+  layout->canvas = ui.canvas->GetComponent<engine::Canvas>();
+  layout->topBar = app.Find("TopBar")->GetComponent<engine::RectTransform>();
+  layout->bottomBar = ui.bottom->GetComponent<engine::RectTransform>();
+  if (GameObject* billboard = app.Find("InGameAd")) layout->billboard = billboard->transform();
+  if (auto* why = ui.canvas->GetComponent<FailureReason>()) why->layout = layout;
+  for (const char* mark : {"Tick", "Cross", "CompleteMark", "FailMark"})
+    if (GameObject* go = app.Find(mark, true)) layout->marks.push_back(go->GetComponent<engine::RectTransform>());
 
   m->shaker = Ref<CameraShaker>(shaker);
   m->sounds = Ref<OneLineAudio>(sounds);
   m->ShopeManager = Ref<Shop>(shop);
+  m->toast = Ref<Toast>(toast);
   m->objectsToCheck = {Ref<GameObject>(ui.settings), Ref<GameObject>(ui.howToPlay),    Ref<GameObject>(ui.complete),
                        Ref<GameObject>(ui.timeout),  Ref<GameObject>(ui.resetConfirm), Ref<GameObject>(consentDialog)};
+  m->dialogs = {Ref<GameObject>(reviewPrompt),  Ref<GameObject>(ui.settings),
+                Ref<GameObject>(ui.howToPlay),  Ref<GameObject>(ui.resetConfirm),
+                Ref<GameObject>(consentDialog), Ref<GameObject>(app.Find("ShopPanel", true))};
   m->completeParts = {Ref<engine::ParticleSystem>(confettiLeft), Ref<engine::ParticleSystem>(confettiRight)};
   m->fillerImg = Ref<engine::Image>(ui.fill);
   m->progressionObject = Ref<GameObject>(ui.progress);

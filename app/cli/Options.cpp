@@ -45,7 +45,7 @@ Trace every edge of the figure in one stroke.
   --state FILE          headless: write the game state as JSON after the last step,
                         once a scene load it asked for is over
   --screenshot-size WxH headless: size of screenshots (default 540x960)
-  --screenshot-dir DIR  headless: folder for screenshots (default: the script's folder)
+  --screenshot-dir DIR  headless: folder for screenshots (default: the current folder)
   --quiet               do not echo the log to stderr
   -h, --help            show this help
 

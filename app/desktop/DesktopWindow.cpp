@@ -161,7 +161,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE && hooks.toggleSettings) hooks.toggleSettings();
+      if (e.key.keysym.sym == SDLK_ESCAPE && hooks.escape) hooks.escape();
       if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -174,6 +174,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       pointers_.Feed({Type::Move, 0, ToScreen(e.motion.x, e.motion.y)});
       in.mousePosition = ToScreen(e.motion.x, e.motion.y);
+      in.mouseOver = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -198,6 +199,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
         host.app().RequestRedraw();
         if (hooks.pictureLost) hooks.pictureLost();
       }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.mouseOver = false;  // no hover look left behind
       HandleWindow(e);
       break;
     default:

@@ -37,7 +37,7 @@ class DesktopWindow {
     bool presented = false;  // false: nothing changed, the window kept its picture
   };
   struct Hooks {
-    std::function<void()> toggleSettings;                      // Escape
+    std::function<void()> escape;                              // the Escape key
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
     std::function<void()> pictureLost;                         // the window's pixels may be gone
     // The rows [top, bottom) of the output the last frame drew; empty when it drew nothing.
@@ -62,6 +62,9 @@ class DesktopWindow {
   // with the window's size, so ask again every frame. nullptr with a GPU renderer.
   SDL_Surface* directTarget() const;
 
+  // F11: the window fills the screen, or goes back to its size.
+  void ToggleFullscreen();
+
  private:
   DesktopWindow() = default;
   void Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks);
@@ -70,7 +73,6 @@ class DesktopWindow {
   bool Vsync() const;
   std::string RendererName() const;
   engine::Vector2 ToScreen(int x, int y) const;
-  void ToggleFullscreen();
   void UpdateViewport();
 
   SDL_Window* window_ = nullptr;

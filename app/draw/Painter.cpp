@@ -142,13 +142,19 @@ std::vector<Vector2> Painter::RoundedRectOutline(Vector2 centre, Vector2 half, f
                               {half.x - radius, half.y - radius},
                               {-half.x + radius, half.y - radius},
                               {-half.x + radius, -half.y + radius}};
+  // Where a side has no length (a circle, a pill) one arc ends where the next begins: the point is
+  // kept once, as a doubled point would bend the soft edge's offsets into a wedge there.
+  auto add = [&](Vector2 p) {
+    if (pts.empty() || Vector2::Distance(pts.back(), p) > 1e-3f) pts.push_back(p);
+  };
   for (int k = 0; k < 4; ++k) {
     float a0 = -math::PI / 2 + float(k) * math::PI / 2;
     for (int s = 0; s <= steps; ++s) {
       float a = a0 + math::PI / 2 * float(s) / float(steps);
-      pts.push_back(centre + corners[k] + Vector2{std::cos(a), std::sin(a)} * radius);
+      add(centre + corners[k] + Vector2{std::cos(a), std::sin(a)} * radius);
     }
   }
+  if (pts.size() > 1 && Vector2::Distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
   return pts;
 }
 

@@ -138,8 +138,10 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
 
   WorldView view;
   view.centre = camera->transform()->position().xy();
-  view.pixelsPerUnit = f.h / (2 * camera->orthographicSize);
-  view.screenCentre = {f.x + f.w / 2, f.y + f.h / 2};
+  // The camera's own view in screen pixels (y up), scaled to the output.
+  view.pixelsPerUnit = camera->PixelsPerUnit() * f.sy;
+  engine::Vector2 centre = camera->ViewCentre();
+  view.screenCentre = {f.x + centre.x * f.sx, f.y + (f.screenH - centre.y) * f.sy};
   lastView_ = view;
 
   using Kind = engine::SceneRegistry::Kind;
@@ -213,8 +215,17 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   key.Add(HashBytes(material.data(), material.size()));
   for (const auto& k : line.colorGradient.colorKeys()) AddColor(key.Add(k.time, 0.0f), k.color);
   for (const auto& k : line.colorGradient.alphaKeys()) key.Add(k.alpha, k.time);
+  const bool cased = line.outlineColor.a > 0 && line.outlineWidth > 0;
+  const float casing = cased ? 2 * line.outlineWidth * view.pixelsPerUnit : 0;
+  AddColor(key.Add(casing, 0.0f), line.outlineColor);
   AddClip(key, ctx_->clip());
-  Kept(key.Done(), [&] { LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material}); });
+  Kept(key.Done(), [&] {
+    if (cased) {
+      const engine::Gradient outline(line.outlineColor);
+      LineDrawer::Draw(*ctx_, LineLook{pts, startWidth + casing, endWidth + casing, outline, "plain"});
+    }
+    LineDrawer::Draw(*ctx_, LineLook{pts, startWidth, endWidth, line.colorGradient, material});
+  });
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& sprite, const WorldView& view) {

@@ -818,10 +818,13 @@ void LineSkin(Art& a, size_t index) {
   const auto& skins = DefaultShopCatalogue().lineSkins;
   if (index >= skins.size()) return;
   Vector2 h = a.half();
+  // A glow's halo is wider than the wave's bends are round: a flatter wave keeps it from folding
+  // over itself into streaks.
+  const float wave = skins[index].material.name == "glow" ? 0.1f : 0.22f;
   std::vector<Vector2> pts;
   for (int k = 0; k <= 24; ++k) {
     float t = float(k) / 24;
-    pts.push_back(a.p.ToOutput({(t * 2 - 1) * h.x * 0.66f, std::sin(t * 2 * math::PI) * h.y * 0.22f}));
+    pts.push_back(a.p.ToOutput({(t * 2 - 1) * h.x * 0.66f, std::sin(t * 2 * math::PI) * h.y * wave}));
   }
   float w = a.S() * 0.12f;
   // A glowing skin's halo stays on the card.
@@ -968,7 +971,13 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
       a.p.StrokePolyline({c + Vector2{-0.45f, 0} * r, c + Vector2{-0.1f, -0.35f} * r, c + Vector2{0.45f, 0.35f} * r},
                          r * 0.3f, Alpha(Color::white(), a.color.a));
     };
-    t["shop_badge_use"] = [](Art& a) { Pill(a, palette::success); };
+    t["shop_badge_use"] = [](Art& a) {
+      Pill(a, palette::success);
+      float u = a.S() / 2;
+      a.p.StrokePolyline({Vector2{-0.42f, 0.02f} * u, Vector2{-0.12f, -0.3f} * u, Vector2{0.46f, 0.32f} * u}, 0.22f * u,
+                         Alpha(Color::white(), a.color.a));
+    };
+    t["shop_watch_tag"] = [](Art& a) { Pill(a, palette::gold); };
     t["shop_badge_unuse"] = [](Art& a) { Pill(a, Rgb(0xC9CEDA)); };
     t["shop_tab_icon_line"] = [](Art& a) { TabIcon(a, 0); };
     t["shop_tab_icon_pencil"] = [](Art& a) { TabIcon(a, 1); };

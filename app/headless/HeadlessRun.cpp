@@ -26,7 +26,8 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   engine::App& app = host.app();
   app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
   platform::UseSilentAudio(app);
-  std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  // Without a folder given, screenshots go to the current folder, never beside a tracked script.
+  std::filesystem::path shots = o.screenshotDir.empty() ? std::filesystem::path(".") : o.screenshotDir;
   // The run's own outputs never replace a file the game keeps in its data directory.
   const std::filesystem::path data = engine::Application::dataPath();
   if (!o.state.empty() && engine::NamesADataFile(o.state, data, Game::DataFileNames())) {

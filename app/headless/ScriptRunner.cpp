@@ -11,6 +11,7 @@
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
+#include "scenes/EscapeKey.hpp"
 #include "sdk/AdStage.hpp"
 
 namespace oneline {
@@ -78,6 +79,7 @@ const std::vector<StepAction>& Actions() {
       {"ad", {}},
       {"pause", {}},
       {"advanceClock", {}},
+      {"key", {}},
   };
   return actions;
 }
@@ -231,10 +233,15 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     // Up to a year: enough for any freshness rule, and far from the clock's limits.
     if (!number("advanceClock", s.seconds) || s.seconds < 0 || s.seconds > 366.0 * 24 * 3600)
       return Fail(where, "\"advanceClock\" must be a number of seconds from 0 to 31622400");
+  } else if (j.contains("key")) {
+    s.kind = ScriptStep::Kind::Key;
+    if (!j["key"].is_string() || (j["key"] != "Escape" && j["key"] != "F11"))
+      return Fail(where, "\"key\" must be \"Escape\" or \"F11\"");
+    s.name = j["key"].get<std::string>();
   } else {
     return Fail(where,
-                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot, ad, pause "
-                "or advanceClock");
+                "unknown step; expected wait, frames, touch, stroke, multitouch, press, prefs, screenshot, ad, pause, "
+                "advanceClock or key");
   }
   return s;
 }
@@ -377,6 +384,16 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       return hooks_.screenshot(s.name, error);
     case K::Pause:
       host_.Event(s.paused ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+      return true;
+    case K::Key:
+      // As the window does: the key is handled between frames, then one frame runs.
+      if (s.name == "Escape")
+        PressEscape(app_);
+      else if (hooks_.fullscreen)
+        hooks_.fullscreen();
+      else
+        engine::Debug::Log("headless: F11 has no window to make full-screen");
+      FrameWithHeld();
       return true;
     case K::AdvanceClock:
       // The local date and time move on; no frame runs, so game time stands still.

@@ -19,7 +19,7 @@ struct ScriptStep {
   // cannot make the runner spin for ever. About 4.6 hours of game time.
   static constexpr long long kMaxFrames = 1'000'000;
   static constexpr double kMaxCoordinate = 1e6;  // |x|, |y| of world points and the stroke spacing
-  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause, AdvanceClock };
+  enum class Kind { Wait, Frames, Touch, Stroke, Multitouch, Press, Prefs, Screenshot, Ad, Pause, AdvanceClock, Key };
   Kind kind;
   double seconds = 0;  // wait, or how far advanceClock moves the local clock
   int frames = 0;
@@ -28,7 +28,7 @@ struct ScriptStep {
   float spacing = 0.1f;
   bool lift = true;
   bool paused = false;
-  std::string name;  // object to press, screenshot file, or the ad action ("watch", "close")
+  std::string name;  // object to press, screenshot file, the ad action ("watch", "close") or the key
   std::vector<std::pair<std::string, int>> prefs;
 };
 
@@ -44,6 +44,7 @@ class ScriptRunner {
   struct Hooks {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<void()> beforeFrame;  // before every frame the runner steps (tests look at the last one)
+    std::function<void()> fullscreen;   // F11; without a window there is nothing to make full-screen
     // Runs one frame with these touches in place of a fixed step (the window, in real time); false
     // once it closed. Unset: the host is iterated by kFrame.
     std::function<bool(const std::vector<engine::Touch>& touches)> frame;

@@ -81,8 +81,8 @@ void WebHost::Event(PointerMapper::Event::Type type, int id, float cssX, float c
   }
 }
 
-void WebHost::ToggleSettings() {
-  if (game_) game_->ToggleSettings();
+void WebHost::PressEscape() {
+  if (game_) game_->PressEscape();
 }
 
 bool WebHost::Iterate(double nowMs) {

@@ -22,7 +22,7 @@ class WebHost {
   std::string Init(int scene);
   // A pointer event in canvas CSS pixels (origin top left); the mouse is pointer 0.
   void Event(PointerMapper::Event::Type type, int id, float cssX, float cssY);
-  void ToggleSettings();
+  void PressEscape();
   // One frame: sizes the canvas to its CSS box at the device pixel ratio, steps the game by the time
   // since the last frame (at most 0.1 s) and draws. False once the game asked to quit.
   bool Iterate(double nowMs);

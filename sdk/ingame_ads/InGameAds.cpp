@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/App.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
@@ -91,10 +92,11 @@ bool PlacementImage::visible() const {
   if (!isActiveAndEnabled() || !InGameAds::IsInitialised() || AdStage::FullScreenShowing()) return false;
   engine::Camera* cam = InGameAds::camera();
   if (!cam || !cam->isActiveAndEnabled()) return false;
-  engine::Vector3 c = cam->transform()->position();
-  engine::Vector3 p = transform()->position();
-  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-  return std::fabs(p.x - c.x) < halfW + size.x / 2 && std::fabs(p.y - c.y) < halfH + size.y / 2;
+  // In screen pixels, as the camera films it.
+  engine::Vector2 p = cam->WorldToScreenPoint(transform()->position()).xy();
+  engine::Vector2 screen = cam->app()->screenSize();
+  const float ppu = cam->PixelsPerUnit(), halfW = size.x * ppu / 2, halfH = size.y * ppu / 2;
+  return p.x > -halfW && p.x < screen.x + halfW && p.y > -halfH && p.y < screen.y + halfH;
 }
 
 void PlacementImage::Update() {

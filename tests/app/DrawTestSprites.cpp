@@ -194,3 +194,33 @@ TEST(SpriteLibrary, GalleryForReview) {
 }
 
 }  // namespace
+
+// A soft shadow fades evenly all round its shape: around the round marks and the switch knob no
+// wedge or seam shows where one arc of the outline meets the next. Sampled on a ring through the
+// shadow's fade, neighbouring samples differ only a little.
+TEST(SpriteLibrary, RoundShadowsFadeWithoutWedgesOrSeams) {
+  struct Round {
+    const char* name;
+    Vector2 size;
+    Vector2 centre;  // of the round shape in the picture, y down
+    float radius;    // a ring just outside the shape, through its shadow
+  };
+  // The switch's knob: 0.8 of the track's half height, at the right end of the track when on.
+  const float track = std::min(200 / 2.0f, 380 / 2.0f * 0.55f) * 0.92f;
+  const Round rounds[] = {{"cross", {200, 200}, {120, 120}, 100 * 0.88f + 3},
+                          {"tick", {200, 200}, {120, 120}, 100 * 0.88f + 3},
+                          {"switch_on", {380, 200}, {20 + 190 + 190 * 0.96f - track, 120}, track * 0.8f + 2}};
+  for (const Round& r : rounds) {
+    SpriteShot s(r.name, r.size, Color::white());
+    float worst = 0, previous = -1;
+    for (int k = 0; k <= 720; ++k) {
+      float a = float(k % 720) / 720 * 2 * 3.14159265f;
+      SDL_Color c = PixelAt(s.shot.surface(), int(std::lround(r.centre.x + r.radius * std::cos(a))),
+                            int(std::lround(r.centre.y + r.radius * std::sin(a))));
+      float v = (float(c.r) + float(c.g) + float(c.b)) / 3;
+      if (previous >= 0) worst = std::max(worst, std::abs(v - previous));
+      previous = v;
+    }
+    EXPECT_LT(worst, 14) << r.name << ": a jump of " << worst << " between neighbouring samples";
+  }
+}

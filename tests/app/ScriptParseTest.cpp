@@ -26,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{R"([{"wait": -1}])", "step 1: \"wait\" must be a number of seconds >= 0"},
                     BadScript{R"([{"advanceClock": -60}])", "\"advanceClock\" must be a number of seconds from 0"},
                     BadScript{R"([{"advanceClock": "4h"}])", "\"advanceClock\" must be a number of seconds from 0"},
+                    BadScript{R"([{"key": "Enter"}])", "step 1: \"key\" must be \"Escape\" or \"F11\""},
+                    BadScript{R"([{"key": 27}])", "step 1: \"key\" must be \"Escape\" or \"F11\""},
                     BadScript{R"([{"advanceClock": 1e12}])", "\"advanceClock\" must be a number of seconds from 0"},
                     BadScript{R"([{"frames": 1.5}])", "\"frames\" must be a whole number"},
                     BadScript{R"([{"touch": "hover", "at": [0, 0]}])", "\"touch\" must be began"},

@@ -126,6 +126,26 @@ TEST_F(AdsGame, NoVideoAvailableShowsNothingAndStartsALoad) {
   EXPECT_NE(h->Run(R"([{"ad": "watch"}])").find("no full-screen ad is showing"), std::string::npos);
 }
 
+// Hint or skip with no video to show: a short note says so, then goes by itself; with a video, none.
+TEST_F(AdsGame, NoVideoAvailableSaysSoForAMoment) {
+  auto h = Start(WithAds(R"({"mediation": {"rewarded": {"fill": "no"}}, "direct": {"rewarded": {"fill": false}}})"));
+  for (const char* button : {"HintButton", "SkipButton"}) {
+    EXPECT_FALSE(h->Active("Toast"));
+    ASSERT_EQ(h->Run(std::string(R"([{"press": ")") + button + R"("}])"), "");
+    ASSERT_TRUE(h->Active("Toast")) << button;
+    EXPECT_EQ(h->app.Find("ToastText")->GetComponent<engine::Text>()->text, "No video available right now");
+    ASSERT_EQ(h->Run(R"([{"wait": 1.5}])"), "");
+    EXPECT_TRUE(h->Active("Toast")) << button << ": still there after 1.5 s";
+    ASSERT_EQ(h->Run(R"([{"wait": 0.7}])"), "");
+    EXPECT_FALSE(h->Active("Toast")) << button << ": gone by itself after 2 s";
+  }
+  h.reset();
+  auto filled = Start();
+  ASSERT_EQ(filled->Run(R"([{"press": "HintButton"}, {"frames": 1}])"), "");
+  EXPECT_NE(Ads(*filled)["onScreen"].dump().find("rewarded"), std::string::npos);
+  EXPECT_FALSE(filled->Active("Toast")) << "a video is showing: nothing to say";
+}
+
 TEST_F(AdsGame, InterstitialFromAdLevelOnAndNoneDuringThePause) {
   auto h = Start();
   ASSERT_EQ(h->Run(R"([{"prefs": {"RateGame": 1}}])"), "");

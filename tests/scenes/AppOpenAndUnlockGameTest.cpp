@@ -3,6 +3,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/LocalClock.hpp"
+#include "presentation/UnlockNote.hpp"
 #include "tests/scenes/GameHarness.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -104,6 +105,12 @@ TEST_F(InstalledGame, AppOpenAdsAtTheSecondLaunchAndOnReturnsButNotAfterAVideoOr
   EXPECT_TRUE(Ads(*second)["appOpen"]["loaded"].get<bool>()) << "still held";
 }
 
+bool UnlockedNote(GameHarness& h, const std::string& item) {
+  engine::GameObject* go = h.app.Find(item);
+  auto* note = go ? go->GetComponent<game::UnlockNote>() : nullptr;
+  return note && note->showing();
+}
+
 TEST_F(InstalledGame, AShopLockOpensByAWatchedVideoAndStaysOpenAfterARestart) {
   const char* openShop = R"([{"press": "ShopButton"}, {"wait": 0.6}])";
   {
@@ -122,6 +129,10 @@ TEST_F(InstalledGame, AShopLockOpensByAWatchedVideoAndStaysOpenAfterARestart) {
     EXPECT_FALSE(h->Active("LockLineSkin4"));
     EXPECT_EQ(Lock(*h, "LockLineSkin4"), (Json{{"active", false}, {"name", "LockLineSkin4"}, {"unlocked", true}}));
     EXPECT_EQ(Events("app_metrics", "Rewarded"), 1u);
+    EXPECT_TRUE(UnlockedNote(*h, "LineSkin4")) << "the tile says it is unlocked";
+    EXPECT_FALSE(UnlockedNote(*h, "LineSkin7"));
+    ASSERT_EQ(h->Run(R"([{"wait": 1.5}])"), "");
+    EXPECT_FALSE(UnlockedNote(*h, "LineSkin4")) << "for a moment only";
     ASSERT_EQ(h->Run(R"([{"press": "LineSkin4"}])"), "");
     EXPECT_EQ(h->Pref("LineColorShop"), 4) << "the unlocked skin can be chosen";
   }
@@ -129,6 +140,7 @@ TEST_F(InstalledGame, AShopLockOpensByAWatchedVideoAndStaysOpenAfterARestart) {
   ASSERT_EQ(again->Run(R"([{"wait": 0.5}])"), "");
   ASSERT_EQ(again->Run(openShop), "");
   EXPECT_FALSE(Lock(*again, "LockLineSkin4")["active"].get<bool>()) << "unlocked for good";
+  EXPECT_FALSE(UnlockedNote(*again, "LineSkin4")) << "open before the shop opened: nothing to say";
   EXPECT_TRUE(Lock(*again, "LockLineSkin7")["active"].get<bool>());
   EXPECT_TRUE(Lock(*again, "LockPencil3")["active"].get<bool>());
 }

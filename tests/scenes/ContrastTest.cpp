@@ -6,13 +6,16 @@
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
 #include "flow/OneLineManager.hpp"
+#include "presentation/Shop.hpp"
 #include "presentation/ShopCatalogue.hpp"
 #include "tests/scenes/GameHarness.hpp"
 
 using namespace game;
 
 // Legible on every background: the level text, the progress bar and the figure's corners contrast
-// at least 4.5:1 with what lies behind them. "Behind" is the same frame drawn without the element.
+// at least 4.5:1 with what lies behind them; the untraced lines stand out from the background, and
+// the corners from the lines under them in every line skin, by at least 3:1 (non-text contrast).
+// "Behind" is the same frame drawn without the element.
 namespace {
 
 constexpr int W = 540, H = 960;
@@ -27,7 +30,8 @@ float Contrast(engine::Color a, engine::Color b) {
 // The share of the pixels an element paints (those that differ from the frame without it) that
 // contrast 4.5:1 or more with what lies behind. A legible element has a solid part that does; a
 // few stars that happen to lie under a word do not make it legible.
-float LegibleShare(const oneline::Offscreen& with, const oneline::Offscreen& without, engine::Rect r) {
+float LegibleShare(const oneline::Offscreen& with, const oneline::Offscreen& without, engine::Rect r,
+                   float ratio = 4.5f) {
   int painted = 0, legible = 0;
   for (float y = std::floor(r.y) + 0.5f; y < r.y + r.height; y += 1)
     for (float x = std::floor(r.x) + 0.5f; x < r.x + r.width; x += 1) {
@@ -36,7 +40,7 @@ float LegibleShare(const oneline::Offscreen& with, const oneline::Offscreen& wit
       float diff = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       if (diff < 8 / 255.0f) continue;
       ++painted;
-      if (Contrast(a, b) >= 4.5f) ++legible;
+      if (Contrast(a, b) >= ratio) ++legible;
     }
   return painted < 20 ? 0 : float(legible) / float(painted);
 }
@@ -108,8 +112,74 @@ TEST_P(Legibility, EveryCornerContrastsWithWhatIsBehindIt) {
   engine::Camera* cam = engine::Camera::main();
   for (size_t i = 0; i < dots.size(); ++i) {
     engine::Vector2 c = cam->WorldToScreenPoint(dots[i]->transform()->position()).xy();
-    float r = dots[i]->size.x / 2 * float(H) / (2 * cam->orthographicSize);
+    float r = dots[i]->size.x / 2 * cam->PixelsPerUnit();
     EXPECT_GE(LegibleShare(*with, *without, {c.x - r, c.y - r, 2 * r, 2 * r}), kSolidShare) << "corner " << i;
+  }
+}
+
+constexpr float kNonText = 3.0f;
+
+std::vector<engine::SpriteRenderer*> Dots(OneLineLevel& figure) {
+  std::vector<engine::SpriteRenderer*> dots;
+  for (const auto& corner : figure.corners)
+    if (corner) dots.push_back(corner->gameObject()->GetComponent<engine::SpriteRenderer>());
+  return dots;
+}
+
+TEST_P(Legibility, UntracedLinesStandOutFromTheBackground) {
+  OneLineLevel* figure = OneLineManager::inst->level.get();
+  ASSERT_NE(figure, nullptr);
+  for (auto* d : Dots(*figure)) d->SetEnabled(false);
+  auto with = Shot();
+  for (LinePath& path : figure->paths) path.lineLevel->SetEnabled(false);
+  auto without = Shot();
+  engine::Camera* cam = engine::Camera::main();
+  // Edge by edge, over its middle half, clear of the corners and of crossing edges' ends.
+  for (size_t i = 0; i < figure->paths.size(); ++i) {
+    const auto& p = figure->paths[i].lineLevel->positions();
+    ASSERT_GE(p.size(), 2u);
+    engine::Vector2 a = cam->WorldToScreenPoint(engine::Vector3::Lerp(p.front(), p.back(), 0.3f)).xy();
+    engine::Vector2 b = cam->WorldToScreenPoint(engine::Vector3::Lerp(p.front(), p.back(), 0.7f)).xy();
+    engine::Rect r{std::min(a.x, b.x) - 12, std::min(a.y, b.y) - 12, std::abs(b.x - a.x) + 24,
+                   std::abs(b.y - a.y) + 24};
+    EXPECT_GE(LegibleShare(*with, *without, r, kNonText), kSolidShare) << "edge " << i;
+  }
+}
+
+TEST_P(Legibility, CornersStandOutFromTheLinesUnderThemInEveryLineSkin) {
+  OneLineLevel* figure = OneLineManager::inst->level.get();
+  ASSERT_NE(figure, nullptr);
+  Shop* shop = OneLineManager::inst->ShopeManager.get();
+  ASSERT_NE(shop, nullptr);
+  const auto& corner = [&](int i) { return figure->corners[size_t(i)]->transform()->position().xy(); };
+  for (size_t skin = 0; skin < DefaultShopCatalogue().lineSkins.size(); ++skin) {
+    shop->SelectLineBtn(int(skin));
+    // One edge drawn in the skin, the finger still down: both its corners sit on the drawn line.
+    const LinePath& first = figure->paths[0];
+    int from = -1, to = -1;
+    for (int i = 0; i < int(figure->corners.size()); ++i) {
+      if (figure->corners[size_t(i)] == first.corners[0]) from = i;
+      if (figure->corners[size_t(i)] == first.corners[1]) to = i;
+    }
+    ASSERT_TRUE(from >= 0 && to >= 0);
+    engine::Json stroke = {{"stroke", {{corner(from).x, corner(from).y}, {corner(to).x, corner(to).y}}},
+                           {"spacing", 0.1},
+                           {"lift", false}};
+    ASSERT_EQ(h_->Run("[" + stroke.dump() + "]"), "");
+    ASSERT_TRUE(first.isCompleted) << DefaultShopCatalogue().lineSkins[skin].name;
+    auto dots = Dots(*figure);
+    auto with = Shot();
+    for (auto* d : dots) d->SetEnabled(false);
+    auto without = Shot();
+    for (auto* d : dots) d->SetEnabled(true);
+    engine::Camera* cam = engine::Camera::main();
+    for (size_t i = 0; i < dots.size(); ++i) {
+      engine::Vector2 c = cam->WorldToScreenPoint(dots[i]->transform()->position()).xy();
+      float r = dots[i]->size.x / 2 * cam->PixelsPerUnit();
+      EXPECT_GE(LegibleShare(*with, *without, {c.x - r, c.y - r, 2 * r, 2 * r}, kNonText), kSolidShare)
+          << DefaultShopCatalogue().lineSkins[skin].name << " corner " << i;
+    }
+    ASSERT_EQ(h_->Run(R"([{"touch": "ended", "at": [0, 0]}, {"wait": 0.4}])"), "");
   }
 }
 

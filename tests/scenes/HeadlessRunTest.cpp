@@ -90,6 +90,35 @@ TEST_F(HeadlessRunTest, AStateRightAfterTheLoadAskedForIsTakenOnceTheLoadIsOver)
   EXPECT_GT(s["frames"].get<long long>(), 360) << "frames ran to settle";
 }
 
+// Controls and corners in pixels of the screenshot, y down: what a picture of the same frame shows.
+TEST_F(HeadlessRunTest, TheStateListsTheControlsAndTheCornersInScreenshotPixels) {
+  ASSERT_EQ(RunText(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"wait": 0.5}, {"key": "Escape"},
+                        {"wait": 0.5}])"),
+            0);
+  engine::Json s = State();
+  auto find = [&](const std::string& name) {
+    for (const engine::Json& c : s["ui"])
+      if (c["name"] == name) return c;
+    return engine::Json();
+  };
+  const engine::Json settingsButton = find("SettingsButton"), close = find("SettingsCloseButton");
+  ASSERT_TRUE(settingsButton.is_object() && close.is_object()) << s["ui"].dump();
+  const engine::Json& top = settingsButton["rect"];
+  EXPECT_LT(top[1].get<float>(), top[3].get<float>()) << "top above bottom";
+  EXPECT_LT(top[3].get<float>(), 960 / 4) << "the settings button sits at the top of the picture";
+  EXPECT_GT(close["rect"][1].get<float>(), 960 / 2) << "the close button in the lower half";
+  EXPECT_FALSE(settingsButton["reachable"].get<bool>()) << "under the settings panel Escape opened";
+  EXPECT_TRUE(close["reachable"].get<bool>());
+  const engine::Json& corners = s["figure"]["screenCorners"];
+  ASSERT_GT(corners.size(), 2u);
+  for (const engine::Json& c : corners) {
+    EXPECT_GT(c[0].get<float>(), 0);
+    EXPECT_LT(c[0].get<float>(), 540);
+    EXPECT_GT(c[1].get<float>(), top[3].get<float>()) << "below the top bar";
+    EXPECT_LT(c[1].get<float>(), 960);
+  }
+}
+
 TEST_F(HeadlessRunTest, AddressesAreRecordedNeverOpened) {
   ASSERT_EQ(RunText(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"press": "SettingsButton"},
                         {"press": "PrivacyButton"}, {"press": "PrivacyButton"}])"),

@@ -5,8 +5,8 @@
 
 using namespace game;
 
-// The shop as it opens on each tab: every label on one line inside its box, and a body that ends
-// a margin below its last row of items.
+// The shop as it opens on each tab: every label on one line inside its box, and one body for every
+// tab, so the tab row never moves, ending a margin below the last row of the fullest page.
 namespace {
 
 constexpr int W = 1080, H = 1920;
@@ -37,10 +37,14 @@ TEST_P(ShopLayout, LabelsFitAndTheBodyFitsThePage) {
   }
   EXPECT_GE(labels, 3 + 6);
 
-  // The lowest item of the page shown, and the body around it.
+  // The lowest item of the fullest page, and the body around it, as the first tab shows it.
   auto rectOf = [&](engine::GameObject* go) { return go->GetComponent<engine::RectTransform>()->ScreenRect(); };
   engine::Rect body = rectOf(h.app.Find("ShopBody"));
-  engine::GameObject* page = h.app.Find("ShopPopUp" + std::to_string(GetParam()));
+  engine::Rect tabs = rectOf(h.app.Find("ShopTabs"));
+  ASSERT_EQ(h.Run(R"([{"press": "ShopTab0"}, {"wait": 1.5}])"), "");
+  EXPECT_EQ(rectOf(h.app.Find("ShopBody")), body) << "the body keeps its height on every tab";
+  EXPECT_EQ(rectOf(h.app.Find("ShopTabs")), tabs) << "the tab row stays put";
+  engine::GameObject* page = h.app.Find("ShopPopUp0");
   ASSERT_NE(page, nullptr);
   float lowest = 1e9f, left = 1e9f;
   for (auto* b : page->GetComponentsInChildren<engine::Button>()) {

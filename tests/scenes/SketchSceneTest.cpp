@@ -36,9 +36,11 @@ class SketchSceneRun : public ::testing::Test {
  protected:
   int Run(const std::string& script) {
     std::ofstream(dir_.path / "script.json") << script;
-    std::string command = (fs::path(ONELINE_BINARY_DIR) / "oneline").string() + " --headless --scene 2 --quiet" +
-                          " --script " + (dir_.path / "script.json").string() + " --state " + state().string() +
-                          " --data-dir " + (dir_.path / "data").string() + " 2>" + (dir_.path / "stderr.txt").string();
+    // Run from the temporary folder: without --screenshot-dir the pictures go to the current folder.
+    std::string command = "cd " + dir_.path.string() + " && " + (fs::path(ONELINE_BINARY_DIR) / "oneline").string() +
+                          " --headless --scene 2 --quiet" + " --script " + (dir_.path / "script.json").string() +
+                          " --state " + state().string() + " --data-dir " + (dir_.path / "data").string() + " 2>" +
+                          (dir_.path / "stderr.txt").string();
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -79,7 +81,7 @@ TEST_F(SketchSceneRun, TheStateListsTheDrawnPointsTheProjectionLineAndTheFractio
   ASSERT_EQ((*s)["splineAnchors"].size(), 1u);
   EXPECT_EQ((*s)["splineAnchors"][0]["name"], "SketchMarker");
   EXPECT_NEAR((*s)["splineAnchors"][0]["percent"].get<double>(), 0.875, 1e-5);
-  EXPECT_EQ((*s)["log"].back(), "screenshot " + (dir_.path / "pad.png").string());
+  EXPECT_EQ((*s)["log"].back(), "screenshot ./pad.png");
   EXPECT_EQ((*s)["log"][(*s)["log"].size() - 2], "0.875");
 
   // The picture of the same frame shows the stroke.

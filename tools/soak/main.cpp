@@ -148,7 +148,7 @@ class Soak {
       Idle(Below(3));
       Add(at, TouchPhase::Ended);
     } else if (pick < 88) {
-      game_.ToggleSettings();
+      game_.PressEscape();
     } else {
       Idle(1 + Below(90));
     }

@@ -86,7 +86,13 @@
     _free(p);
     return out;
   };
-  page.toggleSettings = () => Module._oneline_toggle_settings();
+  page.escape = () => Module._oneline_escape();
+  // The browser's back gesture is the Escape key: it answers the top-most dialog and the page stays.
+  history.pushState({ oneline: true }, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({ oneline: true }, "");
+    Module._oneline_escape();
+  });
   // A phone held sideways gets the page's "turn upright" screen, and the game holds still under it.
   const sideways = window.matchMedia("(orientation: landscape) and (max-height: 500px) and (pointer: coarse)");
   const turned = () => {
