@@ -1,165 +1,32 @@
 #include "engine/TextStore.hpp"
 
-#include <sqlite3.h>
-
-#include <array>
 #include <system_error>
 #include <utility>
 
 #include "engine/Log.hpp"
-#include "engine/SqliteFile.hpp"
 
 namespace engine {
 
 // ---- SqliteTextStore ----
 
-namespace {
-
-namespace fs = std::filesystem;
-
-using namespace sqlite;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS texts(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
-
-enum StatementIndex { kGet, kSet, kHas, kDeleteKey, kDeleteAll, kList, kStatementCount };
-constexpr std::array<const char*, kStatementCount> kStatements = {
-    "SELECT value FROM texts WHERE key = ?1",
-    "INSERT INTO texts(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-    "SELECT 1 FROM texts WHERE key = ?1",
-    "DELETE FROM texts WHERE key = ?1",
-    "DELETE FROM texts",
-    "SELECT key, value FROM texts ORDER BY key",
-};
-
-}  // namespace
-
-struct SqliteTextStore::Connection {
-  Database db;
-  std::array<Statement, kStatementCount> statements;
-};
-
-namespace {
-
-using Connection = SqliteTextStore::Connection;
-
-// Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
-std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file) {
-  if (auto f = CreatePrivately(file)) return *f;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto c = std::make_unique<Connection>();
-  c->db.reset(raw);
-  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(raw, rc)};
-  sqlite3_extended_result_codes(raw, 1);
-  if (auto f = Exec(raw, "PRAGMA busy_timeout = 5000")) return *f;
-  auto check = QueryText(raw, "PRAGMA quick_check");
-  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
-  if (std::get<std::string>(check) != "ok")
-    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
-  if (auto f = Exec(raw, kSchema)) return *f;
-  for (size_t i = 0; i < kStatements.size(); ++i) {
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v3(raw, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    c->statements[i].reset(s);
-    if (rc != SQLITE_OK) return OpenFailure{true, "not a text store: " + ErrorText(raw, rc)};
-  }
-  auto mode = QueryText(raw, "PRAGMA journal_mode = WAL");
-  if (auto* f = std::get_if<OpenFailure>(&mode)) return *f;
-  if (std::get<std::string>(mode) != "wal")
-    Debug::LogWarning("Text store: " + file.string() + " cannot use WAL mode (journal mode is " +
-                      std::get<std::string>(mode) + "); writes stay durable but slower");
-  if (auto f = Exec(raw, "PRAGMA synchronous = FULL")) return *f;
-  return c;
-}
-
-}  // namespace
-
 Expected<std::unique_ptr<SqliteTextStore>> SqliteTextStore::Open(std::filesystem::path file) {
   using Result = Expected<std::unique_ptr<SqliteTextStore>>;
-  std::optional<fs::path> damagedCopy;
-  auto attempt = OpenOrRecover<std::unique_ptr<Connection>>(file, "Text store", "empty", Connect, damagedCopy);
-  if (auto* error = std::get_if<std::string>(&attempt)) return Result::Error(*error);
-  auto c = std::move(std::get<std::unique_ptr<Connection>>(attempt));
-  std::unique_ptr<SqliteTextStore> store(new SqliteTextStore(std::move(file), std::move(c)));
-  store->damagedCopy = std::move(damagedCopy);
-  return Result(std::move(store));
-}
-
-SqliteTextStore::SqliteTextStore(std::filesystem::path file, std::unique_ptr<Connection> c)
-    : path(std::move(file)), connection(std::move(c)) {}
-
-SqliteTextStore::~SqliteTextStore() {
-  // Statements before the database they belong to.
-  for (auto& s : connection->statements) s.reset();
-}
-
-void SqliteTextStore::ReportFailure(const std::string& action, int code) const {
-  Debug::LogError("Text store: cannot " + action + " in " + path.string() + ": " +
-                  ErrorText(connection->db.get(), code));
-}
-
-void SqliteTextStore::RunWrite(sqlite3_stmt* statement, const std::string& action) {
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) ReportFailure(action, rc);
+  auto opened = SqliteKeyValueStore<std::string>::Open(std::move(file));
+  if (!opened) return Result::Error(opened.error());
+  return Result(std::unique_ptr<SqliteTextStore>(new SqliteTextStore(std::move(opened.value()))));
 }
 
 std::string SqliteTextStore::GetString(std::string_view key, std::string_view defaultValue, bool* found) {
-  sqlite3_stmt* s = connection->statements[kGet].get();
-  StatementUse use(s);
-  if (found) *found = false;
-  int rc = BindText(s, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
-    if (found) *found = true;
-    return ColumnText(s, 0);
-  }
-  if (rc != SQLITE_DONE) ReportFailure("read " + Quoted(key), rc);
-  return std::string(defaultValue);
+  auto value = values.Get(key);
+  if (found) *found = value.has_value();
+  return value ? std::move(*value) : std::string(defaultValue);
 }
 
-void SqliteTextStore::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* s = connection->statements[kSet].get();
-  StatementUse use(s);
-  int rc = BindText(s, 1, key);
-  if (rc == SQLITE_OK) rc = BindText(s, 2, value);
-  if (rc != SQLITE_OK) return ReportFailure("write " + Quoted(key), rc);
-  RunWrite(s, "write " + Quoted(key));
-}
-
-bool SqliteTextStore::HasKey(std::string_view key) {
-  sqlite3_stmt* s = connection->statements[kHas].get();
-  StatementUse use(s);
-  int rc = BindText(s, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) ReportFailure("look up " + Quoted(key), rc);
-  return false;
-}
-
-void SqliteTextStore::DeleteKey(std::string_view key) {
-  sqlite3_stmt* s = connection->statements[kDeleteKey].get();
-  StatementUse use(s);
-  int rc = BindText(s, 1, key);
-  if (rc != SQLITE_OK) return ReportFailure("delete " + Quoted(key), rc);
-  RunWrite(s, "delete " + Quoted(key));
-}
-
-void SqliteTextStore::DeleteAll() {
-  sqlite3_stmt* s = connection->statements[kDeleteAll].get();
-  StatementUse use(s);
-  RunWrite(s, "erase all keys");
-}
-
-std::vector<TextEntry> SqliteTextStore::Entries() {
-  sqlite3_stmt* s = connection->statements[kList].get();
-  StatementUse use(s);
-  std::vector<TextEntry> out;
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back({ColumnText(s, 0), ColumnText(s, 1)});
-  if (rc != SQLITE_DONE) ReportFailure("list the keys", rc);
-  return out;
-}
+void SqliteTextStore::SetString(std::string_view key, std::string_view value) { values.Set(key, std::string(value)); }
+bool SqliteTextStore::HasKey(std::string_view key) { return values.Has(key); }
+void SqliteTextStore::DeleteKey(std::string_view key) { values.Delete(key); }
+void SqliteTextStore::DeleteAll() { values.DeleteAll(); }
+std::vector<TextEntry> SqliteTextStore::Entries() { return values.Entries(); }
 
 // ---- DefaultValues ----
 

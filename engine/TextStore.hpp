@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Expected.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/SqliteKeyValueStore.hpp"
 
 namespace engine {
 
-struct TextEntry {
-  std::string key;
-  std::string value;
-  bool operator==(const TextEntry&) const = default;
-};
+using TextEntry = KeyValueEntry<std::string>;
 
 // Text values under string keys that outlive the app: the app's default preference values, where
 // platform frameworks (the consent record) keep their texts, apart from the game's integer store.
@@ -49,15 +44,10 @@ class MemoryTextStore final : public TextStore {
   std::map<std::string, std::string, std::less<>> values;
 };
 
-// One SQLite file in WAL mode with every write its own fully synced transaction, like the preference
-// store. A file that is not a readable text store is moved aside to "<file>.damaged-<UTC timestamp>"
-// with a logged error, and the store starts empty.
+// The default texts in SQLite: the shared key-value file, read and written as text.
 class SqliteTextStore final : public TextStore {
  public:
   static Expected<std::unique_ptr<SqliteTextStore>> Open(std::filesystem::path file);
-  ~SqliteTextStore() override;
-  SqliteTextStore(const SqliteTextStore&) = delete;
-  SqliteTextStore& operator=(const SqliteTextStore&) = delete;
 
   std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
   void SetString(std::string_view key, std::string_view value) override;
@@ -66,19 +56,12 @@ class SqliteTextStore final : public TextStore {
   void DeleteAll() override;
   std::vector<TextEntry> Entries() override;
 
-  const std::filesystem::path& file() const { return path; }
-  const std::optional<std::filesystem::path>& movedAside() const { return damagedCopy; }
-
-  struct Connection;
+  const std::filesystem::path& file() const { return values.file(); }
+  const std::optional<std::filesystem::path>& movedAside() const { return values.movedAside(); }
 
  private:
-  SqliteTextStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
-  void ReportFailure(const std::string& action, int code) const;
-  void RunWrite(sqlite3_stmt* statement, const std::string& action);
-
-  std::filesystem::path path;
-  std::unique_ptr<Connection> connection;
-  std::optional<std::filesystem::path> damagedCopy;
+  explicit SqliteTextStore(SqliteKeyValueStore<std::string> values) : values(std::move(values)) {}
+  SqliteKeyValueStore<std::string> values;
 };
 
 // The game's door to the default preference values, as Prefs is to the integer store. Until a store is

@@ -27,7 +27,7 @@ endforeach()
 # SQLite is the desktop's store; the browser keeps preferences and default values in its own storage
 # (app/web/WebPrefs.cpp, app/web/WebDefaultValues.cpp). curl reads remote documents on the desktop;
 # the page makes no fetch of its own (app/web/WebDocumentFetch.cpp).
-list(FILTER web_src EXCLUDE REGEX "/engine/(PreferenceStore|Prefs|TextStore|SqliteFile)\\.cpp$")
+list(FILTER web_src EXCLUDE REGEX "/engine/(PreferenceStore|Prefs|TextStore|SqliteFile|SqliteKeyValueStore)\\.cpp$")
 list(FILTER web_src EXCLUDE REGEX "/sdk/remote_config/DocumentFetch\\.cpp$")
 add_library(oneline_web_core STATIC ${web_src})
 target_include_directories(oneline_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ONELINE_WEB_INCLUDE})

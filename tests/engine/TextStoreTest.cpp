@@ -1,12 +1,7 @@
 #include "engine/TextStore.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <functional>
 
 #include "engine/Log.hpp"
@@ -69,75 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryTextStore,
                                                                OpenOrFail(dir / "defaults.sqlite3"));
                                                          }}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-class SqliteTextStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Debug::SetQuiet(true);
-    Debug::ClearRecord();
-  }
-  testsupport::TempDir dir{"texts"};
-  fs::path file = dir.path / "defaults.sqlite3";
-};
-
-TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
-    auto opened = SqliteTextStore::Open(file);
-    if (!opened) _exit(2);
-    opened.value()->SetString("IABTCF_PurposeConsents", "1111111111");
-    char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(3);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char byte = 0;
-  ssize_t got = read(ready[0], &byte, 1);
-  kill(child, SIGKILL);
-  close(ready[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
-  auto store = OpenOrFail(file);
-  EXPECT_EQ(store->GetString("IABTCF_PurposeConsents"), "1111111111");
-}
-
-TEST_F(SqliteTextStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
-  auto store = OpenOrFail(file);
-  ASSERT_TRUE(store);
-  ASSERT_TRUE(store->movedAside().has_value());
-  EXPECT_TRUE(fs::exists(*store->movedAside()));
-  EXPECT_TRUE(store->Entries().empty());
-  store->SetString("k", "v");
-  EXPECT_EQ(store->GetString("k"), "v");
-  bool logged = false;
-  for (auto& l : Debug::Record())
-    logged |= l.level == LogLevel::Error && l.text.find(file.string() + " is damaged") != std::string::npos;
-  EXPECT_TRUE(logged);
-}
-
-// The consent answers are the player's alone, as the preferences are: the file and the logs SQLite
-// makes beside it are created for the owner only, whatever the umask.
-TEST_F(SqliteTextStoreTest, ItsFileAndLogsAreTheOwnersAlone) {
-  const mode_t before = umask(022);
-  auto store = OpenOrFail(file);
-  umask(before);
-  ASSERT_TRUE(store);
-  store->SetString("IABTCF_gdprApplies", "1");
-  const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir.path)) {
-    if (entry.path().filename().string().rfind(file.filename().string(), 0) != 0) continue;
-    EXPECT_EQ(entry.status().permissions() & fs::perms::all, ownerOnly) << entry.path();
-    ++files;
-  }
-  EXPECT_GE(files, 2) << "the store and its log";
-}
 
 TEST(DefaultValuesDoor, OpensItsOwnFileInTheDataDirectory) {
   testsupport::TempDir dir{"texts"};
