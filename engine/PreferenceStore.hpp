@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Expected.hpp"
-#include "engine/SqliteKeyValueStore.hpp"
+#include "engine/KeyValueEntry.hpp"
 
 namespace engine {
 
@@ -47,26 +46,6 @@ class MemoryPreferenceStore final : public PreferenceStore {
 
  private:
   std::map<std::string, int, std::less<>> values;
-};
-
-// The preferences in SQLite: the shared key-value file, read and written as integers.
-class SqlitePreferenceStore final : public PreferenceStore {
- public:
-  static Expected<std::unique_ptr<SqlitePreferenceStore>> Open(std::filesystem::path file);
-
-  int GetInt(std::string_view key, int defaultValue = 0, bool* found = nullptr) override;
-  void SetInt(std::string_view key, int value) override;
-  bool HasKey(std::string_view key) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-  std::vector<PreferenceEntry> Entries() override;
-
-  const std::filesystem::path& file() const { return values.file(); }
-  const std::optional<std::filesystem::path>& movedAside() const { return values.movedAside(); }
-
- private:
-  explicit SqlitePreferenceStore(SqliteKeyValueStore<int> values) : values(std::move(values)) {}
-  SqliteKeyValueStore<int> values;
 };
 
 }  // namespace engine

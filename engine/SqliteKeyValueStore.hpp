@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "engine/Expected.hpp"
+#include "engine/KeyValueEntry.hpp"
 
 struct sqlite3_stmt;
 
 namespace engine {
-
-template <class Value>
-struct KeyValueEntry {
-  std::string key;
-  Value value{};
-  bool operator==(const KeyValueEntry&) const = default;
-};
 
 // Every write is its own fully synced transaction, so a value survives the process being killed
 // right after the write returns. Main thread only.

@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Expected.hpp"
-#include "engine/SqliteKeyValueStore.hpp"
+#include "engine/KeyValueEntry.hpp"
 
 namespace engine {
 
@@ -44,26 +43,6 @@ class MemoryTextStore final : public TextStore {
   std::map<std::string, std::string, std::less<>> values;
 };
 
-// The default texts in SQLite: the shared key-value file, read and written as text.
-class SqliteTextStore final : public TextStore {
- public:
-  static Expected<std::unique_ptr<SqliteTextStore>> Open(std::filesystem::path file);
-
-  std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-  std::vector<TextEntry> Entries() override;
-
-  const std::filesystem::path& file() const { return values.file(); }
-  const std::optional<std::filesystem::path>& movedAside() const { return values.movedAside(); }
-
- private:
-  explicit SqliteTextStore(SqliteKeyValueStore<std::string> values) : values(std::move(values)) {}
-  SqliteKeyValueStore<std::string> values;
-};
-
 // The game's door to the default preference values, as Prefs is to the integer store. Until a store is
 // installed, values live in memory only.
 class DefaultValues {
@@ -78,8 +57,8 @@ class DefaultValues {
 
   static void Use(std::unique_ptr<TextStore> store);
   static TextStore& Store();
-  // Opens "defaults.sqlite3" in dataDir (created when needed); on failure logs why, keeps the values in
-  // memory and returns false.
+  // Opens the store of dataDir (created when needed) through the installed StoreServices
+  // ("defaults.sqlite3" on the desktop); on failure logs why, keeps the values in memory and returns false.
   static bool OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "defaults.sqlite3";

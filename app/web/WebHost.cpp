@@ -33,6 +33,8 @@ std::string WebHost::Init(int scene) {
   config.soundDir = "/data/sounds";
   config.dataDir = "/home/web_user/oneline";
   engine::Application::SetPlatform(&platform_);
+  engine::StoreServices::Install(&stores_);
+  sdk::DocumentFetcher::Install(&fetcher_);
   auto game = Game::Create(app_, config);
   if (!game) return game.error();
   game_ = std::move(*game);
@@ -145,6 +147,8 @@ void WebHost::Quit() {
   app_.SetRenderer(nullptr);
   app_.SetAudioBackend(nullptr);
   engine::Application::SetPlatform(nullptr);
+  engine::StoreServices::Install(nullptr);
+  sdk::DocumentFetcher::Install(nullptr);
   engine::Debug::Log("web: stopped (exit code " + std::to_string(code) + ")");
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/desktop/PointerMapper.hpp"
 #include "app/draw/SceneRenderer.hpp"
+#include "app/web/BrowserDocumentFetcher.hpp"
+#include "app/web/BrowserStores.hpp"
 #include "app/web/RgbaImage.hpp"
 #include "app/web/WebAudioBackend.hpp"
 #include "app/web/WebPlatform.hpp"
@@ -42,6 +44,8 @@ class WebHost {
   void ForwardAnalytics();
 
   WebPlatform platform_;
+  BrowserStores stores_;
+  BrowserDocumentFetcher fetcher_;
   engine::App app_;
   engine::Host host_{app_};
   std::unique_ptr<Game> game_;

@@ -163,18 +163,19 @@ ServiceTask<Done> RemoteValues::Fetch(std::chrono::seconds cacheLifetime) {
   std::string address = LoggableAddress(url);
   FetchLimits limits = s.setup.limits;
   uint64_t generation = s.generation;
+  DocumentFetcher* network = &DocumentFetcher::Current();
   if (!engine::App::HasCurrent()) {
     // No frame loop to hand the result to: fetch in place.
-    Finish(generation, address, FetchDocument(url, limits, *cancel), task);
+    Finish(generation, address, FetchDocument(url, limits, *cancel, *network), task);
     return task;
   }
   auto queue = engine::App::Current().mainThread();
   queue->WorkStarted();
   try {
-    s.worker.thread = std::thread([url, address, limits, generation, cancel, queue, task]() mutable {
+    s.worker.thread = std::thread([url, address, limits, generation, cancel, network, queue, task]() mutable {
       FetchedDocument document;
       try {
-        document = FetchDocument(url, limits, *cancel);
+        document = FetchDocument(url, limits, *cancel, *network);
       } catch (const std::exception& e) {
         document = {false, {}, e.what()};
       }

@@ -1,4 +1,5 @@
 #include "engine/PreferenceStore.hpp"
+#include "engine/SqliteStores.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/DataDirectoryLock.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
+#include "engine/StoreServices.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace engine {
@@ -269,6 +271,23 @@ TEST_F(PrefsTest, TheDataDirectoryIsPrivateAndItsFilesCloseOnExec) {
     ++open;
   }
   EXPECT_GE(open, 2) << "the store and the lock are open";
+}
+
+// A front end that installs no stores still runs, from defaults, and says so.
+TEST_F(PrefsTest, WithoutStoreServicesTheDataDirectoryKeepsNoFileAndAWarningIsLogged) {
+  StoreServices* desktop = StoreServices::installed();
+  StoreServices::Install(nullptr);
+  fs::path data = dir.path / "data";
+  bool opened = Prefs::OpenInDirectory(data).ok() && DefaultValues::OpenInDirectory(data);
+  Prefs::SetInt("OneLineLevel", 3);
+  DefaultValues::SetString("IABTCF_gdprApplies", "1");
+  StoreServices::Install(desktop);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Prefs::GetInt("OneLineLevel"), 3);
+  EXPECT_FALSE(fs::exists(data / Prefs::kFileName));
+  EXPECT_FALSE(fs::exists(data / DefaultValues::kFileName));
+  EXPECT_TRUE(LogMentions(LogLevel::Warning, {"no store services installed", data.string()}));
+  DefaultValues::Use(nullptr);
 }
 
 TEST_F(PrefsTest, WithoutAStoreValuesLiveInMemoryAndAWarningIsLogged) {

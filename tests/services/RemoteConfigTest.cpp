@@ -254,6 +254,19 @@ TEST_F(RemotePass, ARefusedConnectionKeepsTheDefaults) {
   EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 1) << "no retry";
 }
 
+// A front end that installs no network fetch still reads files, and fails a network address plainly.
+TEST_F(RemotePass, WithoutANetworkFetchAServedDocumentIsAFailureNamingWhy) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})"});
+  Configure(server.Url());
+  sdk::DocumentFetcher* desktop = sdk::DocumentFetcher::installed();
+  sdk::DocumentFetcher::Install(nullptr);
+  FirebaseManager* fm = Start();
+  RunPass();
+  sdk::DocumentFetcher::Install(desktop);
+  ExpectFailureKeepingDefaults(fm, "no network fetch is installed");
+}
+
 TEST_F(RemotePass, AStallingServerIsEndedByTheTimeoutWhileFramesKeepRunning) {
   LocalHttpServer server;
   server.Serve({200, R"({"adtimer":45})", true});

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/PosixFileSystem.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "board/OneLineCorner.hpp"
@@ -253,8 +253,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Debug::SetQuiet(true);
-  oneline::platform::PosixFileSystem files;
-  engine::ScopedFileSystem filesInstalled(files);
+  oneline::platform::DesktopServices services;
   // Presses reach the privacy button: record, never launch a browser.
   oneline::platform::RecordingPlatform recorder;
   engine::Application::SetPlatform(&recorder);
