@@ -2,13 +2,14 @@
 
 #include "engine/Json.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
-bool& Collecting() {
-  static bool on = true;
-  return on;
-}
+struct State {
+  bool collecting = true;
+};
+bool& Collecting() { return StandIns::Current().Of<State>().collecting; }
 void Write(const std::string& event, const engine::Json& params) {
   EventLog::Append(ServiceAnalytics::kSdkName, event, params);
 }
@@ -61,7 +62,5 @@ void ServiceAnalytics::LogEvent(const std::string& name, const std::vector<Analy
   for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
   Write(name, params);
 }
-
-void ServiceAnalytics::Reset() { Collecting() = true; }
 
 }  // namespace sdk

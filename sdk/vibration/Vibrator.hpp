@@ -21,7 +21,6 @@ class Vibrator {
   bool enabled() const { return enabled_; }
 
  private:
-  Vibrator() = default;
   std::vector<int64_t> durations_;
   bool enabled_ = true;
 };

@@ -30,6 +30,7 @@
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
@@ -50,8 +51,7 @@ class AdsWorld : public ::testing::Test {
     engine::Debug::ClearRecord();
     engine::Application::SetDataPath(dir.path);
     engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    sdk::EventLog::Close();
-    sdk::GameEvents::Reset();
+    standIns = std::make_unique<sdk::ScopedStandIns>();
     FirebaseManager::ResetDefaults();
     engine::Random::InitState(7);
     sdk::AdBehaviour::Use({});
@@ -63,9 +63,8 @@ class AdsWorld : public ::testing::Test {
     host.reset();
     app.reset();
     engine::SystemInfo::ClearMemoryOverride();
-    sdk::EventLog::Close();
+    standIns.reset();
     engine::Prefs::Use(nullptr);
-    sdk::AdBehaviour::Use({});
   }
 
   // The long-lived ad objects as the first scene authors them.
@@ -177,6 +176,7 @@ class AdsWorld : public ::testing::Test {
   testsupport::TempDir dir{"ads"};
   std::unique_ptr<engine::App> app;
   std::unique_ptr<engine::Host> host;
+  std::unique_ptr<sdk::ScopedStandIns> standIns;
 };
 
 }  // namespace adstest

@@ -29,7 +29,6 @@ class ConsentCycle : public FreshProcess {
   }
   void TearDown() override {
     app.reset();
-    ConsentService::Reset();
     FreshProcess::TearDown();
   }
   void Load() {
