@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../flow/FlowTestSupport.hpp"
 #include "sdk/consent/ConsentDialog.hpp"
 #include "services/UmpManager.hpp"
+#include "tests/flow/FlowTestSupport.hpp"
 
 using namespace game;
 using namespace flowtest;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <thread>
 
-#include "../flow/FlowTestSupport.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "support/LocalHttpServer.hpp"
+#include "tests/flow/FlowTestSupport.hpp"
 
 using namespace game;
 using namespace flowtest;
