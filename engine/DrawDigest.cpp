@@ -53,6 +53,7 @@ void AddLine(DrawDigest& d, const LineRenderer& l) {
   d.Add(l.endWidth);
   d.Add(l.useWorldSpace);
   d.Add(std::string_view(l.material.name));
+  d.Add(l.plain);
   AddGradient(d, l.colorGradient);
   d.Add(l.positions().size());
   if (!l.positions().empty()) d.Add(l.positions().data(), l.positions().size() * sizeof(Vector3));

@@ -31,6 +31,8 @@ class LineRenderer : public Component {
   float endWidth = 0.1f;
   Gradient colorGradient;
   Material material;
+  // Drawn solid in its colours, without its material's own look (dashes, a glow, a rainbow's hues).
+  bool plain = false;
   bool useWorldSpace = true;
   int sortingOrder = 0;
 
