@@ -106,7 +106,9 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
     if (auto* rt = go->GetComponent<engine::RectTransform>()) {
       engine::Rect r = rt->ScreenRect();
       engine::Vector2 page = host->ScreenToPage({r.x + r.width / 2, r.y + r.height / 2});
-      out = {page.x, page.y};
+      engine::Vector2 corner = host->ScreenToPage({r.x + r.width, r.y});
+      // The centre, then the half size: a test waits for both to hold still before it taps.
+      out = {page.x, page.y, corner.x - page.x, corner.y - page.y};
     }
   answer = out.dump();
   return answer.c_str();
