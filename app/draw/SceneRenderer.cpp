@@ -12,6 +12,7 @@
 #include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Host.hpp"
 #include "engine/ShapeOutline.hpp"
 #include "engine/Transform.hpp"
 
@@ -55,11 +56,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget, 
 SceneRenderer::~SceneRenderer() = default;
 
 SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
-  if (outputWidth <= 0 || outputHeight <= 0 || !(aspect > 0))
-    return {0, 0, std::max(0, outputWidth), std::max(0, outputHeight)};
-  int w = outputWidth, h = outputHeight;
-  if (float(w) / float(h) > aspect) w = int(std::lround(float(h) * aspect));
-  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+  engine::PixelRect v = engine::Host::Letterbox(outputWidth, outputHeight, aspect);
+  return {v.x, v.y, v.width, v.height};
 }
 
 void SceneRenderer::Render(engine::App& app) {

@@ -23,8 +23,6 @@ namespace oneline {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-// Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
-constexpr float kWidest = 3.0f / 4.0f;
 }  // namespace
 
 std::string WebHost::Init(int scene) {
@@ -59,28 +57,14 @@ void WebHost::Layout() {
     renderer_->Invalidate();  // a resized canvas is blank: the next frame is drawn and shown whole
     app_.RequestRedraw();
   }
-  viewW_ = outW_, viewH_ = outH_, viewX_ = 0, viewY_ = 0;
-  if (float(outW_) / float(outH_) > kWidest) {
-    viewW_ = int(float(outH_) * kWidest);
-    viewX_ = (outW_ - viewW_) / 2;
-  }
-  app_.SetScreenSize({float(viewW_), float(viewH_)});
-  renderer_->SetViewport(SDL_Rect{viewX_, viewY_, viewW_, viewH_});
+  // Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
+  host_.Resize(outW_, outH_, float(dpr_));
+  const engine::PixelRect& view = host_.viewport();
+  renderer_->SetViewport(SDL_Rect{view.x, view.y, view.width, view.height});
 }
 
-void WebHost::Event(PointerMapper::Event::Type type, int id, float cssX, float cssY) {
-  float x = float(cssX * dpr_), y = float(cssY * dpr_);
-  engine::Vector2 screen{x - float(viewX_), float(viewY_ + viewH_) - y};
-  pointers_.Feed({type, id, screen});
-  if (id == 0) {
-    auto& in = app_.input();
-    in.mousePosition = screen;
-    if (type == PointerMapper::Event::Type::Down) in.mouseDown[0] = in.mouseHeld[0] = true;
-    if (type == PointerMapper::Event::Type::Up) {
-      in.mouseUp[0] = true;
-      in.mouseHeld[0] = false;
-    }
-  }
+void WebHost::Event(engine::PointerMapper::Event::Type type, int id, float cssX, float cssY) {
+  host_.Pointer({type, id, cssX, cssY});
 }
 
 void WebHost::ToggleSettings() {
@@ -93,8 +77,6 @@ bool WebHost::Iterate(double nowMs) {
   Layout();
   float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  dt = std::clamp(dt, 0.0f, 0.1f);  // a hidden tab must not jump the game ahead
-  app_.input().touches = pointers_.NextFrame();
   const long long drawnBefore = app_.framesRendered();
   bool going = host_.Iterate(dt);
   // Only a drawn frame goes to the canvas, and only the rows it drew.
@@ -132,9 +114,7 @@ void WebHost::ForwardAnalytics() {
   }
 }
 
-engine::Vector2 WebHost::ScreenToPage(engine::Vector2 s) const {
-  return {float((s.x + float(viewX_)) / dpr_), float((float(viewY_ + viewH_) - s.y) / dpr_)};
-}
+engine::Vector2 WebHost::ScreenToPage(engine::Vector2 s) const { return host_.ScreenToWindow(s); }
 
 engine::Vector2 WebHost::WorldToPage(engine::Vector2 world) const {
   engine::Camera* cam = engine::Camera::main();

@@ -22,7 +22,7 @@ namespace {
 oneline::WebHost* host = nullptr;
 std::string answer;  // the text the last exported query returned, kept until the next one
 
-using Type = oneline::PointerMapper::Event::Type;
+using Type = engine::PointerMapper::Event::Type;
 
 EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void*) {
   Type t = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? Type::Down
