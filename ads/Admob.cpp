@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/AdConsent.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AppOpen_Code.hpp"
 #include "ads/BigBanner.hpp"
@@ -47,7 +48,17 @@ void Admob::Awake() {
 
 void Admob::Start() {
   if (AdsStop()) return;
+  if (!AdConsent::CanRequestAds()) {
+    waitsForConsent = true;
+    return;
+  }
+  StartNetwork();
+}
+
+void Admob::StartNetwork() {
+  waitsForConsent = false;
   try {
+    AdConsent::ApplyToNetworks();
     sdk::DirectAds::SetPauseInBackground(true);
     engine::Ref<Admob> self(this);
     sdk::DirectAds::Initialise([self] {
@@ -68,7 +79,7 @@ void Admob::OnInitialisationComplete() {
 // ---- Standard banner
 
 void Admob::RequestBanner() {
-  if (AdsStop()) return;
+  if (AdsStop() || !AdConsent::CanRequestAds()) return;
   try {
     if (bannerView) bannerView->Destroy();
     bannerView =
@@ -147,7 +158,7 @@ void Admob::DestroyBanner() {
 // ---- Interstitial
 
 void Admob::RequestInterstitial() {
-  if (AdsStop()) return;
+  if (AdsStop() || !AdConsent::CanRequestAds()) return;
   try {
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
@@ -200,7 +211,7 @@ void Admob::ShowInterstialAd() {
 // ---- Rewarded video
 
 void Admob::RequesRewardAd() {
-  if (AdsStop()) return;
+  if (AdsStop() || !AdConsent::CanRequestAds()) return;
   try {
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd.reset();

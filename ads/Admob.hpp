@@ -46,9 +46,13 @@ class Admob : public engine::Component {
   engine::Ref<game::BigBanner> BigBanner;
   engine::Ref<engine::GameObject> BannerDummy;
 
+  bool waitsForConsent = false;  // started before the consent answer; AdConsent starts it
+
   Admob();
   void Awake() override;
   void Start() override;
+  // Initialises the network, then loads every format.
+  void StartNetwork();
 
   // The live instance; throws when there is none, so callers' catch-alls end the operation.
   static Admob& Live();

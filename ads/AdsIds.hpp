@@ -14,7 +14,8 @@ class AdsIds : public engine::Component {
   static constexpr int kMediationOffAtOrBelowMb = 2060;
 
   void Awake() override;
-  // Writes the gates for a device of `megabytes`; only ever writes 1.
+  // Writes the gates for a device of `megabytes`; only ever writes 1. An unknown size (0) writes
+  // nothing.
   static void ApplyMemoryGate(int megabytes);
 };
 

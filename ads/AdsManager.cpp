@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "engine/App.hpp"
 #include "engine/Prefs.hpp"
@@ -62,6 +63,9 @@ void AdsManager::Awake() {
 
 void AdsManager::LoadAds() {
   if (MaxAdStop()) return;
+  waitsForConsent = !AdConsent::CanRequestAds();
+  if (waitsForConsent) return;
+  AdConsent::ApplyToNetworks();
   InterstitialAdUnitId = InterstitialAdUnitId_Android;
   RewardedAdUnitId = RewardedAdUnitId_Android;
   engine::Ref<AdsManager> self(this);

@@ -36,6 +36,7 @@ class AdsManager : public engine::Component {
   Rewarded _rewarded;
   bool isMrecShowing = false;  // an MREC is loaded (not necessarily on screen)
   bool isMaxInitialized = false;
+  bool waitsForConsent = false;  // LoadAds came before the consent answer; AdConsent calls it again
   int32_t currentCount = 0;
   engine::Ref<engine::GameObject> BannerDummy;
 

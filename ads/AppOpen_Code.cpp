@@ -1,5 +1,6 @@
 #include "ads/AppOpen_Code.hpp"
 
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GadsmeAdsManager.hpp"
@@ -22,7 +23,7 @@ engine::Routine AppOpen_Code::LoadAndCallFirstAd() {
 void AppOpen_Code::CallingAppOpen() { StartRoutine(LoadAndCallFirstAd()); }
 
 void AppOpen_Code::LoadOpenApp() {
-  if (AdsStop()) return;
+  if (AdsStop() || !AdConsent::CanRequestAds()) return;
   try {
     if (_ad) _ad->Destroy();
     _ad.reset();

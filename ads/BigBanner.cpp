@@ -1,5 +1,6 @@
 #include "ads/BigBanner.hpp"
 
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsManager.hpp"
 #include "engine/Log.hpp"
@@ -13,6 +14,7 @@ std::shared_ptr<sdk::DirectBanner> BigBanner::bannerView;
 void BigBanner::Awake() { instance = this; }
 
 void BigBanner::RequestBanner() {
+  if (!AdConsent::CanRequestAds()) return;
   if (bannerView) bannerView->Destroy();
   Admob* direct = Admob::_instance.get();
   const bool test = direct && direct->isTestIdOn;

@@ -1,5 +1,6 @@
 #include "ads/GadsmeAdsManager.hpp"
 
+#include "ads/AdConsent.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 
@@ -14,11 +15,19 @@ void GadsmeAdsManager::Start() {
   }
   intance = this;
   sdk::InGameAds::SetCamera(_mainCamera.get());
-  sdk::InGameAds::Initialise();
+  if (AdConsent::CanRequestAds())
+    StartPlacement();
+  else
+    waitsForConsent = true;
   engine::Ref<GadsmeAdsManager> self(this);
   impressionToken_ = sdk::InGameAds::SubscribeImpression([self](const sdk::PlacementImpression& impression) {
     if (self) self->OnImpressionReceived(impression);
   });
+}
+
+void GadsmeAdsManager::StartPlacement() {
+  waitsForConsent = false;
+  sdk::InGameAds::Initialise();
 }
 
 void GadsmeAdsManager::OnDestroy() {

@@ -15,8 +15,11 @@ class GadsmeAdsManager : public engine::Component {
   engine::Ref<sdk::PlacementImage> rawImg;
   static engine::Ref<GadsmeAdsManager> intance;
 
+  bool waitsForConsent = false;  // started before the consent answer; AdConsent starts it
+
   void Start() override;
   void OnDestroy() override;
+  void StartPlacement();
 
   void ShowGadsMeAd();
   void HideGadsMeAd();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -491,8 +492,10 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
     if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) continue;
     Meeting m = Meet(s.a, s.b, t.a, t.b);
     if (m.kind == Meeting::None) continue;
-    // With crossings allowed, edges may still not run along each other.
-    if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap) continue;
+    // With crossings allowed, straight edges may cross; they may still not run along each other, and
+    // curved edges never cross.
+    const bool curved = paths[s.edge].points.size() > 2 || paths[t.edge].points.size() > 2;
+    if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap && !curved) continue;
     if (m.kind == Meeting::Point && s.edge != t.edge) {
       bool atSharedCorner = false;
       for (int k = 0; k < 2; ++k)
@@ -510,7 +513,7 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
       what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
     else
       what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
-             " (set \"crossings\": true to allow crossing edges)";
+             (level.crossings ? " (curved edges may not cross)" : " (set \"crossings\": true to allow crossing edges)");
     problems.push_back("edge " + std::to_string(s.edge) + ": " + what);
   }
 
@@ -618,9 +621,79 @@ std::vector<std::string> CheckHint(const LevelFile& level) {
   return problems;
 }
 
+std::vector<std::string> CheckLegibility(const LevelFile& level) {
+  std::vector<std::string> problems;
+  const auto& paths = level.paths;
+  const float gap = kMinEdgeGapInLineWidths * level.levelLineWidth;
+  if (gap <= 0) return problems;
+  struct Segment {
+    int edge;
+    Vector2 a, b;
+  };
+  std::vector<Segment> segments;
+  std::vector<Box> boxes;
+  for (int e = 0; e < static_cast<int>(paths.size()); ++e) {
+    const auto& pts = paths[e].points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      segments.push_back({e, pts[i], pts[i + 1]});
+      boxes.push_back(Grown(BoundsOf(pts[i], pts[i + 1]), gap / 2));
+    }
+  }
+  auto shareCorner = [&](int e, int f) {
+    for (int k = 0; k < 2; ++k)
+      for (int l = 0; l < 2; ++l)
+        if (paths[e].corners[k] == paths[f].corners[l]) return true;
+    return false;
+  };
+  std::map<std::pair<int, int>, float> closest;  // per pair of edges, the nearest approach below the gap
+  for (auto [i, j] : OverlappingPairs(boxes)) {
+    const Segment& s = segments[i];
+    const Segment& t = segments[j];
+    if (s.edge == t.edge || shareCorner(s.edge, t.edge)) continue;
+    Meeting m = Meet(s.a, s.b, t.a, t.b);
+    const bool straight = paths[s.edge].points.size() == 2 && paths[t.edge].points.size() == 2;
+    if (m.kind == Meeting::Point && straight && level.crossings) continue;  // an allowed crossing
+    float d = m.kind != Meeting::None ? 0.0f
+                                      : std::min({DistanceToSegment(s.a, t.a, t.b), DistanceToSegment(s.b, t.a, t.b),
+                                                  DistanceToSegment(t.a, s.a, s.b), DistanceToSegment(t.b, s.a, s.b)});
+    if (d >= gap) continue;
+    auto key = std::minmax(s.edge, t.edge);
+    auto [at, fresh] = closest.emplace(key, d);
+    if (!fresh) at->second = std::min(at->second, d);
+  }
+  for (auto [pair, d] : closest)
+    problems.push_back("edge " + std::to_string(pair.first) + ": comes within " + FormatNumber(d) + " of edge " +
+                       std::to_string(pair.second) + ", which shares no corner with it (at least " + FormatNumber(gap) +
+                       ", two level line widths, needed)");
+  return problems;
+}
+
+float BoardFill(const LevelFile& level, const BoardArea& board) {
+  bool any = false;
+  Vector2 lo, hi;
+  for (const auto& p : level.paths)
+    for (Vector2 q : p.points) {
+      lo = any ? Vector2{std::min(lo.x, q.x), std::min(lo.y, q.y)} : q;
+      hi = any ? Vector2{std::max(hi.x, q.x), std::max(hi.y, q.y)} : q;
+      any = true;
+    }
+  const float width = board.WorldWidth(level.cameraSize), height = board.WorldHeight(level.cameraSize);
+  if (!any || width <= 0 || height <= 0) return 0;
+  return std::max((hi.x - lo.x) / width, (hi.y - lo.y) / height);
+}
+
+std::vector<std::string> CheckBoardFill(const LevelFile& level, const BoardArea& board) {
+  float fill = BoardFill(level, board);
+  if (fill >= kMinBoardFill) return {};
+  return {"figure: fills only " + FormatNumber(100 * fill) + "% of the free board at cameraSize " +
+          FormatNumber(level.cameraSize) + " (" + FormatNumber(board.WorldWidth(level.cameraSize)) + " wide, " +
+          FormatNumber(board.WorldHeight(level.cameraSize)) + " high; at least " + FormatNumber(100 * kMinBoardFill) +
+          "% of its width or height needed)"};
+}
+
 std::vector<std::string> CheckLevel(const LevelFile& level) {
   std::vector<std::string> problems = CheckEndpoints(level);
-  for (auto* check : {CheckTraceable, CheckFairness, CheckHint, CheckCurves}) {
+  for (auto* check : {CheckTraceable, CheckFairness, CheckLegibility, CheckHint, CheckCurves}) {
     auto more = check(level);
     problems.insert(problems.end(), more.begin(), more.end());
   }

@@ -32,6 +32,8 @@ inline constexpr float kAreaHalfWidth = 4.5f;
 inline constexpr float kAreaHalfHeight = 6.0f;
 
 inline constexpr float kMaxCurveTurn = 8;  // degrees
+// Edges that share no corner keep this many level line widths between their centre lines.
+inline constexpr float kMinEdgeGapInLineWidths = 2;
 
 // The largest turn, in degrees, between neighbouring segments of a polyline, and the index of the
 // point where it happens (-1 for a polyline without turns). Zero-length segments are skipped.
@@ -78,8 +80,27 @@ std::vector<std::string> CheckHint(const LevelFile& level);
 // A curved edge turns at most kMaxCurveTurn degrees between neighbouring segments, so that it
 // reads as a curve and not as a chain of corners.
 std::vector<std::string> CheckCurves(const LevelFile& level);
+// Two edges that share no corner stay at least two level line widths apart (centre to centre),
+// except where two straight edges cross in a level that allows crossings. (That curved edges never
+// cross, even where crossings are allowed, is CheckFairness's crossing rule.)
+std::vector<std::string> CheckLegibility(const LevelFile& level);
 // Every check above.
 std::vector<std::string> CheckLevel(const LevelFile& level);
+
+// The part of the screen the figure may use, in canvas units of the play screen: the whole screen,
+// less the bars at its top and bottom. The camera shows 2 * cameraSize world units of its height.
+struct BoardArea {
+  float screenWidth, screenHeight, topBar, bottomBar;
+  float WorldWidth(float cameraSize) const { return 2 * cameraSize * screenWidth / screenHeight; }
+  float WorldHeight(float cameraSize) const {
+    return 2 * cameraSize * (screenHeight - topBar - bottomBar) / screenHeight;
+  }
+};
+inline constexpr float kMinBoardFill = 0.55f;
+// The figure's larger extent (its width against the board's width or its height against the board's
+// height, whichever fills more) is at least kMinBoardFill of the board at the level's cameraSize.
+float BoardFill(const LevelFile& level, const BoardArea& board);
+std::vector<std::string> CheckBoardFill(const LevelFile& level, const BoardArea& board);
 
 // Whether `route` traces every edge exactly once along its points, from corner to corner.
 bool RouteTracesFigure(const LevelFile& level, const std::vector<engine::Vector2>& route, std::string* why = nullptr);

@@ -34,9 +34,16 @@ void OneLineLevel::HandleInputs() {
   if (allCompleted) return;
   const int count = engine::Input::touchCount();
   if (count == 0 || count >= 2) {
-    // The stroke ends here, without a failure: a fresh stroke starts from a corner again, so an
-    // interrupted edge can still be traced.
-    EndStroke();
+    if (count == 0) {
+      // No finger left: the stroke ends without a failure, and a fresh one starts from a corner, so
+      // an interrupted edge can still be traced.
+      EndStroke();
+    } else {
+      // A second finger clears the lines but keeps the start corner; the finger still down takes an
+      // edge of that corner afresh and traces on.
+      DrawLineReset();
+      ind = -1;
+    }
     if (OneLineManager* m = manager.get())
       if (engine::GameObject* hand = m->Hand.get()) hand->SetActive(false);
     return;

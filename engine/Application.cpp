@@ -200,7 +200,7 @@ int SystemInfo::systemMemorySize() {
   if (!s.machineMemory) {
     s.machineMemory = s.platform ? s.platform->TotalMemoryMb() : 0;
     if (*s.machineMemory <= 0) {
-      Debug::LogWarning("SystemInfo: the machine's memory size is unknown; reporting 0 MB");
+      Debug::LogWarning("SystemInfo: the machine's memory size is unknown");
       s.machineMemory = 0;
     }
   }
@@ -208,8 +208,8 @@ int SystemInfo::systemMemorySize() {
 }
 
 bool SystemInfo::OverrideMemory(int mb) {
-  if (mb <= 0) {
-    Debug::LogError("SystemInfo: memory size " + std::to_string(mb) + " MB is not a positive number; ignored");
+  if (mb < 0) {
+    Debug::LogError("SystemInfo: memory size " + std::to_string(mb) + " MB is negative; ignored");
     return false;
   }
   State().memoryOverride = mb;

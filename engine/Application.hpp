@@ -73,7 +73,8 @@ class SystemInfo {
   // Total memory of the machine in megabytes as the platform reports it (read once per platform), or
   // the override; 0 when unknown.
   static int systemMemorySize();
-  // Pretends the machine has mb megabytes (--memory-mb). mb must be positive.
+  // Pretends the machine has mb megabytes (--memory-mb); 0 pretends the size is unknown. mb must not
+  // be negative.
   static bool OverrideMemory(int mb);
   static void ClearMemoryOverride();
 };

@@ -17,6 +17,7 @@ std::string DefaultValues::GetString(std::string_view key, std::string_view defa
   return Store().GetString(key, defaultValue);
 }
 void DefaultValues::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void DefaultValues::SetStrings(const std::vector<TextEntry>& entries) { Store().SetStrings(entries); }
 bool DefaultValues::HasKey(std::string_view key) { return Store().HasKey(key); }
 void DefaultValues::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void DefaultValues::DeleteAll() { Store().DeleteAll(); }

@@ -12,6 +12,10 @@ void MemoryTextStore::SetString(std::string_view key, std::string_view value) {
   values.insert_or_assign(std::string(key), std::string(value));
 }
 
+void MemoryTextStore::SetStrings(const std::vector<TextEntry>& entries) {
+  for (const auto& e : entries) SetString(e.key, e.value);
+}
+
 bool MemoryTextStore::HasKey(std::string_view key) { return values.find(key) != values.end(); }
 
 void MemoryTextStore::DeleteKey(std::string_view key) {

@@ -259,6 +259,30 @@ void SqliteKeyValueStore<Value>::Set(std::string_view key, const Value& value) {
 }
 
 template <class Value>
+void SqliteKeyValueStore<Value>::SetAll(const std::vector<KeyValueEntry<Value>>& entries) {
+  sqlite3* db = connection->db.get();
+  const std::string store = Stored<Value>::kStore;
+  if (auto f = Exec(db, "BEGIN IMMEDIATE"))
+    return Debug::LogError(store + ": cannot write in " + path.string() + ": " + f->reason);
+  sqlite3_stmt* s = connection->statements[kSet].get();
+  for (const auto& e : entries) {
+    StatementUse use(s);
+    int rc = BindText(s, 1, e.key);
+    if (rc == SQLITE_OK) rc = Stored<Value>::Bind(s, 2, e.value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+      ReportFailure("write " + Quoted(e.key), rc);
+      Exec(db, "ROLLBACK");
+      return;
+    }
+  }
+  if (auto f = Exec(db, "COMMIT")) {
+    Debug::LogError(store + ": cannot write in " + path.string() + ": " + f->reason);
+    Exec(db, "ROLLBACK");
+  }
+}
+
+template <class Value>
 bool SqliteKeyValueStore<Value>::Has(std::string_view key) {
   sqlite3_stmt* s = connection->statements[kHas].get();
   StatementUse use(s);

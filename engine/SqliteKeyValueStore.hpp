@@ -33,6 +33,8 @@ class SqliteKeyValueStore {
   // A stored value of another type reads as absent, with a logged warning.
   std::optional<Value> Get(std::string_view key);
   void Set(std::string_view key, const Value& value);
+  // Several values in one transaction: all of them are kept, or (with a logged error) none.
+  void SetAll(const std::vector<KeyValueEntry<Value>>& entries);
   bool Has(std::string_view key);
   void Delete(std::string_view key);
   void DeleteAll();

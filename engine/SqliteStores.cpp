@@ -37,6 +37,7 @@ std::string SqliteTextStore::GetString(std::string_view key, std::string_view de
 }
 
 void SqliteTextStore::SetString(std::string_view key, std::string_view value) { values.Set(key, std::string(value)); }
+void SqliteTextStore::SetStrings(const std::vector<TextEntry>& entries) { values.SetAll(entries); }
 bool SqliteTextStore::HasKey(std::string_view key) { return values.Has(key); }
 void SqliteTextStore::DeleteKey(std::string_view key) { values.Delete(key); }
 void SqliteTextStore::DeleteAll() { values.DeleteAll(); }

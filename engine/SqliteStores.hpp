@@ -37,6 +37,7 @@ class SqliteTextStore final : public TextStore {
 
   std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
   void SetString(std::string_view key, std::string_view value) override;
+  void SetStrings(const std::vector<TextEntry>& entries) override;
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;

@@ -23,6 +23,8 @@ class TextStore {
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) = 0;
   // A persistent store has committed the value when this returns.
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+  // Several values in one write: a persistent store keeps all of them or none.
+  virtual void SetStrings(const std::vector<TextEntry>& entries) = 0;
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
@@ -34,6 +36,7 @@ class MemoryTextStore final : public TextStore {
  public:
   std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
   void SetString(std::string_view key, std::string_view value) override;
+  void SetStrings(const std::vector<TextEntry>& entries) override;
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
@@ -51,6 +54,7 @@ class DefaultValues {
 
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static void SetString(std::string_view key, std::string_view value);
+  static void SetStrings(const std::vector<TextEntry>& entries);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();

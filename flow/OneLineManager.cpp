@@ -255,7 +255,8 @@ engine::Routine OneLineManager::Complete() {
   co_await engine::Seconds(1.0f);
 
   SetActive(tick, false);
-  if (int64_t(Preferences::Level()) >= FirebaseManager::AdLevel - 1) {
+  // Level + 1 >= AdLevel rather than Level >= AdLevel - 1: no remote value can overflow it.
+  if (int64_t(Preferences::Level()) + 1 >= FirebaseManager::AdLevel) {
     if (Prefs::GetInt(StoredKeys::RateGame) != 0) {
       Interstitial();
     } else {

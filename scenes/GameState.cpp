@@ -1,5 +1,6 @@
 #include "scenes/GameState.hpp"
 
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AdsTimerAllGames.hpp"
@@ -95,6 +96,8 @@ Json CaptureAds(engine::App& app) {
   mediation["loaded"] = stage ? Json(sdk::MediationAds::LoadedFormats()) : Json::array();
   mediation["isBannerShowing"] = m && m->isBannerShowing;
   mediation["isMrecShowing"] = m && m->isMrecShowing;
+  mediation["personalised"] = stage && sdk::MediationAds::hasUserConsent();
+  mediation["waitsForConsent"] = m && m->waitsForConsent;
   j["mediation"] = mediation;
   Json direct;
   Admob* a = Admob::_instance.get();
@@ -109,6 +112,8 @@ Json CaptureAds(engine::App& app) {
   }
   direct["loaded"] = loaded;
   direct["isPausedDuetoAd"] = a && a->isPausedDuetoAd;
+  direct["personalised"] = stage && sdk::DirectAds::personalisedAds();
+  direct["waitsForConsent"] = a && a->waitsForConsent;
   j["direct"] = direct;
   j["rewardPending"] = m && bool(m->_rewarded);
   j["rewardEarned"] = stage && stage->fullScreenUp() && stage->rewardEarned();
@@ -117,6 +122,7 @@ Json CaptureAds(engine::App& app) {
   j["TimerOn"] = t ? Json(t->TimerOn) : Json(nullptr);
   j["timeLeft"] = AdsTimerAllGames::timeLeft;
   j["AdmobCount"] = engine::Prefs::GetInt("AdmobCount");
+  j["canRequestAds"] = AdConsent::CanRequestAds();
 
   Json appOpen;
   AppOpen_Code* o = a ? a->_appOpen.get() : nullptr;

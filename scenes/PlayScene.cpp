@@ -122,6 +122,8 @@ void BuildTopBar(Ui& ui, OneLineManager* m) {
   ui.fill->fillAmount = 0;
   GameObject* badge = ui::Rect(ui.progress, "ProgressHardBadge", {1.0f, 0.5f}, {44, 0}, {60, 60});
   ui::Picture(badge, "hard_badge", palette::danger);
+  // Loading only ever switches it on (for "lvlprogression" 1), so it is authored off.
+  ui.progress->SetActive(false);
 
   OneLineManager* mgr = m;
   ui::Button(top, "SettingsButton", {0.0f, 0.5f}, {110, 20}, {140, 140}, "icon_settings", palette::button,
@@ -236,9 +238,9 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
   ui.complete->SetActive(false);
 }
 
-void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
+void BuildSettingsPanel(Ui& ui, OneLineManager* m, UmpManager* ump, const Settings& settings) {
   GameObject* card;
-  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1440}, &card);
+  ui.settings = ui::Panel(ui.canvas, "SettingsPanel", {860, 1580}, &card);
   PopIn(card);
   GameObject* title = ui::Rect(card, "SettingsTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Settings", 78, palette::text, true);
@@ -270,6 +272,11 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
       row("ColorBlindButton", "icon_colour", "Colour-blind", -730, [acc] { acc->ColorBlindPressed(); });
   access->reducedMotionBtn =
       row("ReducedMotionButton", "icon_motion", "Reduce motion", -880, [acc] { acc->ReducedMotionPressed(); });
+  // Where consent applies, the player can change the answer given on the consent form at any time.
+  engine::Button* privacyChoices =
+      ui::LabelButton(card, "PrivacyChoicesButton", kBottom, {0, 520}, {600, 110}, "Privacy choices",
+                      palette::backgroundAlt, palette::text, [ump] { ump->ShowPrivacyChoices(); });
+  privacyChoices->gameObject()->SetActive(UmpManager::PrivacyChoicesApply());
   ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 380}, {600, 110}, "Reset progress",
                                            palette::backgroundAlt, palette::danger, nullptr);
   ui::LabelButton(card, "PrivacyButton", kBottom, {0, 240}, {600, 110}, "Privacy policy", palette::backgroundAlt,
@@ -280,7 +287,7 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, const Settings& settings) {
   ui.settings->SetActive(false);
 }
 
-// Reset progress asks first: it erases every stored value, the consent choice included.
+// Reset progress asks first: it erases every stored preference; the consent answer stays.
 void BuildResetConfirmPanel(Ui& ui, UmpManager* ump) {
   GameObject* card;
   ui.resetConfirm = ui::Panel(ui.canvas, "ResetConfirmPanel", {860, 640}, &card);
@@ -288,7 +295,7 @@ void BuildResetConfirmPanel(Ui& ui, UmpManager* ump) {
   GameObject* title = ui::Rect(card, "ResetConfirmTitle", kTop, {0, -120}, {760, 110});
   ui::Label(title, "Reset progress?", 72, palette::text, true);
   GameObject* note = ui::Rect(card, "ResetConfirmNote", kTop, {0, -230}, {780, 80});
-  ui::Label(note, "This erases every level and choice", 40, palette::textMuted);
+  ui::Label(note, "This erases every level and setting", 40, palette::textMuted);
   GameObject* panel = ui.resetConfirm;
   ui::LabelButton(card, "ResetConfirmButton", kBottom, {0, 230}, {600, 120}, "Reset", palette::danger,
                   engine::Color::white(), [ump] { ump->Restart(); });
@@ -397,6 +404,7 @@ const std::vector<const char*>& PlaySceneObjectNames() {
                                                  "SoundButton",
                                                  "VibrateButton",
                                                  "PrivacyButton",
+                                                 "PrivacyChoicesButton",
                                                  "HowToPlayCloseButton",
                                                  "ContinueButton",
                                                  "CompleteReplayButton",
@@ -475,7 +483,7 @@ void BuildPlayScene(engine::App& app, Game& game) {
   // The consent cycle runs over the first level: the form shows until the player has chosen.
   auto* ump = managerObject->AddComponent<UmpManager>();
   ump->isTestMode = game.settings().consentTestMode;
-  BuildSettingsPanel(ui, m, game.settings());
+  BuildSettingsPanel(ui, m, ump, game.settings());
   if (game.settings().ads.countdownPanel) BuildAdCountdown(app, ui.canvas);
   BuildResetConfirmPanel(ui, ump);
   GameObject* consentDialog = sdk::ConsentDialog::Build(app);

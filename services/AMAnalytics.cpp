@@ -20,6 +20,8 @@ void Guarded(F&& f) {
     f();
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("App metrics: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogWarning(std::string("App metrics: ") + "unknown failure");
   }
 }
 }  // namespace

@@ -23,6 +23,8 @@ void Analytics::Awake() {
     sdk::GameEvents::Initialize();
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogWarning(std::string("Game analytics: ") + "unknown failure");
   }
 }
 

@@ -1,7 +1,6 @@
 #include "services/FirebaseManager.hpp"
 
 #include <chrono>
-#include <exception>
 
 #include "engine/App.hpp"
 #include "engine/GameObject.hpp"
@@ -21,13 +20,24 @@ int64_t FirebaseManager::AdLevel = 2;
 int64_t FirebaseManager::Lvlprogress = 1;
 
 namespace {
-// A failure of the service never reaches the game: the step ends and the values stay.
+// A failure of the service never reaches the game, whatever it throws: the step ends and the values stay.
 template <class F>
 void Guarded(F&& f) {
   try {
     f();
-  } catch (const std::exception&) {
+  } catch (...) {
   }
+}
+
+// One malformed value must not change the pacing (a timer of 0 would show an interstitial after every
+// level): a value that is not a 64-bit integer keeps the one in use. A missing key still reads 0.
+void AssignRemoteInteger(const std::string& key, int64_t& field) {
+  if (auto value = sdk::RemoteValues::WholeInteger(key)) {
+    field = *value;
+    return;
+  }
+  engine::Debug::LogWarning("Remote configuration: \"" + key + "\" is not a 64-bit integer (" +
+                            sdk::RemoteValues::Shown(key) + "); keeping " + std::to_string(field));
 }
 }  // namespace
 
@@ -91,11 +101,11 @@ void FirebaseManager::GetRemoteData() {
     FirebaseRemoteKey = sdk::RemoteValues::Text("levels");
     // A text that is not an order record ends the copy here, without a message.
     if (!takeStrFun(FirebaseRemoteKey)) return;
-    AdmobCounter = sdk::RemoteValues::Integer("admobcounter");
-    InGameAdTimer = sdk::RemoteValues::Integer("adtimer");
-    AdLevel = sdk::RemoteValues::Integer("adlevel");
-    InGameAdTimer2 = sdk::RemoteValues::Integer("adtimer2");
-    Lvlprogress = sdk::RemoteValues::Integer("lvlprogression");
+    AssignRemoteInteger("admobcounter", AdmobCounter);
+    AssignRemoteInteger("adtimer", InGameAdTimer);
+    AssignRemoteInteger("adlevel", AdLevel);
+    AssignRemoteInteger("adtimer2", InGameAdTimer2);
+    AssignRemoteInteger("lvlprogression", Lvlprogress);
     engine::Debug::Log("Level Progress : " + std::to_string(Lvlprogress));
   });
 }

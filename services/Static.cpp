@@ -25,6 +25,8 @@ void ToGameEvents(F&& f) {
     f();
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogWarning(std::string("Game analytics: ") + "unknown failure");
   }
 }
 

@@ -17,6 +17,8 @@ void Show(GA::AdType type, const char* sdkName, const char* placement) {
     GA::ReportAd(GA::AdAction::Show, type, sdkName, placement);
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Game analytics: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogWarning(std::string("Game analytics: ") + "unknown failure");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "ads/AdConsent.hpp"
 #include "engine/App.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/TextStore.hpp"
@@ -26,7 +27,9 @@ void UmpManager::Start() {
 }
 
 void UmpManager::OnConsentInfoUpdated(const std::optional<sdk::ConsentError>& error) {
-  if (!error && sdk::ConsentService::IsFormAvailable()) LoadForm();
+  if (error) return;
+  AdConsent::Settled();
+  if (sdk::ConsentService::IsFormAvailable()) LoadForm();
 }
 
 void UmpManager::LoadForm() {
@@ -68,12 +71,27 @@ void UmpManager::OnDismissForm(const std::optional<sdk::ConsentError>& error) {
     ispersonlizd = Verdict(purposes, ispersonlizd);
     if (FirebaseManager* f = FirebaseManager::Instance.get()) f->SendFirebaseConsentDetail(ispersonlizd);
   }
+  AdConsent::Settled();
   LoadForm();
 }
 
+bool UmpManager::PrivacyChoicesApply() { return sdk::ConsentService::PrivacyOptionsRequired(); }
+
+void UmpManager::ShowPrivacyChoices() {
+  engine::Ref<UmpManager> self(this);
+  sdk::ConsentPrompt::ShowPrivacyOptions([self](const std::optional<sdk::ConsentError>& error) {
+    UmpManager* u = self.get();
+    if (!u) return;
+    // The new answer stands on its own: a withdrawn consent must not keep the earlier verdict.
+    if (!error) u->ispersonlizd = u'\0';
+    u->OnDismissForm(error);
+  });
+}
+
 void UmpManager::Restart() {
+  // The consent answer is the consent record's, not a preference: the player changes it from the
+  // settings' privacy choices.
   engine::Prefs::DeleteAll();
-  engine::DefaultValues::DeleteAll();
   app()->LoadScene(app()->activeSceneIndex());
 }
 

@@ -25,8 +25,14 @@ class UmpManager : public engine::Component {
   void LoadForm();
   void OnLoadConsentForm(std::shared_ptr<sdk::ConsentPrompt> form, const std::optional<sdk::ConsentError>& error);
   void OnDismissForm(const std::optional<sdk::ConsentError>& error);
-  // Erases every stored preference (the integer store and the default values) and reloads the scene.
+  // Erases every stored preference (the whole integer store, in one write) and reloads the scene; the
+  // consent answer stays.
   void Restart();
+  // Whether the settings offer the privacy choices: where consent applies.
+  static bool PrivacyChoicesApply();
+  // Opens the consent form again with the stored answers; a new answer is handled as a dismissal
+  // whose verdict starts afresh.
+  void ShowPrivacyChoices();
 
   // The request sent when the scene starts.
   sdk::ConsentQuery BuildRequest() const;

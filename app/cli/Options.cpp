@@ -18,7 +18,8 @@ Trace every edge of the figure in one stroke.
   --scene 0|1|2         scene to start with: 0 the splash (default), 1 the play scene,
                         2 the sketch pad (freehand curve drawing)
   --memory-mb N         report N megabytes of total memory to the game (the ad networks
-                        are off at 1024 or less; the mediation network at 2060 or less)
+                        are off at 1024 or less; the mediation network at 2060 or less);
+                        0: the size is unknown and the memory gate is not applied
   --ads FILE            ad settings in place of "ads" of the settings file: the stand-in
                         networks' fill, delays, errors and paid values, the unit ids
   --remote-config URL|FILE
@@ -142,8 +143,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--memory-mb") {
       long long n;
       if (!value(v)) return r;
-      if (!ParseInt(v, n) || n < 1 || n > 1 << 24) {
-        r.error = "--memory-mb: \"" + v + "\" is not a positive number of megabytes";
+      if (!ParseInt(v, n) || n < 0 || n > 1 << 24) {
+        r.error = "--memory-mb: \"" + v + "\" is not a number of megabytes (0: unknown)";
         return r;
       }
       o.memoryMb = int(n);

@@ -96,7 +96,6 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-// Window points to the portrait screen's pixels, origin at its lower left.
 float DesktopWindow::PixelRatio() const { return winW_ > 0 ? float(outW_) / float(winW_) : 1.0f; }
 
 void DesktopWindow::ToggleFullscreen() {

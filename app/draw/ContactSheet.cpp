@@ -40,7 +40,7 @@ SDL_Rect ContactSheet::Layout::Cell(size_t index) const {
 
 ContactSheet::Layout ContactSheet::Plan(size_t count) {
   Layout l;
-  l.columns = std::clamp(int(std::ceil(std::sqrt(double(std::max<size_t>(count, 1))))), 1, 12);
+  l.columns = int(std::clamp<size_t>(count, 1, kColumns));
   l.rows = std::max(1, int((std::max<size_t>(count, 1) + size_t(l.columns) - 1) / size_t(l.columns)));
   l.width = l.gap + l.columns * (l.cellWidth + l.gap);
   l.height = l.header + l.rows * (l.cellHeight + l.gap);

@@ -11,8 +11,9 @@ namespace oneline {
 
 class Offscreen;
 
-// A whole catalogue at a glance: a grid of level thumbnails, each labelled with its position in the
-// catalogue (from 1, as players count levels) and marked when it is a hard level.
+// A whole catalogue at a glance: a grid of level thumbnails in rows of ten (levels 1-10, 11-20, ...),
+// each labelled with its position in the catalogue (from 1, as players count levels) and marked when
+// it is a hard level.
 class ContactSheet {
  public:
   struct Item {
@@ -20,6 +21,7 @@ class ContactSheet {
     int position = 1;
     bool hard = false;
   };
+  static constexpr size_t kColumns = 10;
   struct Layout {
     int columns = 1, rows = 1;
     int cellWidth = 220, cellHeight = 264, gap = 16, header = 96;

@@ -46,6 +46,8 @@ class SceneRenderer : public engine::RenderBackend {
   void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.
   static SDL_Rect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
+  // The widest view the front ends show the portrait layout in; a wider output is letterboxed.
+  static constexpr float kWidestAspect = 3.0f / 4.0f;
 
   // The world-to-output mapping of the last frame's main camera (none when no camera drew).
   const std::optional<WorldView>& lastView() const { return lastView_; }

@@ -19,6 +19,10 @@ void BrowserTextStore::SetString(std::string_view key, std::string_view value) {
     engine::Debug::LogError("browser storage: cannot store \"" + item + "\"");
 }
 
+void BrowserTextStore::SetStrings(const std::vector<engine::TextEntry>& entries) {
+  for (const auto& e : entries) SetString(e.key, e.value);
+}
+
 bool BrowserTextStore::HasKey(std::string_view key) {
   return browser_storage::Get(prefix_ + std::string(key)).has_value();
 }

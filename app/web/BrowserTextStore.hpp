@@ -13,6 +13,8 @@ class BrowserTextStore final : public engine::TextStore {
 
   std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
   void SetString(std::string_view key, std::string_view value) override;
+  // One item per key, all set within one turn of the page, which a reload or a closed tab cannot split.
+  void SetStrings(const std::vector<engine::TextEntry>& entries) override;
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;

@@ -12,6 +12,7 @@ struct Network {
   engine::Ref<AdStage> stage;
   bool pauseInBackground = false;
   bool initialising = false, initialised = false;
+  bool personalised = true;
   std::vector<std::function<void()>> waiting;
   std::vector<std::pair<std::string, std::string>> loadRequests;
 };
@@ -27,6 +28,8 @@ Network& Net() {
 }
 
 const NetworkBehaviour& Behaviour() { return AdBehaviour::Current().direct; }
+
+const char* Personalisation() { return Net().personalised ? "personalised" : "non-personalised"; }
 
 AdAmount Amount(AdKind kind) {
   const FormatBehaviour& f = Behaviour().format(kind);
@@ -44,6 +47,9 @@ std::optional<DirectFault> Outcome(AdKind kind, const std::string& unit) {
 
 }  // namespace
 
+void DirectAds::SetPersonalisedAds(bool personalised) { Net().personalised = personalised; }
+bool DirectAds::personalisedAds() { return Net().personalised; }
+
 void DirectAds::SetPauseInBackground(bool pause) { Net().pauseInBackground = pause; }
 bool DirectAds::pauseInBackground() { return Net().pauseInBackground; }
 
@@ -56,7 +62,7 @@ void DirectAds::Initialise(std::function<void()> done) {
   if (done) n.waiting.push_back(std::move(done));
   if (n.initialising) return;
   n.initialising = true;
-  engine::Debug::Log("Direct ad network: initialising");
+  engine::Debug::Log(std::string("Direct ad network: initialising (") + Personalisation() + " ads)");
   AdStage::Get().After(Behaviour().initDelay, [] {
     Network& net = Net();
     net.initialising = false;
@@ -107,8 +113,14 @@ void DirectBanner::Refresh() {
     paid_ = true;
     AdAmount amount = Amount(size_);
     std::weak_ptr<bool> alive = alive_;
+    // Paid once drawn: a view hidden again before the frame was drawn made no impression.
     stage->After(0, [this, alive, amount] {
-      if (!alive.expired() && !destroyed_ && onPaid) onPaid(amount);
+      if (alive.expired() || destroyed_) return;
+      if (!loaded_ || hidden_) {
+        paid_ = false;
+        return;
+      }
+      if (onPaid) onPaid(amount);
     });
   }
 }
@@ -196,7 +208,7 @@ void DirectFullScreen::Show(std::function<void()> onEarned) {
     });
     return;
   }
-  engine::Debug::Log(std::string("Direct ad network: showing ") + AdKindName(kind_));
+  engine::Debug::Log(std::string("Direct ad network: showing ") + AdKindName(kind_) + " (" + Personalisation() + ")");
   AdAmount amount = Amount(kind_);
   stage->After(0, [self, amount] {
     auto ad = self.lock();

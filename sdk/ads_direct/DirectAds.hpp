@@ -33,6 +33,10 @@ class DirectAds {
   DirectAds() = delete;
   // The option to pause the app while it is in the background (an iOS matter; kept, not used).
   static void SetPauseInBackground(bool pause);
+  // Personalised or non-personalised ads from now on (the consent answer); the log lines of the
+  // start and of every show say which.
+  static void SetPersonalisedAds(bool personalised);
+  static bool personalisedAds();
   static bool pauseInBackground();
   // Initialises after the configured delay, then runs `done`. Later calls run `done` once ready.
   static void Initialise(std::function<void()> done);

@@ -23,7 +23,7 @@ struct ViewSlot {
 struct Network {
   engine::Ref<AdStage> stage;
   std::string key;
-  bool initialising = false, initialised = false, muted = false;
+  bool initialising = false, initialised = false, muted = false, userConsent = true;
   AdListeners<> initialisedEvent;
   std::array<MediationEvents, 4> events;
   std::map<std::pair<AdKind, std::string>, FullScreenSlot> fullScreen;
@@ -45,18 +45,22 @@ Network& Net() {
 
 const NetworkBehaviour& Behaviour() { return AdBehaviour::Current().mediation; }
 
+const char* Personalisation() { return Net().userConsent ? "personalised" : "non-personalised"; }
+
 MediationAdInfo Info(AdKind kind, const std::string& unit) {
   return {unit, AdKindName(kind), Behaviour().name, Behaviour().format(kind).paidValue};
 }
 
 void Later(float seconds, std::function<void()> fn) { AdStage::Get().After(seconds, std::move(fn)); }
 
+void PayNow(AdKind kind, const std::string& unit, const MediationAdInfo& info) {
+  Net().events[size_t(kind)].revenuePaid.Invoke(unit, info);
+  Net().impressions.Invoke(info);
+}
+
 void Paid(AdKind kind, const std::string& unit) {
   MediationAdInfo info = Info(kind, unit);
-  Later(0, [kind, unit, info] {
-    Net().events[size_t(kind)].revenuePaid.Invoke(unit, info);
-    Net().impressions.Invoke(info);
-  });
+  Later(0, [kind, unit, info] { PayNow(kind, unit, info); });
 }
 
 void RefreshView(AdKind kind, const std::string& unit) {
@@ -65,7 +69,16 @@ void RefreshView(AdKind kind, const std::string& unit) {
   AdStage::Get().SetViewVisible(slot.view, on);
   if (on && !slot.paid) {
     slot.paid = true;
-    Paid(kind, unit);
+    // Paid once drawn: a view hidden again before the frame was drawn made no impression.
+    MediationAdInfo info = Info(kind, unit);
+    Later(0, [kind, unit, info] {
+      auto& s = Net().views[{kind, unit}];
+      if (!s.loaded || !s.wanted) {
+        s.paid = false;
+        return;
+      }
+      PayNow(kind, unit, info);
+    });
   }
 }
 
@@ -74,11 +87,14 @@ void RefreshView(AdKind kind, const std::string& unit) {
 void MediationAds::SetKey(const std::string& key) { Net().key = key; }
 bool MediationAds::hasKey() { return !Net().key.empty(); }
 
+void MediationAds::SetHasUserConsent(bool consent) { Net().userConsent = consent; }
+bool MediationAds::hasUserConsent() { return Net().userConsent; }
+
 void MediationAds::Initialise() {
   Network& n = Net();
   if (n.initialising || n.initialised) return;
   n.initialising = true;
-  engine::Debug::Log("Mediation network: initialising");
+  engine::Debug::Log(std::string("Mediation network: initialising (") + Personalisation() + " ads)");
   Later(Behaviour().initDelay, [] {
     Network& net = Net();
     net.initialising = false;
@@ -141,7 +157,7 @@ void MediationAds::Show(AdKind kind, const std::string& unit, const std::string&
     ad.onReward = [kind, unit, info] { Net().events[size_t(kind)].rewardReceived.Invoke(unit, info); };
   ad.onClosed = [kind, unit, info] { Net().events[size_t(kind)].hidden.Invoke(unit, info); };
   if (!AdStage::Get().ShowFullScreen(std::move(ad))) return fail("Another ad is showing");
-  engine::Debug::Log(std::string("Mediation network: showing ") + AdKindName(kind));
+  engine::Debug::Log(std::string("Mediation network: showing ") + AdKindName(kind) + " (" + Personalisation() + ")");
   Paid(kind, unit);
 }
 

@@ -40,6 +40,10 @@ class MediationAds {
   MediationAds() = delete;
 
   static void SetKey(const std::string& key);
+  // Whether the player consented to personalised ads; without it the network serves non-personalised
+  // ones, and the log lines of the start and of every show say which.
+  static void SetHasUserConsent(bool consent);
+  static bool hasUserConsent();
   static bool hasKey();
   // Initialises after the configured delay; the initialised event follows. Later calls do nothing.
   static void Initialise();

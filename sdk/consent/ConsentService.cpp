@@ -69,14 +69,20 @@ ConsentNeed ConsentService::Status() {
   return s.region == ConsentRegion::EEA ? ConsentNeed::Required : ConsentNeed::NotRequired;
 }
 
+bool ConsentService::CanRequestAds() {
+  return engine::DefaultValues::HasKey(kPurposeConsentsKey) || S().region == ConsentRegion::Other;
+}
+
+bool ConsentService::PrivacyOptionsRequired() { return S().region == ConsentRegion::EEA; }
+
 const ConsentQuery& ConsentService::lastQuery() { return S().query; }
 int ConsentService::updates() { return S().updates; }
 
 void ConsentService::StoreChoice(const std::array<bool, kPurposeCount>& purposes) {
   std::string text;
   for (bool p : purposes) text += p ? '1' : '0';
-  engine::DefaultValues::SetString(kPurposeConsentsKey, text);
-  engine::DefaultValues::SetString(kGdprAppliesKey, S().region == ConsentRegion::EEA ? "1" : "0");
+  engine::DefaultValues::SetStrings(
+      {{kPurposeConsentsKey, text}, {kGdprAppliesKey, S().region == ConsentRegion::EEA ? "1" : "0"}});
 }
 
 std::array<bool, kPurposeCount> ConsentService::StoredPurposes() {
@@ -110,6 +116,15 @@ void ConsentPrompt::Load(Loaded done) {
     if (fail) return done(nullptr, ErrorFor(ConsentService::Step::Load));
     done(std::make_shared<ConsentPrompt>(), std::nullopt);
   });
+}
+
+void ConsentPrompt::ShowPrivacyOptions(ConsentCallback dismissed) {
+  if (!ConsentService::PrivacyOptionsRequired()) {
+    Later([dismissed = std::move(dismissed)] { dismissed(ConsentError{4, "privacy options are not required here"}); });
+    return;
+  }
+  ConsentPrompt form;
+  form.Present(std::move(dismissed));
 }
 
 void ConsentPrompt::Present(ConsentCallback dismissed) {

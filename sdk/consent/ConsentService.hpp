@@ -46,10 +46,16 @@ class ConsentService {
   static void Update(const ConsentQuery& query, ConsentCallback done);
   static bool IsFormAvailable();
   static ConsentNeed Status();
+  // Whether ads may be requested: a choice is stored, or consent is not required where the player
+  // is. The stand-in knows the region from the start, as the SDK knows it from its last answer.
+  static bool CanRequestAds();
+  // Whether the player must be able to reopen the form from the app's settings (where consent applies).
+  static bool PrivacyOptionsRequired();
   static const ConsentQuery& lastQuery();
   static int updates();
 
-  // Stores a choice as the form does: one '0' or '1' per purpose, and whether the rules apply here.
+  // Stores a choice as the form does: one '0' or '1' per purpose, and whether the rules apply here;
+  // both keys in one write, so the record is never found half stored.
   static void StoreChoice(const std::array<bool, kPurposeCount>& purposes);
   // The purposes of the stored choice (all off when none is stored).
   static std::array<bool, kPurposeCount> StoredPurposes();
@@ -69,6 +75,9 @@ class ConsentPrompt {
  public:
   using Loaded = std::function<void(std::shared_ptr<ConsentPrompt>, const std::optional<ConsentError>&)>;
   static void Load(Loaded done);
+  // Opens the form again with the stored answers, from the app's settings; the callback runs once the
+  // player has chosen anew (stored before it runs), or at once with an error where consent does not apply.
+  static void ShowPrivacyOptions(ConsentCallback dismissed);
 
   void Present(ConsentCallback dismissed);
   int presented() const { return presented_; }

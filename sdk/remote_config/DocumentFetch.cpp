@@ -10,6 +10,26 @@ namespace {
 
 FetchedDocument Fail(std::string why) { return {false, {}, std::move(why)}; }
 
+// What a path names when that is no regular file, said as such; null for a file or nothing.
+const char* NotAFile(std::filesystem::file_type type) {
+  using T = std::filesystem::file_type;
+  switch (type) {
+    case T::directory:
+      return "a folder";
+    case T::fifo:
+      return "a FIFO";
+    case T::character:
+    case T::block:
+      return "a device";
+    case T::socket:
+      return "a socket";
+    case T::unknown:
+      return "of an unknown kind";
+    default:
+      return nullptr;
+  }
+}
+
 FetchedDocument ReadFile(std::string_view url, const FetchLimits& limits) {
   std::string_view rest = url.substr(7);  // after "file://"
   // file:///path and file://localhost/path name a local file; another host is not ours to read.
@@ -17,7 +37,10 @@ FetchedDocument ReadFile(std::string_view url, const FetchLimits& limits) {
   if (rest.empty() || rest.front() != '/') return Fail("a file:// address must name an absolute path");
   std::filesystem::path path{std::string(rest)};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Fail("no such file: " + path.string());
+  auto status = std::filesystem::status(path, ec);
+  if (auto kind = NotAFile(status.type())) return Fail(path.string() + " is " + kind + ", not a file");
+  if (status.type() == std::filesystem::file_type::not_found) return Fail("no such file: " + path.string());
+  if (ec) return Fail("cannot read " + path.string() + ": " + ec.message());
   auto size = std::filesystem::file_size(path, ec);
   if (ec) return Fail("cannot read " + path.string() + ": " + ec.message());
   if (size > limits.maxBytes) return Fail(TooLargeReason(limits.maxBytes));

@@ -114,6 +114,7 @@ void RemoteValues::Configure(RemoteConfigSetup setup) { S().setup = std::move(se
 const RemoteConfigSetup& RemoteValues::setup() { return S().setup; }
 
 ServiceTask<DependencyResult> RemoteValues::CheckDependencies() {
+  if (S().setup.checkThrows) throw ServiceFault{7};
   ServiceTask<DependencyResult> task;
   task.Complete(S().setup.dependenciesAvailable ? DependencyResult::Available : DependencyResult::Unavailable);
   return task;
@@ -214,13 +215,29 @@ std::string RemoteValues::Text(const std::string& key) {
   return {};
 }
 
-int64_t RemoteValues::Integer(const std::string& key) {
+namespace {
+// The active value of `key`, else its registered default; absent when neither holds it.
+std::optional<engine::Json> Find(const std::string& key) {
   State& s = S();
-  engine::Json value;
-  if (auto it = s.active.find(key); it != s.active.end())
-    value = it->second;
-  else if (auto d = s.defaults.find(key); d != s.defaults.end())
-    value = d->second;
+  if (auto it = s.active.find(key); it != s.active.end()) return it->second;
+  if (auto d = s.defaults.find(key); d != s.defaults.end()) return engine::Json(d->second);
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<int64_t> RemoteValues::WholeInteger(const std::string& key) {
+  auto value = Find(key);
+  if (!value) return 0;
+  return AsInteger(*value);
+}
+
+std::string RemoteValues::Shown(const std::string& key) {
+  auto value = Find(key);
+  return value ? sdk::Shown(*value) : std::string();
+}
+
+int64_t RemoteValues::Integer(const std::string& key) {
+  engine::Json value = Find(key).value_or(engine::Json());
   if (value.is_null()) return 0;
   if (auto n = AsInteger(value)) return *n;
   engine::Debug::LogWarning("Remote configuration: " + Quoted(key) + " is not a whole number (" + Shown(value) +

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Json.hpp"
@@ -13,9 +14,15 @@ namespace sdk {
 enum class DependencyResult { Available, Unavailable, OtherReason };
 enum class FetchStatus { Success, Failure, Pending };
 
+// What a service may throw that is no standard exception (RemoteConfigSetup::checkThrows).
+struct ServiceFault {
+  int code = 0;
+};
+
 struct RemoteConfigSetup {
   std::string url;                    // http://, https:// or file://; empty: no address
   bool dependenciesAvailable = true;  // what the dependency check answers
+  bool checkThrows = false;           // tests: the dependency check throws something of its own
   FetchLimits limits;
 };
 
@@ -46,6 +53,11 @@ class RemoteValues {
 
   static std::string Text(const std::string& key);
   static int64_t Integer(const std::string& key);
+  // The value as a 64-bit integer: 0 for a key the values lack, none (and no log line) for a value
+  // that is not a whole number in range (null, true, 4.5, {}, 1e300, "x", 2^63).
+  static std::optional<int64_t> WholeInteger(const std::string& key);
+  // The value of `key` as log lines show it (JSON, shortened); "" for a key the values lack.
+  static std::string Shown(const std::string& key);
 
   // Fetches that reached the network or a file (tests).
   static int fetchesStarted();

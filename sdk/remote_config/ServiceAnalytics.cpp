@@ -3,6 +3,7 @@
 #include "engine/Json.hpp"
 #include "sdk/EventLog.hpp"
 #include "sdk/StandIns.hpp"
+#include "sdk/remote_config/RemoteValues.hpp"
 
 namespace sdk {
 namespace {
@@ -10,7 +11,10 @@ struct State {
   bool collecting = true;
 };
 bool& Collecting() { return StandIns::Current().Of<State>().collecting; }
+// A service whose dependencies are unavailable on the device does nothing at all: no switch, no
+// consent, no event reaches it.
 void Write(const std::string& event, const engine::Json& params) {
+  if (!RemoteValues::setup().dependenciesAvailable) return;
   EventLog::Append(ServiceAnalytics::kSdkName, event, params);
 }
 }  // namespace

@@ -23,7 +23,8 @@ enum class ConsentChoice { Granted, Denied };
 //   event:             {"event":"<name>","params":{"<parameter>":"<value>"}}   (params {} without one)
 //   consent, one line per setting:
 //                      {"event":"consent","params":{"status":"granted","type":"adStorage"}}
-// Events are dropped while collection is off; the service starts with collection on.
+// Events are dropped while collection is off; the service starts with collection on. Where its
+// dependencies are unavailable (RemoteConfigSetup::dependenciesAvailable false) nothing is written.
 class ServiceAnalytics {
  public:
   ServiceAnalytics() = delete;

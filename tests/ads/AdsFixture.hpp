@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdCaller.hpp"
+#include "ads/AdConsent.hpp"
 #include "ads/Admob.hpp"
 #include "ads/AdsIds.hpp"
 #include "ads/AdsManager.hpp"
@@ -26,6 +27,7 @@
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/TextStore.hpp"
 #include "engine/UiFactory.hpp"
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
@@ -33,6 +35,7 @@
 #include "sdk/StandIns.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
 #include "sdk/ingame_ads/InGameAds.hpp"
 #include "services/AMAnalytics.hpp"
@@ -56,6 +59,9 @@ class AdsWorld : public ::testing::Test {
     engine::Random::InitState(7);
     sdk::AdBehaviour::Use({});
     engine::SystemInfo::OverrideMemory(4096);
+    // A player outside the consent region unless a test says otherwise.
+    engine::DefaultValues::Use(std::make_unique<engine::MemoryTextStore>());
+    sdk::ConsentService::Configure(sdk::ConsentRegion::Other);
     app = std::make_unique<engine::App>();
     host = std::make_unique<engine::Host>(*app);
   }
@@ -65,6 +71,7 @@ class AdsWorld : public ::testing::Test {
     engine::SystemInfo::ClearMemoryOverride();
     standIns.reset();
     engine::Prefs::Use(nullptr);
+    engine::DefaultValues::Use(nullptr);
   }
 
   // The long-lived ad objects as the first scene authors them.

@@ -397,3 +397,125 @@ INSTANTIATE_TEST_SUITE_P(Table, MuteAtLoad,
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- a banner is paid once it has been drawn
+
+// Hidden again in the frame its load lands, a banner never reached the screen: no impression.
+TEST_F(AdsWorld, ABannerHiddenInTheFrameItLoadsIsNotPaid) {
+  int directPaid = 0;
+  auto direct = std::make_shared<sdk::DirectBanner>("d-banner", sdk::AdKind::Banner, sdk::AdPlace::BottomCenter);
+  direct->onLoaded = [&] { direct->Hide(); };
+  direct->onPaid = [&](const sdk::AdAmount&) { ++directPaid; };
+  direct->Load(sdk::AdQuery{});
+
+  int mediationPaid = 0;
+  sdk::MediationAds::Events(sdk::AdKind::Banner).loaded.Add([](const std::string& unit, const sdk::MediationAdInfo&) {
+    sdk::MediationAds::HideView(sdk::AdKind::Banner, unit);
+  });
+  sdk::MediationAds::Events(sdk::AdKind::Banner).revenuePaid.Add([&](const std::string&, const sdk::MediationAdInfo&) {
+    ++mediationPaid;
+  });
+  sdk::MediationAds::CreateView(sdk::AdKind::Banner, "m-own-banner", sdk::AdPlace::TopCenter);
+  sdk::MediationAds::ShowView(sdk::AdKind::Banner, "m-own-banner");
+
+  RunFor(2);
+  EXPECT_TRUE(direct->loaded());
+  EXPECT_FALSE(direct->onScreen());
+  EXPECT_EQ(directPaid, 0);
+  EXPECT_EQ(mediationPaid, 0);
+
+  // Shown later, each is paid once it has been on screen.
+  direct->Show();
+  sdk::MediationAds::ShowView(sdk::AdKind::Banner, "m-own-banner");
+  RunFor(1);
+  EXPECT_EQ(directPaid, 1);
+  EXPECT_EQ(mediationPaid, 1);
+}
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- the in-game placement
+
+TEST_F(AdsWorld, ALaterPlacementManagerDestroysItselfAndTheFirstKeepsItsImage) {
+  BuildPlacement();
+  Frame();
+  engine::Ref<GadsmeAdsManager> first = GadsmeAdsManager::intance;
+  ASSERT_TRUE(first);
+  engine::GameObject* go;
+  {
+    engine::App::BuildScope scope(*app);
+    go = app->CreateGameObject("GadsmeAdsManager2");
+    go->AddComponent<GadsmeAdsManager>();
+  }
+  engine::Ref<engine::GameObject> later(go);
+  Frame();
+  Frame();
+  EXPECT_FALSE(later) << "the later copy destroyed its own object";
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(GadsmeAdsManager::intance == first);
+  ASSERT_TRUE(first->rawImg);
+  EXPECT_EQ(first->rawImg->placementId, "place-under-test");
+}
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// ---- consent first
+
+// Where consent is required and not yet given, no request of any client reaches a network, however it
+// is asked; the answer starts them.
+TEST_F(AdsWorld, BeforeAConsentAnswerNoClientRequestsAnAdAndTheAnswerStartsThem) {
+  sdk::ConsentService::Configure(sdk::ConsentRegion::EEA);
+  Build();
+  BuildPlacement();
+  RunFor(3);
+  EXPECT_TRUE(D().waitsForConsent);
+  EXPECT_TRUE(M().waitsForConsent);
+  EXPECT_TRUE(GadsmeAdsManager::intance->waitsForConsent);
+  D().RequestBanner();
+  D().RequestInterstitial();
+  D().RequesRewardAd();
+  D().bannerShow();
+  EXPECT_FALSE(D().HasAdmobInterstialAvaible());
+  EXPECT_FALSE(D().HasRewardedAvaiable());
+  if (BigBanner* big = BigBanner::instance.get()) {
+    big->RequestBanner();
+    big->bannerBigBannerShow();
+  }
+  if (AppOpen_Code* open = D()._appOpen.get()) open->LoadOpenApp();
+  AdCaller::ShowInterstitial();
+  M().ShowInterstitial();
+  RunFor(2);
+  EXPECT_TRUE(sdk::DirectAds::LoadRequests().empty());
+  EXPECT_TRUE(sdk::MediationAds::LoadRequests().empty());
+  EXPECT_FALSE(sdk::DirectAds::IsInitialised());
+  EXPECT_FALSE(sdk::MediationAds::IsInitialised());
+  EXPECT_FALSE(sdk::InGameAds::IsInitialised());
+  EXPECT_TRUE(Stage().OnScreen().empty());
+  EXPECT_TRUE(Events("analytics", "ad_impression").empty());
+
+  sdk::ConsentService::AnswerAhead(true);
+  AdConsent::Settled();
+  RunFor(3);
+  EXPECT_FALSE(D().waitsForConsent);
+  EXPECT_FALSE(M().waitsForConsent);
+  EXPECT_TRUE(sdk::DirectAds::IsInitialised());
+  EXPECT_TRUE(sdk::MediationAds::IsInitialised());
+  EXPECT_TRUE(sdk::InGameAds::IsInitialised());
+  EXPECT_FALSE(sdk::DirectAds::LoadRequests().empty());
+  EXPECT_TRUE(sdk::DirectAds::personalisedAds());
+  EXPECT_TRUE(sdk::MediationAds::hasUserConsent());
+}
+
+}  // namespace
+}  // namespace adstest

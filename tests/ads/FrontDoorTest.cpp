@@ -28,13 +28,16 @@ TEST_P(MemoryGate, SwitchesNetworksOffByTotalMemory) {
   RunFor(2);
   EXPECT_EQ(M().isMaxInitialized, c.maxAdStop != 1) << "the mediation network initialises only where it is on";
   EXPECT_EQ(sdk::DirectAds::IsInitialised(), c.adsStop != 1) << "the direct network initialises only where it is on";
+  EXPECT_EQ(engine::Debug::Contains("AdsIds: the device's memory size is unknown; the memory gate is not applied"),
+            c.megabytes == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MemoryGate,
                          ::testing::Values(GateCase{"At1024BothOff", 1024, 1, 1},
                                            GateCase{"At1025DirectOnly", 1025, -1, 1},
                                            GateCase{"At2060DirectOnly", 2060, -1, 1},
-                                           GateCase{"At2061BothOn", 2061, -1, -1}),
+                                           GateCase{"At2061BothOn", 2061, -1, -1},
+                                           GateCase{"UnknownAppliesNoGate", 0, -1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsWorld, TheGateNeverClearsAndALaterCopyGivesWay) {
@@ -108,6 +111,9 @@ TEST_F(AdsWorld, MediationNotReadyLoadsItAndFallsBackToDirect) {
 
 TEST_F(AdsWorld, MaxAdStopFrontDoorShowsDirectWithoutCountingOrPausing) {
   Prefs::SetInt("MaxAdStop", 1);
+  // With a direct-first count to go, the routing rule would count the request: the front door must not
+  // reach it.
+  FirebaseManager::AdmobCounter = 2;
   Build();
   RunFor(2);
   EXPECT_FALSE(M().isMaxInitialized);
@@ -118,6 +124,7 @@ TEST_F(AdsWorld, MaxAdStopFrontDoorShowsDirectWithoutCountingOrPausing) {
   ASSERT_TRUE(Stage().fullScreenUp());
   EXPECT_EQ(Stage().fullScreenNetwork(), "Test Direct Ads");
   EXPECT_EQ(Prefs::GetInt("AdmobCount", -1), -1);
+  EXPECT_TRUE(Shows().empty()) << "shown by the client itself, not by the routing rule";
   EXPECT_TRUE(AdsTimerAllGames::instance->isShowAd) << "the front door applies no pause";
   EXPECT_FALSE(AdsTimerAllGames::instance->TimerOn);
 }

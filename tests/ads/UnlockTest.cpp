@@ -116,6 +116,8 @@ TEST_P(LockAtStart, HidesWhenUnlockedOrWithoutAdsAndListensOtherwise) {
   if (!c.active) return;
   Tap(0);
   EXPECT_EQ(FullScreen(), c.listening ? "rewarded" : "");
+  // Seen even where no network could show a video: a listening button leaves its reward waiting.
+  EXPECT_EQ(bool(M()._rewarded), c.listening) << "a tap asks for a video";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockAtStart,

@@ -279,13 +279,23 @@ TEST_F(Frame, ParticlesShowTheirColours) {
 }
 
 TEST_F(Frame, ViewportLetterboxesTheScreen) {
-  EXPECT_EQ(SDL_Rect(oneline::SceneRenderer::LetterboxViewport(1920, 1080, 9.0f / 16)).x, 656);
-  SDL_Rect v = oneline::SceneRenderer::LetterboxViewport(1920, 1080, 9.0f / 16);
-  EXPECT_EQ(v.w, 608);
+  // The 3:4 limit both front ends use: a landscape output shows the layout 3:4 in its middle.
+  constexpr float kWidest = oneline::SceneRenderer::kWidestAspect;
+  EXPECT_EQ(kWidest, 0.75f);
+  SDL_Rect v = oneline::SceneRenderer::LetterboxViewport(1920, 1080, kWidest);
+  EXPECT_EQ(v.x, 555);
+  EXPECT_EQ(v.y, 0);
+  EXPECT_EQ(v.w, 810);
   EXPECT_EQ(v.h, 1080);
-  SDL_Rect tall = oneline::SceneRenderer::LetterboxViewport(540, 960, 9.0f / 16);
-  EXPECT_EQ(tall.x, 0);
-  EXPECT_EQ(tall.w, 540);
+  SDL_Rect square = oneline::SceneRenderer::LetterboxViewport(1000, 1000, kWidest);
+  EXPECT_EQ(square.x, 125);
+  EXPECT_EQ(square.w, 750);
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
+    SDL_Rect tall = oneline::SceneRenderer::LetterboxViewport(w, h, kWidest);
+    EXPECT_EQ(tall.x, 0) << w << " x " << h << " is not wider than 3:4";
+    EXPECT_EQ(tall.w, w);
+    EXPECT_EQ(tall.h, h);
+  }
   // Drawn into the middle half: the bars show the letterbox colour, the world and UI are squeezed in.
   app.SetScreenSize({200, 800});
   shot.scene().SetViewport(SDL_Rect{100, 0, 200, 800});

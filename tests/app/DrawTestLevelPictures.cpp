@@ -116,15 +116,18 @@ TEST(LevelPicture, EmptyOrPointLikeFiguresDrawWithoutTrouble) {
 }
 
 TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
-  oneline::ContactSheet::Layout l = oneline::ContactSheet::Plan(10);
-  EXPECT_EQ(l.columns, 4);
+  // Rows of ten: level 11 starts the second row.
+  oneline::ContactSheet::Layout l = oneline::ContactSheet::Plan(25);
+  EXPECT_EQ(l.columns, 10);
   EXPECT_EQ(l.rows, 3);
-  SDL_Rect first = l.Cell(0), fifth = l.Cell(4);
-  EXPECT_EQ(fifth.x, first.x);
-  EXPECT_EQ(fifth.y, first.y + l.cellHeight + l.gap);
-  EXPECT_EQ(l.width, l.gap + 4 * (l.cellWidth + l.gap));
+  SDL_Rect first = l.Cell(0), eleventh = l.Cell(10);
+  EXPECT_EQ(eleventh.x, first.x);
+  EXPECT_EQ(eleventh.y, first.y + l.cellHeight + l.gap);
+  EXPECT_EQ(l.width, l.gap + 10 * (l.cellWidth + l.gap));
   EXPECT_EQ(oneline::ContactSheet::Plan(0).columns, 1);
-  EXPECT_EQ(oneline::ContactSheet::Plan(1000).columns, 12);
+  EXPECT_EQ(oneline::ContactSheet::Plan(4).columns, 4);
+  EXPECT_EQ(oneline::ContactSheet::Plan(1000).columns, 10);
+  EXPECT_EQ(oneline::ContactSheet::Plan(1000).rows, 100);
 
   LevelFile level = Triangle();
   std::vector<oneline::ContactSheet::Item> items = {{&level, 1, false}, {&level, 2, true}, {nullptr, 3, false}};

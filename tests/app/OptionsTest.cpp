@@ -64,6 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
                                      "--consent: \"yes\" must be accept or reject"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MemoryFlagCase {
+  const char* value;
+  std::optional<int> memoryMb;  // none: refused
+};
+
+class MemoryFlag : public ::testing::TestWithParam<MemoryFlagCase> {};
+
+// 0 stands for a machine that cannot tell its memory size.
+TEST_P(MemoryFlag, TakesMegabytesOrZeroForUnknown) {
+  auto r = oneline::ParseOptions({"--memory-mb", GetParam().value});
+  if (!GetParam().memoryMb) {
+    EXPECT_NE(r.error.find("--memory-mb: \"" + std::string(GetParam().value) + "\" is not a number of megabytes"),
+              std::string::npos)
+        << r.error;
+    return;
+  }
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.options.memoryMb, GetParam().memoryMb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MemoryFlag,
+                         ::testing::Values(MemoryFlagCase{"0", 0}, MemoryFlagCase{"1024", 1024},
+                                           MemoryFlagCase{"-1", std::nullopt}, MemoryFlagCase{"lots", std::nullopt}));
+
 TEST(Usage, NamesTheRemoteAndConsentFlags) {
   std::string usage = oneline::UsageText();
   EXPECT_NE(usage.find("--remote-config URL|FILE"), std::string::npos);

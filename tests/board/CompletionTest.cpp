@@ -183,11 +183,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailEvent,
 TEST_F(Completion, TouchesDuringTheOverlapWaitAreIgnored) {
   Build(Tee());
   RunIntoDeadEnd();
+  const auto failColours = level->paths[0].lineDraw->colorGradient;
   Began({-4, 0});
+  EXPECT_EQ(CornerIndex(level->setCorner), 2) << "a touch that begins starts no stroke";
   Moved({-3, 0.25f});
   Ended({-3, 0.25f});
+  EXPECT_EQ(CornerIndex(level->setCorner), 2);
   EXPECT_EQ(Vibrations(), (std::vector<int64_t>{200}));
   EXPECT_EQ(level->ind, -1);
+  EXPECT_TRUE(level->paths[0].lineDraw->colorGradient == failColours);
+  EXPECT_TRUE(level->IsInvoking("UpdateRestart")) << "the one restart still waits";
 }
 
 // The triangle c0 (-4, 0), c1 (4, 0), c2 (0, 4) with a spur c1 to c3 (4, -4): around the triangle from

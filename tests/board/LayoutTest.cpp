@@ -171,6 +171,8 @@ TEST_F(Layout, TheTemplateBuildsEveryObjectAFigureNeeds) {
     EXPECT_TRUE(p.edge->enabled());
     EXPECT_FALSE(p.lineDraw->gameObject()->activeSelf());
     EXPECT_TRUE(p.lineLevel->gameObject()->activeSelf());
+    // The untraced figure lies under the traced stroke, and the hint over both.
+    EXPECT_LT(p.lineLevel->sortingOrder, p.lineDraw->sortingOrder) << "edge " << e;
     EXPECT_FALSE(p.isCompleted);
     EXPECT_FALSE(p.pathReversed);
   }
@@ -183,6 +185,8 @@ TEST_F(Layout, TheTemplateBuildsEveryObjectAFigureNeeds) {
   EXPECT_FLOAT_EQ(level->cameraSize, 8);
 
   ASSERT_TRUE(level->hint);
+  ASSERT_TRUE(level->hint->line);
+  for (const LinePath& p : level->paths) EXPECT_GT(level->hint->line->sortingOrder, p.lineDraw->sortingOrder);
   const OneLineHint& h = *level->hint;
   EXPECT_FALSE(h.gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(h.speed, 3);

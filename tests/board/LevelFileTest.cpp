@@ -264,6 +264,9 @@ TEST(GradientJsonTest, RejectsMalformedGradients) {
       {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "alphaKeys": [{"alpha": 1.5, "time": 0}]})",
        "g.alphaKeys[0].alpha: expected a value in [0, 1]"},
       {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "colour": 1})", "g.colour: unknown field"},
+      {R"({"colorKeys": [5]})", "g.colorKeys[0]: expected an object"},
+      {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "alphaKeys": [5]})", "g.alphaKeys[0]: expected an object"},
+      {R"({"colorKeys": [{"color": "#FFFFFF", "time": 0}], "alphaKeys": 5})", "g.alphaKeys: expected an array"},
   };
   for (const auto& c : cases) {
     try {

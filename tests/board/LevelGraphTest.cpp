@@ -274,6 +274,16 @@ LevelFile WithSplineHintMissing() {
   l.hint = hint;
   return l;
 }
+LevelFile WithCurvedCrossing() {
+  // The crossing figure with crossings allowed, but one diagonal bends a little: curves never cross.
+  LevelFile l = WithCrossing(true);
+  l.paths[6].points.insert(l.paths[6].points.begin() + 1, Vector2{0.1f, -0.6f});
+  return l;
+}
+LevelFile WithEdgesTooClose() {
+  // Two long sides 0.7 apart that share no corner; two level line widths (0.8) are needed.
+  return Figure({{-3, 0}, {3, 0}, {2, 0.7f}, {-2, 0.7f}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
+}
 LevelFile OffScreen() {
   LevelFile l = Envelope();
   for (auto& c : l.corners) c.position = c.position * 2;
@@ -315,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "figure: falls apart into 2 pieces: corners {0, 1} and {2, 3}"},
         FairnessCase{"no edges", LevelFile{}, "figure: has no edges"},
         FairnessCase{"outside the play area", OffScreen(), "lies outside the play area"},
+        FairnessCase{"curved edges crossing", WithCurvedCrossing(),
+                     "edge 6: crosses edge 7 at (0.11, -0.591) (curved edges may not cross)"},
+        FairnessCase{"edges closer than two line widths", WithEdgesTooClose(),
+                     "edge 0: comes within 0.7 of edge 2, which shares no corner with it (at least 0.8"},
         FairnessCase{"hint stops early", WithLooseHint(), "hint: does not trace the figure"},
         FairnessCase{"hint never moves", WithStillHint(), "hint: speed 0 never draws the route"},
         FairnessCase{"spline level hint without spline", WithSplineHintMissing(), "hint: plays its \"spline\" route"}),
@@ -383,4 +397,34 @@ TEST(LevelGraphTest, MirrorSymmetryNeedsEveryCornerAndEdgeMirrored) {
   LevelFile oneDiagonal = Figure({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
   EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(oneDiagonal));
   EXPECT_FALSE(LevelGraph::IsMirrorSymmetric(LevelFile{}));
+}
+
+TEST(LevelGraphTest, EdgesApartOrCrossingStraightAreLegible) {
+  // Sides 0.9 apart pass; the same figure with thicker lines does not.
+  LevelFile apart = Figure({{-3, 0}, {3, 0}, {2, 0.9f}, {-2, 0.9f}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
+  EXPECT_TRUE(LevelGraph::CheckLegibility(apart).empty());
+  apart.levelLineWidth = 0.5f;
+  EXPECT_TRUE(Mentions(LevelGraph::CheckLegibility(apart), "comes within 0.9 of edge 2"));
+  // Straight diagonals that cross where crossings are allowed are no problem, however close they come.
+  EXPECT_TRUE(LevelGraph::CheckLegibility(WithCrossing(true)).empty());
+  EXPECT_TRUE(Mentions(LevelGraph::CheckLegibility(WithCrossing(false)), "comes within 0 of edge 7"));
+}
+
+TEST(LevelGraphTest, TheFigureFillsTheFreeBoard) {
+  // The play screen's 1080 x 1920 canvas less a 300 top bar and 440 of bottom controls.
+  const LevelGraph::BoardArea board{1080, 1920, 300, 440};
+  EXPECT_FLOAT_EQ(board.WorldWidth(10), 11.25f);
+  EXPECT_FLOAT_EQ(board.WorldHeight(10), 20 * 1180.0f / 1920);
+  LevelFile envelope = Envelope();  // 6 wide, 4 high
+  EXPECT_NEAR(LevelGraph::BoardFill(envelope, board), 6 / 11.25f, 1e-5f);
+  auto problems = LevelGraph::CheckBoardFill(envelope, board);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("figure: fills only 53.333% of the free board at cameraSize 10"), std::string::npos)
+      << problems[0];
+  envelope.cameraSize = 9;  // the camera closer in: 6 of 10.125
+  EXPECT_TRUE(LevelGraph::CheckBoardFill(envelope, board).empty());
+  // A tall figure counts by its height against the board's height.
+  LevelFile pole = Figure({{0, -3.5f}, {0, 3.5f}}, {{0, 1}});
+  EXPECT_NEAR(LevelGraph::BoardFill(pole, board), 7 / board.WorldHeight(10), 1e-5f);
+  EXPECT_TRUE(LevelGraph::CheckBoardFill(pole, board).empty());
 }

@@ -329,7 +329,25 @@ TEST_F(Tracing, OnlyTheEdgesOfTheCurrentCornerKeepTheirCollidersOn) {
 
 // ---- frames without a single touch
 
-TEST_F(Tracing, TwoFingersUndoTracedEdgesAndEndTheStroke) {
+TEST_F(Tracing, TwoFingersClearTheLinesWithoutFailingOrMovingTheStroke) {
+  Build(LineWithSpur());
+  Began({-4, 0});
+  Moved({-3, 0.25f});
+  Moved({0.25f, 0.25f});
+  ASSERT_TRUE(DrawnLineShown(0));
+  Frame({TouchAt({0.25f, 0.25f}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
+  EXPECT_FALSE(DrawnLineShown(0));
+  EXPECT_EQ(DrawnLine(0).size(), 0u);
+  EXPECT_TRUE(level->isUpdating);
+  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_TRUE(Vibrations().empty());
+  EXPECT_EQ(CornerIndex(level->setCorner), 0);
+  EXPECT_EQ(level->ind, -1) << "the edge is taken afresh from the start corner";
+  EXPECT_FALSE(level->nextCorner);
+  EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST_F(Tracing, TwoFingersUndoTracedEdges) {
   Build(LineWithSpur());
   Began({-4, 0});
   TraceEdge(0);
@@ -337,10 +355,31 @@ TEST_F(Tracing, TwoFingersUndoTracedEdgesAndEndTheStroke) {
   Frame({TouchAt({4, 0}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
   EXPECT_FALSE(level->paths[0].isCompleted);
   EXPECT_EQ(level->lastPathIndex, -1);
-  EXPECT_FALSE(level->setCorner);
-  EXPECT_EQ(level->ind, -1);
+  EXPECT_EQ(CornerIndex(level->setCorner), 1);
   EXPECT_TRUE(level->isUpdating);
   EXPECT_TRUE(Vibrations().empty());
+}
+
+// The second finger comes and goes mid-edge; the first stays down, traces on and completes the figure.
+TEST_F(Tracing, AfterASecondFingerTheFingerStillDownTracesOnAndCompletes) {
+  Build(LineWithSpur());
+  Began({-4, 0});
+  Moved({-3, 0.25f});
+  Moved({0.25f, 0.25f});
+  ASSERT_EQ(level->ind, 0);
+  Frame({TouchAt({0.25f, 0.25f}, TouchPhase::Moved, 0), TouchAt({2, 5}, TouchPhase::Began, 1)});
+  Frame({TouchAt({0.25f, 0.25f}, TouchPhase::Stationary, 0), TouchAt({2, 5}, TouchPhase::Ended, 1)});
+  Moved({0.25f, 0.25f});
+  EXPECT_EQ(level->ind, 0) << "the edge is taken again from the start corner";
+  Moved({0.3f, 0.25f});
+  EXPECT_TRUE(DrawnLineShown(0));
+  MoveTo({0.25f, 0.25f}, {4, 0});
+  for (int i = 0; i < 3; ++i) Moved({4, 0});
+  ASSERT_TRUE(level->paths[0].isCompleted);
+  TraceEdge(1);
+  EXPECT_TRUE(level->allCompleted);
+  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_TRUE(LevelEvents("Fail").empty());
 }
 
 TEST_F(Tracing, ACancelledTouchDoesNothing) {

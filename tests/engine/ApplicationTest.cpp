@@ -204,11 +204,12 @@ TEST_F(ApplicationTest, MachineMemoryComesFromThePlatformOnce) {
 TEST_F(ApplicationTest, MemoryOverrideReplacesTheMachineValue) {
   int machine = SystemInfo::systemMemorySize();
   EXPECT_EQ(machine, 3072);
-  for (int mb : {512, 1024, 1025, 2060, 2061}) {
+  // 0 stands for an unknown size, as a platform that cannot tell reports it.
+  for (int mb : {512, 1024, 1025, 2060, 0, 2061}) {
     EXPECT_TRUE(SystemInfo::OverrideMemory(mb));
     EXPECT_EQ(SystemInfo::systemMemorySize(), mb);
   }
-  for (int bad : {0, -1}) {
+  for (int bad : {-1, -4096}) {
     EXPECT_FALSE(SystemInfo::OverrideMemory(bad));
     EXPECT_EQ(SystemInfo::systemMemorySize(), 2061);
     EXPECT_TRUE(LogContains(LogLevel::Error, std::to_string(bad) + " MB"));

@@ -78,9 +78,18 @@ TEST(GradientTest, DefaultsAndSolidColour) {
 
 TEST(GradientTest, EqualityComparesEveryKey) {
   EXPECT_EQ(ThreeColours(), ThreeColours());
-  Gradient other = ThreeColours();
-  other.SetKeys({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.3f, 0.8f}});
-  EXPECT_FALSE(other == ThreeColours());
+  // Each differs from ThreeColours() in one thing only.
+  const std::vector<std::pair<const char*, Gradient>> others = {
+      {"a colour key's colour", Gradient({{kRed, 0}, {kRed, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.8f}})},
+      {"a colour key's time", Gradient({{kRed, 0}, {kGreen, 0.4f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.8f}})},
+      {"an alpha key's alpha", Gradient({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.3f, 0.8f}})},
+      {"an alpha key's time", Gradient({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.9f}})},
+      {"one colour key fewer", Gradient({{kRed, 0}, {kGreen, 0.5f}}, {{1, 0}, {0.2f, 0.8f}})},
+      {"one alpha key more", Gradient({{kRed, 0}, {kGreen, 0.5f}, {kBlue, 1}}, {{1, 0}, {0.2f, 0.8f}, {0.2f, 1}})}};
+  for (const auto& [what, other] : others) {
+    EXPECT_FALSE(other == ThreeColours()) << what;
+    EXPECT_FALSE(ThreeColours() == other) << what;
+  }
 }
 
 TEST(ColorTest, LerpClampsItsFraction) {

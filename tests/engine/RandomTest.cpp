@@ -74,10 +74,15 @@ TEST(RandomTest, ASeedGivesTheSameDrawsEverywhere) {
   EXPECT_EQ(Random::Range(INT_MIN, INT_MAX), 975988962);
 }
 
-TEST(RandomTest, TheGeneratorIsTheStandardMersenneTwister) {
-  std::mt19937 generator;  // the standard's default seed, 5489
-  generator.discard(9999);
-  EXPECT_EQ(generator(), 4123659995u);
+// The shared generator is the standard's Mersenne Twister under the seed it is given: with the
+// standard's default seed, 5489, its 10000th output is the one the standard names; a unit draw takes
+// one output and keeps its top 24 bits.
+TEST(RandomTest, TheSharedGeneratorIsTheStandardMersenneTwisterUnderItsSeed) {
+  Random::InitState(12345);
+  Random::value();
+  Random::InitState(5489);
+  for (int i = 0; i < 9999; ++i) Random::value();
+  EXPECT_EQ(Random::value(), float(4123659995u >> 8) / 16777216.0f);
 }
 
 TEST(RandomTest, WideRangesStayInsideTheirBounds) {

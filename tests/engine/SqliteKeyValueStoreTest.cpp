@@ -406,6 +406,33 @@ TYPED_TEST(SqliteKeyValueStoreTest, AValueOfAnotherTypeReadsAsAbsentWithAWarning
   EXPECT_EQ(store->Get("IsHand"), this->V(1));
 }
 
+// A write of several values is one transaction: when the file refuses the second, the first is not kept
+// either (the consent record is never found half stored).
+TYPED_TEST(SqliteKeyValueStoreTest, SeveralValuesAreWrittenAllOrNone) {
+  using E = KeyValueEntry<TypeParam>;
+  auto store = this->OpenOrFail(this->file);
+  ASSERT_TRUE(store.has_value());
+  store->SetAll({{"a", this->V(1)}, {"b", this->V(2)}});
+  EXPECT_EQ(store->Entries(), (std::vector<E>{{"a", this->V(1)}, {"b", this->V(2)}}));
+  store->DeleteAll();
+  // Refused from outside while the store is open: a file with a trigger of its own is not opened.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(this->file.c_str(), &db), SQLITE_OK);
+  const std::string trigger = std::string("CREATE TRIGGER refuse_b BEFORE INSERT ON ") + Kind<TypeParam>::kTable +
+                              " WHEN NEW.key = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Debug::ClearRecord();
+  store->SetAll({{"a", this->V(1)}, {"b", this->V(2)}});
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_TRUE(
+      LogMentions(LogLevel::Error,
+                  {std::string(Kind<TypeParam>::kStore) + ": cannot write \"b\" in " + this->file.string(), "refused"}))
+      << "the refusal is logged by key";
+  store->Set("a", this->V(1));
+  EXPECT_EQ(store->Get("a"), this->V(1)) << "the store still takes writes";
+}
+
 // The player's answers and progress are theirs alone: the file and the logs SQLite makes beside it
 // are created for the owner only, whatever the umask.
 TYPED_TEST(SqliteKeyValueStoreTest, ItsFileAndLogsAreTheOwnersAlone) {

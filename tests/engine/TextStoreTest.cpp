@@ -51,6 +51,9 @@ TEST_P(EveryTextStore, KeepsTextsByExactKeyAndErasesThemAll) {
   EXPECT_TRUE(store->HasKey("IABTCF_gdprApplies"));
   store->DeleteAll();
   EXPECT_TRUE(store->Entries().empty());
+  store->SetStrings({{"IABTCF_PurposeConsents", "1"}, {"IABTCF_gdprApplies", "0"}, {"IABTCF_PurposeConsents", "11"}});
+  EXPECT_EQ(store->Entries(), (std::vector<TextEntry>{{"IABTCF_PurposeConsents", "11"}, {"IABTCF_gdprApplies", "0"}}))
+      << "in order: a later value of the same key wins";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryTextStore,

@@ -112,7 +112,13 @@ TEST_F(PlaySceneTest, TheCameraShakeJoltsBackAndForthFadesAndSettlesBack) {
     if ((along > 0) != (lastSide > 0)) ++sideChanges;
     lastSide = along;
   }
-  EXPECT_GE(sideChanges, 3);
+  // Ten jolts a second: five in the half second (four away from home and the one back), so the
+  // side changes three times and the distance from home peaks four times.
+  EXPECT_EQ(sideChanges, 3);
+  int peaks = 0;
+  for (size_t i = 1; i + 1 < offsets.size(); ++i)
+    peaks += length(offsets[i]) > length(offsets[i - 1]) && length(offsets[i]) >= length(offsets[i + 1]);
+  EXPECT_EQ(peaks, 4);
   // Fading out: the last third stays well inside the first.
   EXPECT_LT(farthest(20, 30), 0.75f * farthest(0, 10));
   // Home at the end of the half second, and it stays there.

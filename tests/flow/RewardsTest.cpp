@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "FlowTestSupport.hpp"
 #include "flow/Preferences.hpp"
 
@@ -83,20 +85,33 @@ TEST_F(Rewards, SkipInsideTheCatalogueReportsCompletionThenSkipAndLoadsTheNextLe
 }
 
 TEST_F(Rewards, SkipPastTheCatalogueSendsOnlyTheSkipAndLoadsAnotherOrdinaryLevel) {
-  Loaded(16, 30);
+  // Hard entries among the ones a pick past the catalogue draws from (14 to 19).
+  catalogueSize = 20;
+  hardLevels = {4, 9, 15, 17};
+  Loaded(20, 30);
   int picked = M()->levelIndex;
   ASSERT_GE(picked, 14);
   M()->SkipReward();
   EXPECT_EQ(NewEvents(), (std::vector<Json>{AM("LevelReward", "LevelSkip", picked + 1),
                                             Design("LevelReward:LevelSkip:" + std::to_string(picked + 1))}));
-  EXPECT_EQ(Preferences::Level(), 16);
+  EXPECT_EQ(Preferences::Level(), 20);
   EXPECT_EQ(Preferences::LevelNumber(), 31);
   EXPECT_EQ(Prefs::GetInt("lvlprogress"), 1);
-  RunReload();
-  EXPECT_GE(M()->levelIndex, 14);
-  EXPECT_NE(M()->levelIndex, 4);
-  EXPECT_NE(M()->levelIndex, 9);
-  EXPECT_EQ(objs.levelText->text, "Level 31");
+  // Every skip loads a fresh pick, always an ordinary one, and not always the same.
+  std::set<int> picks;
+  for (int i = 0; i < 12; ++i) {
+    engine::Ref<OneLineManager> before(M());
+    RunReload();
+    ASSERT_FALSE(before) << "another load";
+    const int index = M()->levelIndex;
+    EXPECT_GE(index, 14);
+    EXPECT_LT(index, 20);
+    EXPECT_EQ(hardLevels.count(index), 0u) << "entry " << index << " is hard";
+    EXPECT_EQ(objs.levelText->text, "Level " + std::to_string(31 + i));
+    picks.insert(index);
+    M()->SkipReward();
+  }
+  EXPECT_GT(picks.size(), 1u) << "drawn anew on every load";
 }
 
 TEST_F(Rewards, HintPastTheCatalogueReportsThePickedEntry) {

@@ -194,6 +194,29 @@ TEST_F(AudioManagerTest, CuesPlayTheirClipOnTheirSource) {
     EXPECT_EQ(s->loop(), c.loop);
   }
   EXPECT_TRUE(engine::Debug::Contains("Chalya Sound"));
+
+  // The same cues reached by name, as delayed calls and the editor's bindings reach them.
+  for (const Cue& c : cues) {
+    SCOPED_TRACE(std::string("by name: ") + c.name);
+    AudioSource* s = c.source(*audio);
+    s->clip = Clip("other", 5);
+    s->SetLoop(false);
+    s->Play();
+    audio->Invoke(c.name, 0);
+    app.Step(kFrame);
+    EXPECT_EQ(ClipName(*s), c.clip);
+    EXPECT_TRUE(s->isPlaying());
+  }
+  audio->soundSource->ClearOneShots();
+  audio->Invoke("PlayClick", 0);
+  app.Step(kFrame);
+  ASSERT_EQ(audio->soundSource->oneShots().size(), 1u);
+  EXPECT_EQ(audio->soundSource->oneShots()[0].clip, "click");
+  audio->musicSource->clip = Clip("other", 5);
+  audio->Invoke("PlayBGM_Multi", 0);
+  app.Step(kFrame);
+  EXPECT_EQ(ClipName(*audio->musicSource), "bgm2_1") << "the cycle starts at the second clip";
+  for (const auto& line : engine::Debug::RecordTexts()) EXPECT_EQ(line.find("is not known"), std::string::npos) << line;
 }
 
 TEST_F(AudioManagerTest, StopsLeaveTheLevelStartSource) {

@@ -401,11 +401,22 @@ TEST_F(ShopTest, ClosingSlidesTheBodyOutThenHidesThePanel) {
   ASSERT_EQ(body->gameObject()->name, "ShopBody");
   EXPECT_NEAR(body->localPosition.x, 0, 1e-3f);
   Tap("ShopCloseButton");
-  Run(0.25f);
-  EXPECT_TRUE(panel->activeSelf());
-  EXPECT_LT(body->localPosition.x, 0);
-  EXPECT_GT(body->localPosition.x, -900);
-  Run(0.3f);
+  // Half a second (its first frame is the tap's), in and out with a back swing: first a little to the
+  // right, half-way at the half, past -900 before it settles there.
+  float most = 0, least = 0, atHalf = 0;
+  for (int frame = 2; frame <= 30; ++frame) {
+    Run(kFrame);
+    most = std::max(most, body->localPosition.x);
+    least = std::min(least, body->localPosition.x);
+    if (frame == 15) atHalf = body->localPosition.x;
+    if (frame < 30) {
+      EXPECT_TRUE(panel->activeSelf()) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(most, 50.0f) << "the back swing";
+  EXPECT_LT(least, -950.0f) << "the overshoot";
+  EXPECT_NEAR(atHalf, -450.0f, 10.0f);
+  Run(0.05f);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FLOAT_EQ(body->localPosition.x, -900);
   // Opening again brings the body back into view.
@@ -429,17 +440,30 @@ TEST_F(ShopTest, PopInPlaysOnTheFirstTwoShowingsOnly) {
   Tap("ShopButton");
   EXPECT_EQ(Prefs::GetInt("IsFirst"), 1);
   auto first = popUpElements(0);
-  // One after another: never a later element done before an earlier one.
+  // One after another: never a later element done before an earlier one, and each one that moves
+  // done in a later frame than the one before it (not all started at once).
+  std::vector<int> doneAt(first.size(), -1);
+  std::vector<bool> moves(first.size());
+  for (size_t i = 0; i < first.size(); ++i) moves[i] = first[i]->localScale != Vector3{1, 1, 0};
   for (int frame = 0; frame < 200; ++frame) {
     app.Step(kFrame);
     bool laterDone = false;
-    for (auto it = first.rbegin(); it != first.rend(); ++it) {
-      bool done = (*it)->localScale == Vector3{1, 1, 0};
+    for (size_t k = first.size(); k-- > 0;) {
+      bool done = first[k]->localScale == Vector3{1, 1, 0};
+      if (done && doneAt[k] < 0) doneAt[k] = frame;
       EXPECT_FALSE(laterDone && !done) << "frame " << frame;
       laterDone = laterDone || done;
     }
   }
   for (auto* t : first) EXPECT_EQ(t->localScale, (Vector3{1, 1, 0}));
+  int moving = 0, previous = -1;
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (!moves[i]) continue;
+    ++moving;
+    EXPECT_GT(doneAt[i], previous) << "element " << i << " finished with the one before it";
+    previous = doneAt[i];
+  }
+  EXPECT_GE(moving, 3) << "enough elements pop in to see the order";
 
   Tap("ShopTab1");
   EXPECT_EQ(Prefs::GetInt("IsFirst"), 2);

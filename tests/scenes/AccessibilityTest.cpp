@@ -3,6 +3,7 @@
 #include "engine/UI.hpp"
 #include "flow/OneLineManager.hpp"
 #include "presentation/AccessibleFeedback.hpp"
+#include "presentation/OneLineAudio.hpp"
 #include "tests/scenes/GameHarness.hpp"
 
 using namespace game;
@@ -130,5 +131,45 @@ TEST_P(ReducedMotion, NoShakeNoZoomNoPulseOnlyWhenOn) {
 
 INSTANTIATE_TEST_SUITE_P(OffAndOn, ReducedMotion, testing::Values(Mode{"Off", 0}, Mode{"On", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// How far the hint button's scale moves over `frames` frames.
+float PulseSpan(GameHarness& h, int frames) {
+  engine::Transform* hint = h.app.Find("HintButton")->transform();
+  float least = hint->localScale.x, most = least;
+  for (int i = 0; i < frames; ++i) {
+    h.app.Step(1 / 60.f);
+    least = std::min(least, hint->localScale.x);
+    most = std::max(most, hint->localScale.x);
+  }
+  return most - least;
+}
+
+TEST(Accessibility, EachSwitchClicksAndReducedMotionStillsThePulseAtOnce) {
+  GameHarness h;
+  ASSERT_TRUE(h.game);
+  Start(h, -1, -1);
+  ASSERT_EQ(h.Run(R"([{"press": "SettingsButton"}, {"wait": 0.5}])"), "");
+  OneLineAudio* audio = OneLineAudio::inst.get();
+  ASSERT_NE(audio, nullptr);
+  engine::AudioSource* sound = audio->soundSource.get();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(audio->click);
+  for (const char* button : {"ColorBlindButton", "ReducedMotionButton"}) {
+    sound->ClearOneShots();
+    ASSERT_EQ(h.Run(std::string(R"([{"press": ")") + button + R"("}])"), "");
+    ASSERT_FALSE(sound->oneShots().empty()) << button;
+    EXPECT_EQ(sound->oneShots().back().clip, audio->click->name) << button;
+  }
+  // Reduced motion is on now, with the level up: the pulse stops without a new load, and comes back
+  // when the switch goes off again.
+  h.app.Step(1 / 60.f);
+  EXPECT_LT(PulseSpan(h, 200), 1e-4f) << "still while the level is up";
+  ASSERT_EQ(h.Run(R"([{"press": "ReducedMotionButton"}])"), "");
+  EXPECT_GT(PulseSpan(h, 200), 0.01f) << "pulsing again";
+}
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(InstalledGame, WithoutDirectAdsTheLocksHideAndEveryItemCanBeChosen) {
 
 TEST_F(InstalledGame, TheBillboardHidesForAHardIntroAndCountsImpressionsWhileShown) {
   auto h = Launch(4096, -1);
-  engine::Prefs::SetInt("OneLineLevel", 6);  // the first hard level of the catalogue
+  engine::Prefs::SetInt("OneLineLevel", 17);  // the first hard level of the catalogue
   h->host.Init(1);
   ASSERT_EQ(h->Run(R"([{"wait": 0.5}])"), "");
   ASSERT_TRUE(h->Active("HardLevelAnimation"));

@@ -140,7 +140,7 @@ TEST(ConsentFlow, OutsideTheEeaTheGameStartsWithoutAsking) {
   EXPECT_TRUE(ConsentEvents(h).empty());
 }
 
-TEST(ResetProgress, AsksFirstThenErasesBothStoresAndStartsOver) {
+TEST(ResetProgress, AsksFirstThenErasesThePreferencesKeepsTheConsentAndStartsOver) {
   GameHarness h;
   ASSERT_TRUE(h.game);
   ASSERT_EQ(h.Run(R"([{"wait": 0.2}, {"press": "HowToPlayCloseButton"}, {"prefs": {"OneLineLevel": 2, "Music": 0}},
@@ -157,15 +157,15 @@ TEST(ResetProgress, AsksFirstThenErasesBothStoresAndStartsOver) {
   ASSERT_EQ(h.Run(R"([{"press": "ResetProgressButton"}, {"press": "ResetConfirmButton"}, {"wait": 0.3}])"), "");
   EXPECT_FALSE(before) << "the play scene was reloaded";
   ASSERT_TRUE(OneLineManager::inst);
-  EXPECT_EQ(StoredOnDisk(h, kPurposes), "<none>");
-  EXPECT_TRUE(engine::DefaultValues::Store().Entries().empty());
+  EXPECT_EQ(StoredOnDisk(h, kPurposes), "1111111111") << "the consent answer is no preference";
+  EXPECT_EQ(StoredOnDisk(h, "IABTCF_gdprApplies"), "1");
   // Every key reads its default again: the first level, with the how-to-play panel (which marks
-  // itself shown) and the consent form asking.
+  // itself shown); the consent form does not ask again.
   auto prefs = engine::Prefs::Store().Entries();
   EXPECT_EQ(prefs, (std::vector<engine::PreferenceEntry>{{"FirstTimeTutorial", 1}}));
   EXPECT_EQ(h.State()["levelText"], "Level 1");
   EXPECT_TRUE(h.Active("HowToPlayPanel"));
-  EXPECT_TRUE(h.Active("ConsentDialog"));
+  EXPECT_FALSE(h.Active("ConsentDialog"));
 }
 
 TEST(RemoteFlow, ALocalServersOrderReachesTheFirstLevelOfASixSecondRun) {
@@ -190,4 +190,19 @@ TEST(RemoteFlow, ALocalServersOrderReachesTheFirstLevelOfASixSecondRun) {
   EXPECT_TRUE(engine::Debug::Contains("Level Progress : 0"));
   EXPECT_EQ(server.requests(), 1);
   FirebaseManager::ResetDefaults();
+}
+
+// The progress bar is authored off and loading switches it on only for "lvlprogression" 1.
+TEST(RemoteFlow, TheProgressBarShowsOnlyWhenTheRemoteFlagIsOne) {
+  for (int flag : {0, 1}) {
+    testsupport::LocalHttpServer server;
+    server.Serve({200, engine::Json{{"lvlprogression", flag}}.dump()});
+    GameHarness h(0, {}, GameHarness::Consent(true, server.Url()));
+    ASSERT_TRUE(h.game);
+    ASSERT_EQ(h.Run(R"([{"wait": 6.2}])"), "");
+    ASSERT_EQ(h.app.activeSceneIndex(), 1);
+    ASSERT_EQ(FirebaseManager::Lvlprogress, flag) << "the value landed before the play scene";
+    EXPECT_EQ(h.Active("ProgressBar"), flag == 1) << "lvlprogression " << flag;
+    FirebaseManager::ResetDefaults();
+  }
 }

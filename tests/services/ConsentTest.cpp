@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <array>
+
+#include "engine/TextStore.hpp"
 #include "sdk/consent/ConsentDialog.hpp"
 #include "services/UmpManager.hpp"
 #include "tests/flow/FlowTestSupport.hpp"
@@ -168,6 +172,59 @@ TEST_F(ConsentCycle, AFirstStartInTheEeaShowsTheFormAndSendsTheChoiceInOrder) {
   EXPECT_EQ(ump->_consentForm->presented(), 0);
 }
 
+// The answer is one write of both keys: a store that refuses the second keeps neither, so the record
+// is never found with the purposes but without IABTCF_gdprApplies.
+TEST_F(ConsentCycle, TheAnswerIsStoredInOneWrite) {
+  auto file = dataDir / engine::DefaultValues::kFileName;
+  // Refused from outside once the store is open: a file with a trigger of its own is not opened.
+  ASSERT_TRUE(engine::DefaultValues::OpenInDirectory(dataDir));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON texts WHEN NEW.key = 'IABTCF_gdprApplies' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Load();
+  ASSERT_TRUE(Dialog()->isOpen());
+  Dialog()->AcceptAll();
+  EXPECT_FALSE(engine::DefaultValues::HasKey(kPurposes));
+  EXPECT_FALSE(engine::DefaultValues::HasKey("IABTCF_gdprApplies"));
+}
+
+// The settings' privacy choices: the form again, at the stored answer; a new answer is stored at once
+// and reaches the analytics service as a consent line.
+TEST_F(ConsentCycle, PrivacyChoicesReopenTheFormAndANewAnswerReplacesTheStoredOne) {
+  Load();
+  Dialog()->AcceptAll();
+  Step(3);
+  ASSERT_EQ(ConsentEvents(), FourAt("granted"));
+  ASSERT_TRUE(UmpManager::PrivacyChoicesApply());
+  ump->ShowPrivacyChoices();
+  ASSERT_TRUE(Dialog()->isOpen());
+  std::array<bool, 10> all;
+  all.fill(true);
+  EXPECT_EQ(Dialog()->purposes(), all);
+  Dialog()->RejectAll();
+  EXPECT_EQ(engine::DefaultValues::GetString(kPurposes), "0000000000");
+  Step(3);
+  auto expected = FourAt("granted");
+  for (auto& e : FourAt("denied")) expected.push_back(e);
+  EXPECT_EQ(ConsentEvents(), expected);
+  EXPECT_FALSE(Dialog()->isOpen());
+}
+
+TEST_F(ConsentCycle, OutsideTheEeaThereAreNoPrivacyChoices) {
+  ConsentService::Configure(sdk::ConsentRegion::Other);
+  Load();
+  EXPECT_FALSE(UmpManager::PrivacyChoicesApply());
+  ump->ShowPrivacyChoices();
+  Step(3);
+  EXPECT_FALSE(Dialog()->isOpen());
+  EXPECT_TRUE(ConsentEvents().empty());
+}
+
 TEST_F(ConsentCycle, TheSwitchesOpenAtTheStoredChoice) {
   engine::DefaultValues::SetString(kPurposes, "0100000001");
   ConsentService::Configure(sdk::ConsentRegion::EEA);
@@ -234,7 +291,7 @@ TEST_F(ConsentCycle, NoFormAvailableMeansNoLoad) {
 
 // ---- restart
 
-TEST_F(ConsentCycle, RestartErasesBothStoresAndReloadsTheScene) {
+TEST_F(ConsentCycle, RestartErasesThePreferencesKeepsTheConsentAnswerAndReloadsTheScene) {
   Load();
   Dialog()->AcceptAll();
   Step(3);
@@ -247,7 +304,8 @@ TEST_F(ConsentCycle, RestartErasesBothStoresAndReloadsTheScene) {
   EXPECT_FALSE(before) << "the scene was reloaded";
   ASSERT_TRUE(ump);
   EXPECT_TRUE(engine::Prefs::Store().Entries().empty());
-  EXPECT_TRUE(engine::DefaultValues::Store().Entries().empty());
+  EXPECT_EQ(engine::DefaultValues::Store().Entries(),
+            (std::vector<engine::TextEntry>{{kPurposes, "1111111111"}, {"IABTCF_gdprApplies", "1"}}));
   Step(3);
-  EXPECT_TRUE(Dialog()->isOpen()) << "nothing stored: the form asks again";
+  EXPECT_FALSE(Dialog()->isOpen()) << "the answer stands: the form does not ask again";
 }

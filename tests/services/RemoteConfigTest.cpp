@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <thread>
 
+#include "ads/Admob.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "support/LocalHttpServer.hpp"
 #include "tests/flow/FlowTestSupport.hpp"
@@ -203,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"AWordIsNoNumber",
                      200,
                      R"({"adtimer":"soon","lvlprogression":"1"})",
-                     {0, 0, 0, 0, 1},
+                     {0, 20, 0, 0, 1},
                      Outcome::Absent,
                      {},
                      "Level Progress : 1"},
@@ -222,14 +226,68 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"MalformedJson", 200, R"({"adtimer":)", kDefaults, Outcome::Fails, {}, "the document"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RemotePass, AWordWhereANumberBelongsIsLoggedByName) {
+// A value that is not a 64-bit integer keeps the value in use (one malformed document must not turn
+// the interstitial pause into 0), with one line naming the key and the value.
+struct WrongTypeCase {
+  const char* name;
+  std::string body;
+  RemoteFields fields;
+  const char* line;  // empty: none
+};
+
+class WrongType : public RemotePass, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongType, KeepsTheValueInUseAndSaysSoOnce) {
   LocalHttpServer server;
-  server.Serve({200, R"({"adtimer":"soon"})"});
+  server.Serve({200, GetParam().body});
   Configure(server.Url());
   Start();
   RunPass();
-  EXPECT_EQ(LinesContaining("\"adtimer\" is not a whole number").size(), 1u);
+  EXPECT_EQ(Current(), GetParam().fields);
+  std::vector<std::string> expected;
+  if (*GetParam().line) expected.push_back(std::string("Remote configuration: ") + GetParam().line);
+  EXPECT_EQ(LinesContaining("is not a"), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrongType,
+    ::testing::Values(WrongTypeCase{"TrueTimer",
+                                    R"({"adtimer":true})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (true); keeping 20)"},
+                      WrongTypeCase{"FractionTimer",
+                                    R"({"adtimer":4.5})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (4.5); keeping 20)"},
+                      WrongTypeCase{"ObjectTimer",
+                                    R"({"adtimer":{}})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer ({}); keeping 20)"},
+                      WrongTypeCase{"NullTimer",
+                                    R"({"adtimer":null})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (null); keeping 20)"},
+                      WrongTypeCase{"HugeTimer",
+                                    R"({"adtimer":1e300})",
+                                    {0, 20, 0, 0, 0},
+                                    R"("adtimer" is not a 64-bit integer (1e+300); keeping 20)"},
+                      WrongTypeCase{"WordAdLevel",
+                                    R"({"adlevel":"x","lvlprogression":1})",
+                                    {0, 0, 0, 2, 1},
+                                    R"("adlevel" is not a 64-bit integer ("x"); keeping 2)"},
+                      WrongTypeCase{"TwoToTheSixtyThirdTimer2",
+                                    R"({"adtimer2":9223372036854775808})",
+                                    {0, 0, 20, 0, 0},
+                                    R"("adtimer2" is not a 64-bit integer (9223372036854775808); keeping 20)"},
+                      WrongTypeCase{"SmallestAdLevelIsAnInteger",
+                                    R"({"adlevel":-9223372036854775808})",
+                                    {0, 0, 0, std::numeric_limits<int64_t>::min(), 0},
+                                    ""},
+                      WrongTypeCase{"LargestCounterIsAnInteger",
+                                    R"({"admobcounter":9223372036854775807})",
+                                    {std::numeric_limits<int64_t>::max(), 0, 0, 0, 0},
+                                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- no network
 
@@ -323,7 +381,61 @@ TEST_F(RemotePass, AMissingFileIsAFailureNamingIt) {
   ExpectFailureKeepingDefaults(fm, "no such file: " + (dataDir / "absent.json").string());
 }
 
+// A path that names no file is named as what it is: a folder, a FIFO (never opened, so nothing
+// blocks), a device.
+struct NotAFileCase {
+  const char* name;
+  std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
+  const char* kind;
+};
+
+class NotAFile : public RemotePass, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFile, IsAFailureSayingWhatThePathIs) {
+  std::filesystem::path path = GetParam().make(dataDir);
+  ASSERT_FALSE(path.empty());
+  Configure("file://" + path.string());
+  FirebaseManager* fm = Start();
+  RunPass();
+  ExpectFailureKeepingDefaults(fm, path.string() + " is " + GetParam().kind + ", not a file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotAFile,
+                         ::testing::Values(NotAFileCase{"Folder",
+                                                        [](const std::filesystem::path& dir) {
+                                                          std::filesystem::create_directories(dir / "remote.json");
+                                                          return dir / "remote.json";
+                                                        },
+                                                        "a folder"},
+                                           NotAFileCase{"Fifo",
+                                                        [](const std::filesystem::path& dir) {
+                                                          auto p = dir / "remote.fifo";
+                                                          return mkfifo(p.c_str(), 0600) == 0 ? p
+                                                                                              : std::filesystem::path();
+                                                        },
+                                                        "a FIFO"},
+                                           NotAFileCase{"Device",
+                                                        [](const std::filesystem::path&) {
+                                                          return std::filesystem::path("/dev/null");
+                                                        },
+                                                        "a device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- dependencies and analytics
+
+// "any failure is caught": also one that is no standard exception.
+TEST_F(RemotePass, ACheckThatThrowsAnythingEndsThePassQuietly) {
+  sdk::RemoteConfigSetup setup;
+  setup.checkThrows = true;
+  sdk::RemoteValues::Configure(setup);
+  FirebaseManager* fm = nullptr;
+  EXPECT_NO_THROW(fm = Start());
+  ASSERT_NE(fm, nullptr);
+  runner->RunFor(6);
+  EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::OtherReason);
+  EXPECT_FALSE(fm->_firebaseInitialized);
+  EXPECT_EQ(Current(), kDefaults);
+}
 
 TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
   LocalHttpServer server;
@@ -334,6 +446,8 @@ TEST_F(RemotePass, UnavailableDependenciesMeanNoFetchAndNoAnalytics) {
   runner->RunFor(30);
   fm->ReportEvent("LevelStart");
   fm->ReportEvent("LevelStart", "level", "1");
+  fm->SendFirebaseConsentDetail(u'1');
+  ReportDirectPaid(2500);
   EXPECT_EQ(fm->_dependencyStatus, sdk::DependencyResult::Unavailable);
   EXPECT_FALSE(fm->_firebaseInitialized);
   EXPECT_EQ(server.requests(), 0);
@@ -361,15 +475,22 @@ TEST_F(RemotePass, SetUpFourSecondsAfterTheCheckThenEventsGoThroughInOrder) {
                 R"({"event":"LevelComplete","params":{"level":"Level 2"},"sdk":"analytics"})"}));
 }
 
+// Every load of the play scene makes another component; none of them fetches. It comes after the first
+// pass, as on a reload, so that a fetch of its own could not join the first one's.
 TEST_F(RemotePass, ALaterComponentFetchesNothing) {
   LocalHttpServer server;
   server.Serve({200, R"({"adtimer":45})"});
   Configure(server.Url());
   Start();
-  app->CreateGameObject("FirebaseManager2")->AddComponent<FirebaseManager>();
   RunPass();
+  ASSERT_EQ(server.requests(), 1);
+  FirebaseManager* later = app->CreateGameObject("FirebaseManager2")->AddComponent<FirebaseManager>();
+  runner->RunPass();
   runner->RunFor(10);
   EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 1);
+  EXPECT_EQ(later->_dependencyStatus, sdk::DependencyResult::OtherReason) << "it never asked";
+  EXPECT_FALSE(later->_firebaseInitialized);
 }
 
 // ---- the level order reaches the catalogue

@@ -239,13 +239,16 @@ TEST_F(Services, ResetDefaultsBringsBackTheBuiltInValues) {
 TEST_F(Services, ALaterRemoteComponentStaysInert) {
   engine::Ref<FirebaseManager> first = app->CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
   auto* go = app->CreateGameObject("FirebaseManager2");
-  go->AddComponent<FirebaseManager>();
-  app->Step(kFrame);
+  engine::Ref<FirebaseManager> second = go->AddComponent<FirebaseManager>();
+  for (int i = 0; i < 10; ++i) app->Step(kFrame);
   ASSERT_TRUE(first);
   EXPECT_TRUE(FirebaseManager::Instance == first);
   EXPECT_TRUE(go->alive()) << "not destroyed";
   EXPECT_TRUE(first->gameObject()->dontDestroyOnLoad);
   EXPECT_FALSE(go->dontDestroyOnLoad);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(first->_dependencyStatus, sdk::DependencyResult::Available);
+  EXPECT_EQ(second->_dependencyStatus, sdk::DependencyResult::OtherReason) << "inert: no check, so no fetch";
 }
 
 struct OrderTextCase {

@@ -76,8 +76,10 @@ class LevelToolTest : public testing::Test {
   fs::path dir_;
 };
 
-// The envelope: rectangle and flap; corners 2 and 3 are odd.
+// The envelope: rectangle and flap; corners 2 and 3 are odd. Its camera is close enough for it to
+// fill the free board.
 const char* kEnvelope = R"({
+  "cameraSize": 9,
   "corners": [{"position": [-3, -2]}, {"position": [3, -2]}, {"position": [3, 2]}, {"position": [-3, 2]},
               {"position": [0, 0]}],
   "paths": [{"corners": [0, 1], "points": [[-3, -2], [3, -2]]}, {"corners": [1, 2], "points": [[3, -2], [3, 2]]},
@@ -149,6 +151,20 @@ TEST_F(LevelToolTest, ValidateReportsEachProblemWithFileAndPlace) {
   EXPECT_EQ(parse.exitCode, 1);
   EXPECT_NE(parse.out.find(malformed.string() + ": corners[1].position: expected a point [x, y]"), std::string::npos)
       << parse.out;
+}
+
+TEST_F(LevelToolTest, ValidateWantsTheFigureToFillTheFreeBoard) {
+  // The envelope is 6 wide: 53% of the 11.25 of the free board's width at the default cameraSize 10.
+  std::string far = kEnvelope;
+  far.erase(far.find("\"cameraSize\": 9,"), std::string("\"cameraSize\": 9,").size());
+  fs::path level = Write("far.json", far);
+  ToolRun run = Tool({"validate", level.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find(level.string() + ": figure: fills only 53.333% of the free board at cameraSize 10 (11.25 "
+                                          "wide, 12.292 high; at least 55% of its width or height needed)"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(CountLines(run.out), 1) << run.out;
 }
 
 TEST_F(LevelToolTest, ValidateChecksEveryLevelOfACatalogue) {
@@ -310,6 +326,7 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
 TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
   Write("figures/envelope.json", kEnvelope);
   Write("figures/square.json", R"({
+  "cameraSize": 6,
   "corners": [{"position": [-2, -2]}, {"position": [2, -2]}, {"position": [2, 2]}, {"position": [-2, 2]}],
   "paths": [{"corners": [0, 1], "points": [[-2, -2], [2, -2]]}, {"corners": [1, 2], "points": [[2, -2], [2, 2]]},
             {"corners": [2, 3], "points": [[2, 2], [-2, 2]]}, {"corners": [3, 0], "points": [[-2, 2], [-2, -2]]}]

@@ -33,3 +33,4 @@ int RunStats(const CommandArgs& args, ToolIo io);
 int RunRender(const CommandArgs& args, ToolIo io);
 int RunSmooth(const CommandArgs& args, ToolIo io);
 int RunOrder(const CommandArgs& args, ToolIo io);
+int RunCourse(const CommandArgs& args, ToolIo io);

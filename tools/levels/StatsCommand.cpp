@@ -15,7 +15,8 @@ std::string StatsLine(const LevelFile& level) {
   std::snprintf(difficulty, sizeof difficulty, "%.3f", static_cast<double>(LevelGraph::Difficulty(level)));
   return "edges " + std::to_string(level.paths.size()) + ", corners " + std::to_string(level.corners.size()) +
          ", odd corners " + std::to_string(LevelGraph::OddCorners(level).size()) + ", valid starts " +
-         std::to_string(LevelGraph::ValidStartCorners(level).size()) + ", difficulty " + difficulty;
+         std::to_string(LevelGraph::ValidStartCorners(level).size()) + ", difficulty " + difficulty + ", grade " +
+         LevelGraph::FormatNumber(LevelGraph::PlayerGrade(level));
 }
 
 }  // namespace

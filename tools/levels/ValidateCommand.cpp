@@ -2,6 +2,7 @@
 
 #include "Commands.hpp"
 #include "ContentFile.hpp"
+#include "FreeBoard.hpp"
 #include "ToolArgs.hpp"
 #include "board/LevelGraph.hpp"
 
@@ -12,6 +13,8 @@ namespace {
 // Prints one line per problem of the level; returns the number of problems.
 int ReportLevel(const std::filesystem::path& path, const LevelFile& level, ToolIo io) {
   auto problems = LevelGraph::CheckLevel(level);
+  auto fill = LevelGraph::CheckBoardFill(level, kFreeBoard);
+  problems.insert(problems.end(), fill.begin(), fill.end());
   for (const auto& p : problems) io.out << path.string() << ": " << p << '\n';
   return static_cast<int>(problems.size());
 }

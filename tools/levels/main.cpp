@@ -20,7 +20,11 @@ constexpr std::array kCommands = {
             "apart, no crossing edges unless \"crossings\" is true, every point inside the play area (x in\n"
             "[-4.5, 4.5], y in [-6, 6] at cameraSize 10, scaled with it), and a hint, when there is one, whose\n"
             "played route traces every edge once and whose speed is above 0, and curved edges that turn at most\n"
-            "8 degrees between neighbouring segments. Prints one line per problem;\n"
+            "8 degrees between neighbouring segments. Legibility: edges that share no corner stay two level\n"
+            "line widths apart (centre to centre) except where straight edges cross in a level that allows it,\n"
+            "curved edges never cross, and the figure's larger extent fills at least 55% of the free board at\n"
+            "9:16 (the full width, or the height between the top bar and the bottom buttons) by its cameraSize.\n"
+            "Prints one line per problem;\n"
             "exit 0 when none, 1 otherwise.",
             RunValidate},
     Command{"solve", "solve FILE [--hint]",
@@ -39,7 +43,7 @@ constexpr std::array kCommands = {
     Command{"stats", "stats FILE...",
             "For each level (each level listed by a catalogue, with its position and hard flag): edges, corners,\n"
             "odd corners, valid start corners, and difficulty, the share of 4000 random legal strokes that get\n"
-            "stuck before tracing every edge.",
+            "stuck before tracing every edge, and grade, the difficulty as a player meets it (as order uses it).",
             RunStats},
     Command{"render",
             "render FILE --out PNG [--size WxH] [--hint] | render CATALOGUE [--out DIR] [--sheet PNG] [--size WxH] "
@@ -47,7 +51,8 @@ constexpr std::array kCommands = {
             "Draws level figures as PNG pictures: the edges in the level line colours, the corners as dots and,\n"
             "with --hint, the hint route dashed with an arrow at its start. For a level file, --out names the\n"
             "picture. For a catalogue, --out DIR writes one picture per level (DIR/001.png in catalogue order)\n"
-            "and --sheet PNG a contact sheet of every level with its position and a HARD mark on hard levels.\n"
+            "and --sheet PNG a contact sheet of every level in rows of ten, with its position and a HARD mark on\n"
+            "hard levels.\n"
             "--size sets the size of each picture (default 600x600). Exit 1 when a level cannot be read.",
             RunRender},
     Command{"smooth", "smooth FILE...",
@@ -62,6 +67,18 @@ constexpr std::array kCommands = {
             "its hard flag, colour and time; a hard position takes the figure four places further on, so it is\n"
             "harder than its neighbours. Rewrites the catalogue. Exit 1 when a file cannot be read or written.",
             RunOrder},
+    Command{"course", "course CATALOGUE",
+            "Checks the catalogue as a course: at least 150 levels, at least 100 of them designed figures with a\n"
+            "\"name\" (generated \"gen\" figures only in the last third, mirror-symmetric and without dangling\n"
+            "tails); levels 1-3 may be\n"
+            "plain loops, from level 4 on at least 5 of every 10 levels in a row have exactly two odd corners, at\n"
+            "most 4 plain loops among the first 27; the first curves, crossing figure, hard level and figure that\n"
+            "passes a corner twice each arrive between levels 4 and 30, at least 3 levels apart; no dip in size,\n"
+            "difficulty rising from the first quarter to the last; every hard level has exactly two odd corners,\n"
+            "a difficulty in the top quarter of the 5 levels on each side and a grade above the levels since the\n"
+            "hard level before; no two figures with the same corner degrees and layout (mirror images included).\n"
+            "Prints one line per problem; exit 0 when none, 1 otherwise.",
+            RunCourse},
 };
 
 void PrintHelp(std::ostream& out) {
