@@ -12,7 +12,6 @@
 #include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
-#include "engine/Host.hpp"
 #include "engine/ShapeOutline.hpp"
 #include "engine/Transform.hpp"
 
