@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/HeadlessRun.hpp"
+#include "app/headless/ScriptRunner.hpp"
 #include "app/platform/DesktopServices.hpp"
 #include "app/platform/Platform.hpp"
 #include "app/platform/PosixPlatform.hpp"
@@ -13,6 +15,7 @@
 #include "engine/Application.hpp"
 #include "engine/FileIo.hpp"
 #include "engine/Host.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "scenes/Game.hpp"
 
@@ -48,9 +51,50 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
     platform->AttachAudioWhenOpen();  // the viewport is set once per frame, before the step
   };
   hooks.pictureLost = [&] { platform->DrawWholeFrame(); };
+  hooks.drawnRows = [&] { return platform->LastRows(); };
+  hooks.drawMs = [&] { return platform->LastDrawMs(); };
+  std::ofstream frameLog;
+  if (!o.frameLog.empty()) {
+    frameLog.open(o.frameLog, std::ios::trunc);
+    if (!frameLog) {
+      std::cerr << "oneline: cannot write the frame log " << o.frameLog << '\n';
+      return 2;
+    }
+    hooks.frameLog = [&](const oneline::DesktopWindow::FrameRecord& f) {
+      frameLog << engine::Json{{"frame", f.frame},          {"step_ms", f.stepMs}, {"draw_ms", f.drawMs},
+                               {"present_ms", f.presentMs}, {"rows", f.rows},      {"whole", f.whole},
+                               {"presented", f.presented}}
+                      .dump()
+               << '\n';
+    };
+  }
+  std::vector<oneline::ScriptStep> steps;
+  if (!o.script.empty()) {
+    auto loaded = oneline::LoadScript(o.script);
+    if (!loaded) {
+      std::cerr << "oneline: " << loaded.error() << '\n';
+      return 2;
+    }
+    steps = std::move(*loaded);
+  }
   host.Init(o.scene);
-  window->Run(host, hooks);
-  return host.Quit();
+  if (o.script.empty()) {
+    window->Run(host, hooks);
+    return host.Quit();
+  }
+  // The script in the real window, a frame per displayed frame; the window closes when it ends.
+  oneline::ScriptRunner::Hooks run;
+  run.frame = [&](const std::vector<engine::Touch>& touches) { return window->Frame(host, hooks, &touches); };
+  std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  run.screenshot = [&](const std::string& name, std::string& error) {
+    return oneline::platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
+  };
+  oneline::ScriptRunner runner(host, run);
+  std::string failed;
+  bool ok = runner.Run(steps, failed);
+  if (!ok) std::cerr << "oneline: " << o.script.string() << ": " << failed << '\n';
+  int code = host.Quit();
+  return ok ? code : 1;
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // under 8 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
@@ -101,6 +103,23 @@ void BM_BareFrame(benchmark::State& state) {
     SDL_SetRenderDrawColor(shot.renderer(), 244, 245, 251, 255);
     SDL_RenderClear(shot.renderer());
     SDL_RenderPresent(shot.renderer());
+  }
+}
+
+// The clear's pixels written into the cache instead: one band of 64 rows of the same width, filled
+// as often as the frame has bands. SDL's clear streams the whole surface past the cache, so it
+// measures the memory's bandwidth, which other load on the machine moves; this shows the fill
+// alone, as the software fill meets it band by band.
+void BM_CachedFill(benchmark::State& state) {
+  constexpr int kBand = 64;
+  std::vector<Uint32> band(size_t(kWidth) * kBand);
+  const Uint32 colour = 0xFFF4F5FB;
+  for (auto _ : state) {
+    for (int b = 0; b < (kHeight + kBand - 1) / kBand; ++b) {
+      std::fill(band.begin(), band.end(), colour + Uint32(b & 1));
+      benchmark::DoNotOptimize(band.data());
+      benchmark::ClobberMemory();
+    }
   }
 }
 
@@ -198,6 +217,7 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CachedFill)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFrame)->Arg(kBoard | kUi)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlayFrame)
     ->Arg(kAsItRuns)
@@ -264,5 +284,9 @@ int main(int argc, char** argv) {
                 bare->second, ratio, row.goal ? "<= 3x, < 8 ms" : "none (shown beside the 3x)",
                 row.goal ? (within ? "met" : "NOT met") : (within ? "within 3x" : "over 3x"));
   }
+  if (auto cached = reporter.medians.find("BM_CachedFill"); cached != reporter.medians.end())
+    std::printf(
+        "\nthe bare clear streams to memory (%.3f ms); the same pixels filled in the cache, band by band: %.3f ms\n",
+        bare->second, cached->second);
   return 0;
 }

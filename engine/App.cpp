@@ -139,6 +139,7 @@ void App::Attach(GameObject* go, std::unique_ptr<Component> c) {
   raw->owner_ = go;
   go->components_.push_back(std::move(c));
   behaviours_.push_back(raw);
+  awaitingStart_.push_back(raw);
   registry_.Add(raw, go->serial_);
   if (building()) {
     raw->pendingAwake_ = true;
@@ -193,13 +194,22 @@ void App::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   StopRoutines(c);
   CancelInvokes(c, nullptr);
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-  if (it != behaviours_.end()) *it = nullptr;
+  Forget(c);
   needsCompact_ = true;
   GameObject* go = c->owner_;
   auto& list = go->components_;
   auto owned = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (owned != list.end()) list.erase(owned);
+}
+
+// A destroyed behaviour leaves the frame's lists (emptied slots, compacted later).
+void App::Forget(Component* c) {
+  auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
+  if (it != behaviours_.end()) *it = nullptr;
+  if (!c->started_) {
+    auto waiting = std::find(awaitingStart_.begin(), awaitingStart_.end(), c);
+    if (waiting != awaitingStart_.end()) *waiting = nullptr;
+  }
 }
 
 void App::DestroyNow(GameObject* go) {
@@ -221,8 +231,7 @@ void App::DestroyNow(GameObject* go) {
     if (c->awoken_) c->OnDestroy();
     StopRoutines(c);
     CancelInvokes(c, nullptr);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-    if (it != behaviours_.end()) *it = nullptr;
+    Forget(c);
   }
   for (auto& c : comps) c->Retire();
   if (Transform* p = go->transform()->parent()) {
@@ -405,19 +414,23 @@ void App::RunRoutines() {
 // ---- frame ----
 
 void App::RunStarts() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
+  // By index: a Start may add behaviours, which join the end and may start in this same pass.
+  for (size_t i = 0; i < awaitingStart_.size(); ++i) {
+    Component* c = awaitingStart_[i];
     if (!c || c->started_ || c->destroyPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  awaitingStart_.erase(std::remove_if(awaitingStart_.begin(), awaitingStart_.end(),
+                                      [](const Component* c) { return !c || c->started_; }),
+                       awaitingStart_.end());
 }
 
 void App::RunUpdates() {
   size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = behaviours_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->hasUpdate_ || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
     c->Update();
   }
 }

@@ -187,6 +187,7 @@ class App {
   void Attach(GameObject* go, std::unique_ptr<Component> c);
   void AwakeAndEnable(Component* c);
   void DestroyNow(GameObject* go);
+  void Forget(Component* c);
   void DestroyComponentNow(Component* c);
   void RunStarts();
   void RunUpdates();
@@ -200,6 +201,8 @@ class App {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order
+  // Behaviours not started yet, in creation order: a frame looks only at these for Start.
+  std::vector<Component*> awaitingStart_;
   // Handles: an earlier destroy or a scene load in between may free their targets first.
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -33,7 +33,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // A class without an Update of its own reaches this once; the frame loop then passes it over.
+  virtual void Update() { hasUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // The app went to the background (true) or came back (false).
@@ -68,6 +69,7 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
   bool pendingAwake_ = false;    // created while a scene was being built
   bool destroyPending_ = false;
+  bool hasUpdate_ = true;  // until the base Update ran
   std::unordered_map<std::string, std::function<void()>> methods_;
 };
 

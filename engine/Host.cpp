@@ -77,9 +77,10 @@ void Host::Focus(bool focused) {
   if (!focused) pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
 }
 
-bool Host::Iterate(float deltaTime) {
+bool Host::Iterate(float deltaTime, const std::vector<Touch>* touches) {
   if (!running()) return false;
   if (pointersReported_) app_.input().touches = pointers_.NextFrame();
+  if (touches) app_.input().touches = *touches;
   app_.Step(std::clamp(deltaTime, 0.0f, kLongestFrame));
   if (running()) return true;
   Debug::Log("quit requested after frame " + std::to_string(app_.frameCount()));

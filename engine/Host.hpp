@@ -51,9 +51,10 @@ class Host {
   // Runs one frame of at most kLongestFrame seconds (a stall, a hidden tab, must not jump the game
   // ahead) unless a quit was asked for; false once the run is to end (Application::Quit or a closed
   // window), in which case the front end stops calling it. Once pointers have been reported, the
-  // frame's touches are theirs; a runner that makes its own touches (the headless script) sets
-  // them on the input and reports no pointers.
-  bool Iterate(float deltaTime);
+  // frame's touches are theirs, unless `touches` are given in their place (a test of the window); a
+  // runner that makes its own touches (the headless script) sets them on the input and reports no
+  // pointers.
+  bool Iterate(float deltaTime, const std::vector<Touch>* touches = nullptr);
   // Ends the run and returns the process exit code the quit asked for (0 when none did).
   int Quit();
 

@@ -32,7 +32,9 @@ constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kText{0.16f, 0.18f, 0.26f, 1};
 constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottom{0.5f, 0.0f};
 
-void Label(GameObject* go, const std::string& text, float size) { engine::ui::Label(go, text, size, kText, true); }
+void Label(GameObject* go, const std::string& text, float size, bool bold = true) {
+  engine::ui::Label(go, text, size, kText, bold);
+}
 
 void Click() {
   if (OneLineAudio* audio = OneLineAudio::inst.get()) audio->PlayClick();
@@ -51,7 +53,8 @@ Button* Item(GameObject* parent, const std::string& name, Vector2 pos, const Spr
   });
   Picture(Rect(go, name + "Preview", kCenter, {0, 20}, {190, 190}), preview.name, Color::white(), false, 24);
   Picture(Rect(go, name + "Badge", kTopRight, {-34, -34}, {64, 64}), ShopSprites::BadgeUnuse, Color::white(), false);
-  Label(Rect(go, name + "Label", kBottom, {0, 34}, {240, 48}), label, 30);
+  // Text of 36 units and targets of 132: 12 and 44 CSS px on a phone of 360 across.
+  Label(Rect(go, name + "Label", kBottom, {0, 34}, {250, 48}), label, 36, false);
   return button;
 }
 
@@ -65,7 +68,7 @@ void Lock(Button* item) {
   lock->AddComponent<RewardedVideoAdCaller>()->isUnlock = true;
   Picture(Rect(lock, lock->name + "Badge", kCenter, {0, 20}, {130, 130}), ShopSprites::VideoBadge, Color::white(),
           false);
-  engine::ui::Label(Rect(lock, lock->name + "Label", kBottom, {0, 34}, {240, 48}), "Watch", 30, Color::white(), true);
+  engine::ui::Label(Rect(lock, lock->name + "Label", kBottom, {0, 34}, {240, 48}), "Watch", 36, Color::white(), true);
 }
 
 void LockItems(const std::vector<Button*>& items, const std::vector<int>& locked) {
@@ -100,7 +103,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   slideIn->easeType = engine::Ease::OutBack;
 
   Label(Rect(body, "ShopTitle", kTop, {0, -90}, {600, 110}), "Skins", 72);
-  auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {120, 120});
+  auto* close = Rect(body, "ShopCloseButton", kTopRight, {-90, -90}, {132, 132});
   Picture(close, ShopSprites::CloseButton, Color::white(), true, 36);
   close->AddComponent<PressFeedback>();
   close->AddComponent<Button>()->onClick.AddListener([shopRef] {
@@ -115,7 +118,7 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
   shop.selectBtnSprite.assign(3, Sprite{ShopSprites::TabOn});
   shop.unSelectBtnSprite.assign(3, Sprite{ShopSprites::TabOff});
   for (int i = 0; i < 3; ++i) {
-    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 130});
+    GameObject* tab = Rect(tabs, "ShopTab" + std::to_string(i), kCenter, {-300.0f + 300.0f * float(i), 0}, {290, 132});
     Picture(tab, i == 0 ? ShopSprites::TabOn : ShopSprites::TabOff, Color::white(), true, 40);
     // A tab has its own press pulse (Shop::SelectPopeBtn), so no held look of ours.
     auto* b = tab->AddComponent<Button>();
@@ -124,9 +127,9 @@ GameObject* BuildShopPanel(engine::App& app, GameObject* canvas, Shop& shop, con
       if (shopRef) shopRef->SelectPopeBtn(i);
     });
     // The icon and the label share the tab; the longest label ("Backgrounds") fits on one line.
-    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-102, 0}, {58, 58}), ShopSprites::TabIcons[i],
+    Picture(Rect(tab, "ShopTab" + std::to_string(i) + "Icon", kCenter, {-118, 0}, {40, 40}), ShopSprites::TabIcons[i],
             Color::white(), false);
-    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {28, 0}, {206, 60}), tabNames[i], 28);
+    Label(Rect(tab, "ShopTab" + std::to_string(i) + "Label", kCenter, {18, 0}, {244, 60}), tabNames[i], 36, false);
     shop.allSelectionbtn.emplace_back(b);
   }
 

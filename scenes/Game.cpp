@@ -103,6 +103,8 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
       game->clips_ = std::move(*clips);
     else
       engine::Debug::LogWarning(clips.error() + "; playing without sound");
+  } else {
+    game->clips_ = config.clips;
   }
 
   auto folder = engine::CreatePrivateDirectory(config.dataDir);

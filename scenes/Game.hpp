@@ -22,6 +22,7 @@ struct GameConfig {
   std::filesystem::path settings;   // empty: the shipped one
   std::filesystem::path ads;        // empty: "ads" of the settings; else the ad settings in their place
   std::filesystem::path soundDir;   // empty: no sound files (silent clips keep their lengths)
+  game::AudioClipSet clips;         // clips the platform makes itself (the browser's); read when soundDir is empty
   std::optional<unsigned> seed;
   std::optional<int> memoryMb;
   std::optional<std::string> remoteConfig;  // over the settings' remoteConfig.url

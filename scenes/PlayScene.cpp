@@ -233,7 +233,7 @@ void BuildCompletePanel(Ui& ui, OneLineManager* m) {
                     mgr->LevelUpdate();
                     mgr->Replay();
                   });
-  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 120}, {600, 110}, "Replay", palette::backgroundAlt,
+  ui::LabelButton(card, "CompleteReplayButton", kBottom, {0, 120}, {600, 132}, "Replay", palette::backgroundAlt,
                   palette::text, [mgr] { mgr->Replay(); });
   ui.complete->SetActive(false);
 }
@@ -256,7 +256,8 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, UmpManager* ump, const Settin
     GameObject* tx = ui::Rect(r, std::string(name) + "Label", {0.0f, 0.5f}, {325, 0}, {390, 100});
     auto* t = ui::Label(tx, label, 50, palette::text);
     t->alignment = engine::Text::Align::Left;
-    return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {190, 100}, "switch_on", engine::Color::white(),
+    // 132 units tall: 44 CSS px on a phone of 360 (the switch keeps its track's shape).
+    return ui::Button(r, name, {1.0f, 0.5f}, {-100, 0}, {200, 132}, "switch_on", engine::Color::white(),
                       std::move(click));
   };
   sm->musicBtn = row("MusicButton", "icon_music", "Music", -280, [s] { s->MusicPressed(); });
@@ -274,15 +275,15 @@ void BuildSettingsPanel(Ui& ui, OneLineManager* m, UmpManager* ump, const Settin
       row("ReducedMotionButton", "icon_motion", "Reduce motion", -880, [acc] { acc->ReducedMotionPressed(); });
   // Where consent applies, the player can change the answer given on the consent form at any time.
   engine::Button* privacyChoices =
-      ui::LabelButton(card, "PrivacyChoicesButton", kBottom, {0, 520}, {600, 110}, "Privacy choices",
+      ui::LabelButton(card, "PrivacyChoicesButton", kBottom, {0, 540}, {600, 132}, "Privacy choices",
                       palette::backgroundAlt, palette::text, [ump] { ump->ShowPrivacyChoices(); });
   privacyChoices->gameObject()->SetActive(UmpManager::PrivacyChoicesApply());
-  ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 380}, {600, 110}, "Reset progress",
+  ui.resetProgressButton = ui::LabelButton(card, "ResetProgressButton", kBottom, {0, 398}, {600, 132}, "Reset progress",
                                            palette::backgroundAlt, palette::danger, nullptr);
-  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 240}, {600, 110}, "Privacy policy", palette::backgroundAlt,
+  ui::LabelButton(card, "PrivacyButton", kBottom, {0, 256}, {600, 132}, "Privacy policy", palette::backgroundAlt,
                   palette::text, [s] { s->PrivacyPolicy(); });
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 100}, {600, 120}, "Close", palette::primary,
+  ui::LabelButton(card, "SettingsCloseButton", kBottom, {0, 114}, {600, 132}, "Close", palette::primary,
                   engine::Color::white(), [mgr] { mgr->SettingsState(false); });
   ui.settings->SetActive(false);
 }
@@ -297,9 +298,9 @@ void BuildResetConfirmPanel(Ui& ui, UmpManager* ump) {
   GameObject* note = ui::Rect(card, "ResetConfirmNote", kTop, {0, -230}, {780, 80});
   ui::Label(note, "This erases every level and setting", 40, palette::textMuted);
   GameObject* panel = ui.resetConfirm;
-  ui::LabelButton(card, "ResetConfirmButton", kBottom, {0, 230}, {600, 120}, "Reset", palette::danger,
+  ui::LabelButton(card, "ResetConfirmButton", kBottom, {0, 230}, {600, 132}, "Reset", palette::danger,
                   engine::Color::white(), [ump] { ump->Restart(); });
-  ui::LabelButton(card, "ResetCancelButton", kBottom, {0, 90}, {600, 110}, "Cancel", palette::backgroundAlt,
+  ui::LabelButton(card, "ResetCancelButton", kBottom, {0, 90}, {600, 132}, "Cancel", palette::backgroundAlt,
                   palette::text, [panel] { panel->SetActive(false); });
   ui.resetConfirm->SetActive(false);
   ui.resetProgressButton->onClick.AddListener([panel] { panel->SetActive(true); });
@@ -327,7 +328,7 @@ void BuildHowToPlayPanel(Ui& ui, OneLineManager* m) {
   GameObject* tip = ui::Rect(card, "HowToPlayTip", kBottom, {0, 300}, {780, 140});
   ui::Label(tip, "Trace every line in one stroke", 50, palette::textMuted);
   OneLineManager* mgr = m;
-  ui::LabelButton(card, "HowToPlayCloseButton", kBottom, {0, 120}, {600, 130}, "Got it", palette::primary,
+  ui::LabelButton(card, "HowToPlayCloseButton", kBottom, {0, 120}, {600, 132}, "Got it", palette::primary,
                   engine::Color::white(), [mgr] { mgr->HowToPlayState(false); });
   ui.howToPlay->SetActive(false);
 }
@@ -374,7 +375,7 @@ GameObject* BuildReviewPrompt(Ui& ui, R_Manager** review) {
   ui::Label(ask, "A rating helps us a lot", 40, palette::text);
   *review = panel->AddComponent<R_Manager>();
   R_Manager* r = *review;
-  ui::LabelButton(card, "ReviewCloseButton", kTop, {0, -475}, {560, 130}, "Close", palette::primary,
+  ui::LabelButton(card, "ReviewCloseButton", kTop, {0, -475}, {560, 132}, "Close", palette::primary,
                   engine::Color::white(), [r] { r->Close(); });
   panel->SetActive(false);
   return panel;

@@ -218,7 +218,7 @@ int AdStage::CreateView(AdKind kind, const std::string& network, AdPlace place) 
                             {0.5f, 0}, {0, 0}, size);
   ui::Picture(go, "", kAdPaper, true, 8);
   GameObject* label = ui::Stretch(go, go->name + "Label");
-  ui::Label(label, std::string(box ? "Ad 300x250 · " : "Ad 320x50 · ") + network, box ? 38 : 30, kAdInk, true);
+  ui::Label(label, std::string(box ? "Ad 300x250 · " : "Ad 320x50 · ") + network, box ? 38 : 36, kAdInk, true);
   PlaceView(go, kind, place);
   go->SetActive(false);
   views_.push_back({id, kind, network, engine::Ref<GameObject>(go)});

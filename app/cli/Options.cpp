@@ -31,9 +31,12 @@ Trace every edge of the figure in one stroke.
   --fullscreen          start in fullscreen (F11 toggles it)
   --window WxH          window size (default 540x960)
   --headless            run without a window, driven by --script
-  --script FILE         headless: JSON array of steps (wait, frames, touch, stroke,
+  --script FILE         JSON array of steps (wait, frames, touch, stroke,
                         multitouch, press, prefs, screenshot, pause, advanceClock,
-                        ad: "watch" or "close")
+                        ad: "watch" or "close"); headless, or in the window at the
+                        display's pace (the window closes when the script ends)
+  --frame-log FILE      window: one JSON line per frame (step_ms with the drawing in
+                        it, draw_ms, present_ms, rows, whole, presented)
   --state FILE          headless: write the game state as JSON after the last step,
                         once a scene load it asked for is over
   --screenshot-size WxH headless: size of screenshots (default 540x960)
@@ -83,7 +86,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--catalogue" || a == "--settings" || a == "--state" ||
-               a == "--screenshot-dir" || a == "--ads") {
+               a == "--screenshot-dir" || a == "--ads" || a == "--frame-log") {
       if (!value(v)) return r;
       if (v.empty()) {
         r.error = a + " needs a non-empty path";
@@ -96,6 +99,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (a == "--ads") o.ads = v;
       if (a == "--state") o.state = v;
       if (a == "--screenshot-dir") o.screenshotDir = v;
+      if (a == "--frame-log") o.frameLog = v;
     } else if (a == "--seed") {
       long long n;
       if (!value(v)) return r;
@@ -165,7 +169,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.help && o.headless && o.script.empty()) r.error = "--headless needs --script FILE";
-  if (!o.help && !o.headless && !o.script.empty()) r.error = "--script needs --headless";
+  if (!o.help && o.headless && !o.frameLog.empty()) r.error = "--frame-log is for the window, not --headless";
   return r;
 }
 

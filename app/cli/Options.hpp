@@ -17,6 +17,7 @@ struct Options {
   std::filesystem::path ads;
   std::filesystem::path state;
   std::filesystem::path screenshotDir;
+  std::filesystem::path frameLog;  // the window: one JSON line per frame
   std::optional<unsigned> seed;
   int scene = 0;
   std::optional<int> memoryMb;

@@ -33,6 +33,20 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
   return {};
 }
 
+bool PictureLost(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Taken while the program starts, so the first frame's log line tells the start-up time.
@@ -110,7 +124,6 @@ void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
       focused_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      host.Focus(true);
       focused_ = true;
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -162,8 +175,11 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
     }
     case SDL_WINDOWEVENT:
       // Uncovered, resized, shown: the kept picture may be gone, so the next frame is drawn whole.
-      host.app().RequestRedraw();
-      if (hooks.pictureLost) hooks.pictureLost();
+      // The pointer coming or going, focus and moves keep it: they draw only what they change.
+      if (PictureLost(e.window.event)) {
+        host.app().RequestRedraw();
+        if (hooks.pictureLost) hooks.pictureLost();
+      }
       HandleWindow(e, host);
       break;
     default:
@@ -191,77 +207,108 @@ bool DesktopWindow::Vsync() const {
 }
 
 void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
+  while (host.running())
+    if (!Frame(host, hooks)) break;
+  engine::Debug::Log("window closed");
+}
+
+bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vector<engine::Touch>* touches) {
   using Clock = std::chrono::steady_clock;
   engine::App& app = host.app();
-  // SDL's software renderer reports vsync but never waits.
-  DisplayTiming timing{Vsync() && !software_, RefreshRate(), app.targetFrameRate()};
-  int shownHz = timing.refreshHz > 0 ? timing.refreshHz : kUnknownRefreshHz;
-  engine::Debug::Log("renderer " + RendererName() + ": frames paced " + (timing.vsync ? "by vsync" : "by timer") +
-                     " to " + std::to_string(shownHz) + " Hz" +
-                     (timing.refreshHz > 0 ? "" : " (refresh rate unknown)"));
-  PresentWatch watch(timing.refreshHz);
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool first = true;
-  Clock::time_point frameStart = Clock::now();
-  host.Resize(outW_, outH_, PixelRatio());  // for pointers reported before the first frame
-  while (host.running()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, host, hooks);
-    // Once per batch: opening a window shows, hides and shows it again in one go, which is no pause.
-    host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
-    if (!host.running()) break;
-    if (minimised_) {
-      SDL_WaitEventTimeout(nullptr, 100);  // nothing is shown: no frames until the window is back
-      frameStart = Clock::now();
-      continue;
-    }
-    SDL_GetWindowSize(window_, &winW_, &winH_);
-    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    host.Resize(outW_, outH_, PixelRatio());
-    const engine::PixelRect& view = host.viewport();
-    if (hooks.viewport) hooks.viewport(view.x, view.y, view.width, view.height);
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = first ? 1.0f / 60.0f : float(double(now - last) / double(freq));
-    first = false;
-    last = now;
-    if (!host.Iterate(dt)) break;
-    Clock::time_point presentStart = Clock::now();
-    std::clock_t presentCpu = std::clock();
-    // A frame that changed nothing drawn is not presented: the window keeps its picture.
-    const bool presented = app.frameChanged() && !app.framesHeld();
-    if (presented) SDL_RenderPresent(renderer_);
-    Clock::time_point done = Clock::now();
-    if (app.frameCount() == 1) {
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);
-      engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
-    }
-    if (presented && timing.vsync && watch.verdict() == PresentWatch::Verdict::Undecided) {
-      watch.Add(Seconds(done - frameStart), Seconds(done - presentStart),
-                double(std::clock() - presentCpu) / CLOCKS_PER_SEC);
-      if (watch.verdict() != PresentWatch::Verdict::Undecided && watch.verdict() != PresentWatch::Verdict::Waits) {
-        timing.vsync = false;
-        SDL_RenderSetVSync(renderer_, 0);
-        engine::Debug::Log(std::string(watch.verdict() == PresentWatch::Verdict::Spins
-                                           ? "presenting spins while it waits for the display"
-                                           : "presenting does not wait for the display") +
-                           "; frames paced by timer to " + std::to_string(shownHz) + " Hz");
-      }
-    }
-    timing.targetFrameRate = app.targetFrameRate();
-    // Without a present there is no vsync wait: the loop keeps the display's pace itself.
-    DisplayTiming pace = timing;
-    if (!presented) pace.vsync = false;
-    auto next =
-        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(pace)));
-    if (next > done) {
-      std::this_thread::sleep_until(next);
-      frameStart = next;  // keep the cadence even when the sleep runs a little over
+  if (!started_) {
+    started_ = true;
+    // SDL's software renderer reports vsync but never waits.
+    timing_ = DisplayTiming{Vsync() && !software_, RefreshRate(), app.targetFrameRate()};
+    shownHz_ = timing_.refreshHz > 0 ? timing_.refreshHz : kUnknownRefreshHz;
+    engine::Debug::Log("renderer " + RendererName() + ": frames paced " + (timing_.vsync ? "by vsync" : "by timer") +
+                       " to " + std::to_string(shownHz_) + " Hz" +
+                       (timing_.refreshHz > 0 ? "" : " (refresh rate unknown)"));
+    watch_ = std::make_unique<PresentWatch>(timing_.refreshHz);
+    freq_ = SDL_GetPerformanceFrequency();
+    last_ = SDL_GetPerformanceCounter();
+    frameStart_ = Clock::now();
+    host.Resize(outW_, outH_, PixelRatio());  // for pointers reported before the first frame
+  }
+  if (!host.running()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e, host, hooks);
+  // Once per batch: opening a window shows, hides and shows it again in one go, which is no pause.
+  host.Event(minimised_ || !focused_ ? engine::HostEvent::Pause : engine::HostEvent::Resume);
+  if (!host.running()) return false;
+  if (minimised_) {
+    SDL_WaitEventTimeout(nullptr, 100);  // nothing is shown: no frames until the window is back
+    frameStart_ = Clock::now();
+    return true;
+  }
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  host.Resize(outW_, outH_, PixelRatio());
+  const engine::PixelRect& view = host.viewport();
+  if (hooks.viewport) hooks.viewport(view.x, view.y, view.width, view.height);
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = first_ ? 1.0f / 60.0f : float(double(now - last_) / double(freq_));
+  first_ = false;
+  last_ = now;
+  Clock::time_point stepStart = Clock::now();
+  if (!host.Iterate(dt, touches && !touches->empty() ? touches : nullptr)) return false;
+  Clock::time_point presentStart = Clock::now();
+  std::clock_t presentCpu = std::clock();
+  // A frame that changed nothing drawn is not presented: the window keeps its picture.
+  const bool presented = app.frameChanged() && !app.framesHeld();
+  std::vector<std::pair<int, int>> rows;
+  if (presented && hooks.drawnRows) rows = hooks.drawnRows();
+  int drawnRows = 0;
+  for (const auto& [top, bottom] : rows) drawnRows += std::max(0, bottom - top);
+  const bool whole = drawnRows >= outH_;
+  if (presented && software_ && hooks.drawnRows && rows.empty()) {
+    // Drawn, and no pixel changed: the window keeps its picture.
+  } else if (presented) {
+    if (software_ && !rows.empty() && !whole) {
+      // The software renderer draws into the window's own surface: only the rows that changed
+      // go to the screen.
+      SDL_RenderFlush(renderer_);
+      std::vector<SDL_Rect> rects;
+      for (const auto& [top, bottom] : rows)
+        if (bottom > top) rects.push_back(SDL_Rect{0, top, outW_, bottom - top});
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
     } else {
-      frameStart = done;
+      SDL_RenderPresent(renderer_);
     }
   }
-  engine::Debug::Log("window closed");
+  Clock::time_point done = Clock::now();
+  if (app.frameCount() == 1) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(done - kProcessStart);
+    engine::Debug::Log("first frame shown " + std::to_string(ms.count()) + " ms after start");
+  }
+  if (hooks.frameLog)
+    hooks.frameLog(FrameRecord{app.frameCount(), Seconds(presentStart - stepStart) * 1000,
+                               presented && hooks.drawMs ? hooks.drawMs() : 0, Seconds(done - presentStart) * 1000,
+                               presented ? drawnRows : 0, presented && whole, presented});
+  if (presented && timing_.vsync && watch_->verdict() == PresentWatch::Verdict::Undecided) {
+    watch_->Add(Seconds(done - frameStart_), Seconds(done - presentStart),
+                double(std::clock() - presentCpu) / CLOCKS_PER_SEC);
+    if (watch_->verdict() != PresentWatch::Verdict::Undecided && watch_->verdict() != PresentWatch::Verdict::Waits) {
+      timing_.vsync = false;
+      SDL_RenderSetVSync(renderer_, 0);
+      engine::Debug::Log(std::string(watch_->verdict() == PresentWatch::Verdict::Spins
+                                         ? "presenting spins while it waits for the display"
+                                         : "presenting does not wait for the display") +
+                         "; frames paced by timer to " + std::to_string(shownHz_) + " Hz");
+    }
+  }
+  timing_.targetFrameRate = app.targetFrameRate();
+  // Without a present there is no vsync wait: the loop keeps the display's pace itself.
+  DisplayTiming pace = timing_;
+  if (!presented) pace.vsync = false;
+  auto next =
+      frameStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameInterval(pace)));
+  if (next > done) {
+    std::this_thread::sleep_until(next);
+    frameStart_ = next;  // keep the cadence even when the sleep runs a little over
+  } else {
+    frameStart_ = done;
+  }
+  return true;
 }
 
 }  // namespace oneline

@@ -403,7 +403,9 @@ void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpa
       total += next - y;
       y = next;
     }
-  if (workers_ && total >= kRowsForHelpers && binItems_.size() >= kShapesPerBand) {
+  // Helpers only for a frame that draws half its rows or more: waking them for a few rows costs
+  // more processor time than it saves.
+  if (workers_ && total >= std::max(kRowsForHelpers, target->height / 2) && binItems_.size() >= kShapesPerBand) {
     // The busiest bands first, so that no thread is left with a heavy one when the rest are done
     // (a frame's icons and buttons crowd a few bands at its top and bottom). Each band's pixels do
     // not depend on the order.

@@ -204,6 +204,11 @@ void ScriptRunner::Frame(std::vector<Touch> touches) {
   // While a worker (a remote fetch) is under way, frames follow the clock, as in the window, so the
   // result lands at the game time it would there.
   using Clock = std::chrono::steady_clock;
+  if (hooks_.frame) {
+    hooks_.frame(touches);
+    ++frames_;
+    return;
+  }
   if (app_.mainThread()->workInFlight())
     std::this_thread::sleep_until(lastFrame_ +
                                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));

@@ -35,15 +35,18 @@ struct ScriptStep {
 engine::Expected<std::vector<ScriptStep>> ParseScript(const engine::Json& json, const std::string& source);
 engine::Expected<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path);
 
-// Runs a script by iterating the host at a fixed 1/60 s per frame, turning world points into touches
-// through the main camera as it stands in each frame. A quit asked for by the game ends the run
-// early, as a normal end.
+// Runs a script by iterating the host at a fixed 1/60 s per frame (or through Hooks::frame), turning world points into
+// touches through the main camera as it stands in each frame. A quit asked for by the game ends the run early, as a
+// normal end.
 class ScriptRunner {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
   struct Hooks {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<void()> beforeFrame;  // before every frame the runner steps (tests look at the last one)
+    // Runs one frame with these touches in place of a fixed step (the window, in real time); false
+    // once it closed. Unset: the host is iterated by kFrame.
+    std::function<bool(const std::vector<engine::Touch>& touches)> frame;
   };
 
   ScriptRunner(engine::Host& host, Hooks hooks) : host_(host), app_(host.app()), hooks_(std::move(hooks)) {}

@@ -44,14 +44,31 @@ bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& fol
 }
 
 namespace {
-// A window's frame fills in about two milliseconds on one core; waking helper threads for it every
-// frame costs more processor time than it saves. ONELINE_DRAW_THREADS still decides when set.
-int DesktopDrawThreads() { return std::getenv("ONELINE_DRAW_THREADS") ? DrawContext::DefaultThreads() : 0; }
+// The helper threads wake only for frames that draw half their rows or more (a scene's first frame,
+// a celebration, an ad); the frames of play draw a few rows on the window's own thread.
+int DesktopDrawThreads() { return DrawContext::DefaultThreads(); }
 }  // namespace
+
+// The scene renderer with the time of its last frame, for the window's frame log.
+class TimedRenderer final : public engine::RenderBackend {
+ public:
+  explicit TimedRenderer(SceneRenderer& inner) : inner_(inner) {}
+  void Render(engine::App& app) override {
+    auto start = std::chrono::steady_clock::now();
+    inner_.Render(app);
+    lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  double lastMs() const { return lastMs_; }
+
+ private:
+  SceneRenderer& inner_;
+  double lastMs_ = 0;
+};
 
 struct Desktop::Impl {
   engine::App& app;
   std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<TimedRenderer> timed;
   std::unique_ptr<MixerAudioBackend> audio;
   std::future<engine::Expected<std::unique_ptr<MixerAudioBackend>>> opening;
 };
@@ -60,8 +77,9 @@ Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* renderer, const std::filesystem::path&) {
   auto impl = std::make_unique<Impl>(
-      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr, {}});
-  app.SetRenderer(impl->renderer.get());
+      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr, nullptr, {}});
+  impl->timed = std::make_unique<TimedRenderer>(*impl->renderer);
+  app.SetRenderer(impl->timed.get());
   impl->opening = std::async(std::launch::async, [] { return MixerAudioBackend::Open(); });
   return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
 }
@@ -88,6 +106,14 @@ void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetView
 void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirectTarget(surface); }
 
 void Desktop::DrawWholeFrame() { impl_->renderer->Invalidate(); }
+
+double Desktop::LastDrawMs() const { return impl_->timed->lastMs(); }
+
+std::vector<std::pair<int, int>> Desktop::LastRows() const {
+  std::vector<std::pair<int, int>> out;
+  for (const RowSpan& r : impl_->renderer->context().lastRows()) out.emplace_back(r.top, r.bottom);
+  return out;
+}
 
 Desktop::~Desktop() {
   impl_->app.SetRenderer(nullptr);

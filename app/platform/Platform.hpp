@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/App.hpp"
 
@@ -40,6 +42,10 @@ class Desktop {
   void DrawWholeFrame();
   // Call once per frame, before the step: attaches the audio device once it has opened.
   void AttachAudioWhenOpen();
+  // The rows [top, bottom) of the window's output the last frame drew.
+  std::vector<std::pair<int, int>> LastRows() const;
+  // How long the last frame's drawing took, in milliseconds (the step around it not counted).
+  double LastDrawMs() const;
 
  private:
   struct Impl;

@@ -33,19 +33,6 @@ add_library(oneline_web_core STATIC ${web_src})
 target_include_directories(oneline_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ONELINE_WEB_INCLUDE})
 target_include_directories(oneline_web_core SYSTEM PUBLIC ${ONELINE_WEB_INCLUDE})
 
-# The game's sounds, synthesized by the same tool as on the desktop, run under node.
-add_executable(oneline-synth ${CMAKE_CURRENT_SOURCE_DIR}/tools/synth/main.cpp)
-# Synchronous start: node 20 has a fetch that cannot read the module from a file path.
-target_link_options(oneline-synth PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
-set(ONELINE_SOUND_DIR ${CMAKE_BINARY_DIR}/sounds)
-# Called through node directly: the toolchain's emulator line passes a flag current node rejects.
-find_program(ONELINE_NODE node REQUIRED)
-add_custom_command(OUTPUT ${ONELINE_SOUND_DIR}/click.wav
-  COMMAND ${ONELINE_NODE} $<TARGET_FILE:oneline-synth> ${ONELINE_SOUND_DIR}
-  DEPENDS oneline-synth
-  COMMENT "Synthesizing the game's sounds")
-add_custom_target(oneline_sounds DEPENDS ${ONELINE_SOUND_DIR}/click.wav)
-
 # The page: the same scene renderer and drawing code as the desktop, over an RGBA image of ours and
 # stb_truetype text instead of SDL (app/web/portable holds the plain types that code passes around).
 set(ONELINE_SITE ${CMAKE_BINARY_DIR}/site)
@@ -55,23 +42,30 @@ file(GLOB web_front CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 set(web_draw SceneRenderer DrawContext FrameChanges Painter LineDrawer StrokeBuilder SpriteLibrary SpanRasterizer BandWorkers)
 list(TRANSFORM web_draw PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/app/draw/)
 list(TRANSFORM web_draw APPEND .cpp)
-add_executable(oneline-web ${web_front} ${web_draw})
+# The sounds are rendered in the page from the same recipes as the desktop's files (app/synth).
+add_executable(oneline-web ${web_front} ${web_draw} ${CMAKE_CURRENT_SOURCE_DIR}/app/synth/ClipSynth.cpp)
 target_include_directories(oneline-web BEFORE PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/web/portable)
 target_link_libraries(oneline-web PRIVATE oneline_web_core)
-add_dependencies(oneline-web oneline_sounds)
-set(web_data
-  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/levels@/data/levels"
-  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/settings.json@/data/settings.json"
-  "SHELL:--preload-file ${ONELINE_SOUND_DIR}@/data/sounds"
-  "SHELL:--preload-file ${ONELINE_FONT_DIR}/DejaVuSans.ttf@/data/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${ONELINE_FONT_DIR}/DejaVuSans-Bold.ttf@/data/fonts/DejaVuSans-Bold.ttf")
+# The data the page loads: compact levels and settings, the fonts cut to the characters the game shows.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(ONELINE_PYFTSUBSET pyftsubset REQUIRED)
+set(ONELINE_WEB_DATA ${CMAKE_BINARY_DIR}/data)
+file(GLOB_RECURSE web_levels CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/levels/*.json)
+add_custom_command(OUTPUT ${ONELINE_WEB_DATA}/settings.json
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/app/web/pack-data.py ${CMAKE_CURRENT_SOURCE_DIR}
+    ${ONELINE_FONT_DIR} ${ONELINE_WEB_DATA}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/pack-data.py ${web_levels} ${CMAKE_CURRENT_SOURCE_DIR}/settings.json
+  COMMENT "Packing the page's data in ${ONELINE_WEB_DATA}")
+add_custom_target(oneline_web_data DEPENDS ${ONELINE_WEB_DATA}/settings.json)
+add_dependencies(oneline-web oneline_web_data)
+set(web_data "SHELL:--preload-file ${ONELINE_WEB_DATA}@/data")
 target_link_options(oneline-web PRIVATE ${web_data}
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/app/web/site/pre.js"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS)
 set_property(TARGET oneline-web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/app/web/site/pre.js ${ONELINE_SOUND_DIR}/click.wav)
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/web/site/pre.js ${ONELINE_WEB_DATA}/settings.json)
 set_target_properties(oneline-web PROPERTIES OUTPUT_NAME oneline SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ONELINE_SITE})
 
 # The page's other files, and the service worker named after a digest of this build.

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/web/WebSounds.hpp"
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/vibration/Vibrator.hpp"
 
 // clang-format off
 EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h, int top, int bottom), {
@@ -17,6 +19,7 @@ EM_JS(void, oneline_present, (const uint8_t* pixels, int w, int h, int top, int 
 });
 EM_JS(void, oneline_frame_time, (double ms), { Module.onelinePage.frameTime(ms); });
 EM_JS(void, oneline_analytics, (const char* line), { Module.onelinePage.analytics(UTF8ToString(line)); });
+EM_JS(void, oneline_vibrate, (double ms), { Module.onelinePage.vibrate(ms); });
 // clang-format on
 
 namespace oneline {
@@ -28,7 +31,7 @@ constexpr const char* kCanvas = "#canvas";
 std::string WebHost::Init(int scene) {
   GameConfig config;
   config.sourceDir = "/data";
-  config.soundDir = "/data/sounds";
+  config.clips = SynthesizedClips();
   config.dataDir = "/home/web_user/oneline";
   engine::Application::SetPlatform(&platform_);
   engine::StoreServices::Install(&stores_);
@@ -36,6 +39,8 @@ std::string WebHost::Init(int scene) {
   auto game = Game::Create(app_, config);
   if (!game) return game.error();
   game_ = std::move(*game);
+  // The run's vibrator, made with the game.
+  sdk::Vibrator::GetSystemService().SetMotor([](int64_t ms) { oneline_vibrate(double(ms)); });
   renderer_ = std::make_unique<SceneRenderer>(nullptr, image_.surface());
   app_.SetRenderer(renderer_.get());
   app_.SetAudioBackend(&audio_);
@@ -73,6 +78,7 @@ void WebHost::ToggleSettings() {
 
 bool WebHost::Iterate(double nowMs) {
   if (!game_) return false;
+  if (!upright_) return true;
   double started = emscripten_get_now();
   Layout();
   float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
@@ -96,6 +102,13 @@ bool WebHost::Iterate(double nowMs) {
 void WebHost::SetVisible(bool visible) {
   host_.Event(visible ? engine::HostEvent::Resume : engine::HostEvent::Pause);
   lastMs_ = -1;  // the time spent hidden is not game time
+}
+
+// Sideways the game holds still under the page's "turn upright" screen: no steps and no game time,
+// and no pause either, which would count as leaving the game.
+void WebHost::SetUpright(bool upright) {
+  upright_ = upright;
+  lastMs_ = -1;
 }
 
 // The analytics stand-ins append to events.jsonl; each new line goes to the page as well.

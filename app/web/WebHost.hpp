@@ -29,6 +29,8 @@ class WebHost {
   bool Iterate(double nowMs);
   // The page was hidden (another tab, the phone locked) or shown again.
   void SetVisible(bool visible);
+  // A phone turned sideways (the page asks it to be turned upright) or upright again.
+  void SetUpright(bool upright);
   void Quit();
 
   engine::App& app() { return app_; }
@@ -52,6 +54,7 @@ class WebHost {
   RgbaImage image_;
   WebAudioBackend audio_;
   double dpr_ = 1, lastMs_ = -1;
+  bool upright_ = true;
   int outW_ = 0, outH_ = 0;
   long long eventsRead_ = 0;  // bytes of events.jsonl already passed to the page
 };

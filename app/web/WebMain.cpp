@@ -8,6 +8,7 @@
 #include "app/web/WebHost.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
+#include "engine/UI.hpp"
 #include "flow/OneLineManager.hpp"
 #include "scenes/GameState.hpp"
 
@@ -15,6 +16,7 @@
 EM_JS(void, oneline_log_line, (int level, const char* line), { Module.onelinePage.log(level, UTF8ToString(line)); });
 EM_JS(void, oneline_failed, (const char* message), { Module.onelinePage.failed(UTF8ToString(message)); });
 EM_JS(int, oneline_start_scene, (), { return Module.onelinePage.startScene(); });
+EM_JS(int, oneline_page_upright, (), { return window.oneline.upright ? 1 : 0; });
 // clang-format on
 
 namespace {
@@ -116,6 +118,32 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE void oneline_toggle_settings() { host->ToggleSettings(); }
 
+// The page shows its "turn upright" screen (a phone held sideways) or takes it away.
+EMSCRIPTEN_KEEPALIVE void oneline_set_upright(int upright) {
+  if (host) host->SetUpright(upright != 0);
+}
+
+// What a finger and an eye meet on the screen, in CSS pixels: every active button's size and every
+// shown text's size, {"targets": [[name, w, h], ...], "texts": [[name, px, text], ...]}.
+EMSCRIPTEN_KEEPALIVE const char* oneline_ui_sizes() {
+  engine::Json targets = engine::Json::array(), texts = engine::Json::array();
+  engine::Vector2 origin = host->ScreenToPage({0, 0});
+  auto css = [&](float screen) { return host->ScreenToPage({screen, 0}).x - origin.x; };
+  host->app().ForEachObject([&](engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    auto* rt = go.GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    if (auto* b = go.GetComponent<engine::Button>(); b && b->interactable) {
+      engine::Rect r = rt->ScreenRect();
+      targets.push_back({go.name, css(r.width), css(r.height)});
+    }
+    if (auto* t = go.GetComponent<engine::Text>(); t && !t->text.empty() && t->color.a > 0)
+      texts.push_back({go.name, css(t->fontSize * rt->ScreenScale()), t->text});
+  });
+  answer = engine::Json{{"targets", targets}, {"texts", texts}}.dump();
+  return answer.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -129,6 +157,7 @@ int main() {
     oneline_failed(error.c_str());
     return 1;
   }
+  host->SetUpright(oneline_page_upright() != 0);
   emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, OnTouch);

@@ -66,40 +66,45 @@ GameObject* ConsentDialog::Build(engine::App& app) {
 
   GameObject* panel = engine::ui::Stretch(root, "ConsentDialog");
   engine::ui::Picture(panel, "", kScrim, true);
-  GameObject* card = engine::ui::Rect(panel, "ConsentCard", {0.5f, 0.5f}, {0, 0}, {1000, 1800});
+  // Sized for a phone of 360 CSS px across (a third of a CSS px a unit): text of 36 units or more,
+  // rows and buttons of 132 or more, so each purpose's whole row is its switch.
+  GameObject* card = engine::ui::Rect(panel, "ConsentCard", {0.5f, 0.5f}, {0, 0}, {1040, 1900});
   engine::ui::Picture(card, "panel", kCard, true, 56);
-  GameObject* title = engine::ui::Rect(card, "ConsentTitle", {0.5f, 1}, {0, -95}, {900, 90});
+  GameObject* title = engine::ui::Rect(card, "ConsentTitle", {0.5f, 1}, {0, -88}, {960, 90});
   engine::ui::Label(title, "Your privacy choices", 64, kInk, true);
   const char* lines[] = {"We use data to show ads and to improve the game.",
                          "Choose what you allow, or accept or reject everything."};
   for (int i = 0; i < 2; ++i) {
     GameObject* line = engine::ui::Rect(card, "ConsentExplanation" + std::to_string(i + 1), {0.5f, 1},
-                                        {0, -185.f - 50 * i}, {920, 50});
-    engine::ui::Label(line, lines[i], 32, kMuted);
+                                        {0, -158.f - 45 * i}, {1000, 45});
+    engine::ui::Label(line, lines[i], 36, kMuted);
   }
 
   for (int i = 0; i < kPurposeCount; ++i) {
     int purpose = i + 1;
     GameObject* row = engine::ui::Rect(card, "ConsentPurposeRow" + std::to_string(purpose), {0.5f, 1},
-                                       {0, -330.f - 108 * i}, {940, 96});
-    GameObject* text =
-        engine::ui::Rect(row, "ConsentPurposeLabel" + std::to_string(purpose), {0, 0.5f}, {570, 0}, {760, 90});
-    auto* label = engine::ui::Label(text, std::to_string(purpose) + ". " + PurposeNames()[i], 30, kInk);
-    label->alignment = engine::Text::Align::Left;
+                                       {0, -298.f - 132 * i}, {960, 132});
     ConsentDialog* d = dialog;
-    engine::Button* sw = MakeButton(row, "ConsentPurpose" + std::to_string(purpose), {0, 0.5f}, {85, 0}, {140, 76}, "",
-                                    Color::white(), kInk, [d, purpose] { d->Toggle(purpose); });
-    auto* image = sw->gameObject()->GetComponent<engine::Image>();
-    image->sprite.name = "switch_off";
+    GameObject* hit = engine::ui::Stretch(row, "ConsentPurpose" + std::to_string(purpose));
+    engine::ui::Picture(hit, "", Color::clear(), true);
+    auto* sw = hit->AddComponent<engine::Button>();
+    sw->onClick.AddListener([d, purpose] { d->Toggle(purpose); });
+    GameObject* text = engine::ui::Rect(sw->gameObject(), "ConsentPurposeLabel" + std::to_string(purpose), {0, 0.5f},
+                                        {580, 0}, {760, 128});
+    auto* label = engine::ui::Label(text, std::to_string(purpose) + ". " + PurposeNames()[i], 36, kInk);
+    label->alignment = engine::Text::Align::Left;
+    GameObject* knob = engine::ui::Rect(sw->gameObject(), "ConsentPurpose" + std::to_string(purpose) + "Switch",
+                                        {0, 0.5f}, {90, 0}, {140, 76});
+    auto* image = engine::ui::Picture(knob, "switch_off", Color::white());
     dialog->switches_[i] = image;
   }
 
   ConsentDialog* d = dialog;
-  MakeButton(card, "ConsentRejectAllButton", {0.5f, 0}, {-225, 330}, {420, 120}, "Reject all", kPlain, kInk,
+  MakeButton(card, "ConsentRejectAllButton", {0.5f, 0}, {-235, 247}, {450, 132}, "Reject all", kPlain, kInk,
              [d] { d->RejectAll(); });
-  MakeButton(card, "ConsentAcceptAllButton", {0.5f, 0}, {225, 330}, {420, 120}, "Accept all", kAccept, Color::white(),
+  MakeButton(card, "ConsentAcceptAllButton", {0.5f, 0}, {235, 247}, {450, 132}, "Accept all", kAccept, Color::white(),
              [d] { d->AcceptAll(); });
-  MakeButton(card, "ConsentSaveButton", {0.5f, 0}, {0, 170}, {870, 120}, "Save choices", kPlain, kInk,
+  MakeButton(card, "ConsentSaveButton", {0.5f, 0}, {0, 107}, {920, 132}, "Save choices", kPlain, kInk,
              [d] { d->Save(); });
   dialog->panel_ = panel;
   panel->SetActive(false);

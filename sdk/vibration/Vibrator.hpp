@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sdk {
@@ -20,9 +21,14 @@ class Vibrator {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
 
+  // A platform's own vibrator (the browser's), driven with each recorded request; none by default.
+  using Motor = std::function<void(int64_t milliseconds)>;
+  void SetMotor(Motor motor) { motor_ = std::move(motor); }
+
  private:
   std::vector<int64_t> durations_;
   bool enabled_ = true;
+  Motor motor_;
 };
 
 }  // namespace sdk

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/ScriptRunner.hpp"
 #include "app/platform/Platform.hpp"
 #include "engine/Application.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"
 
@@ -169,6 +171,57 @@ TEST_F(DesktopWindowTest, AWindowEventDrawsTheWholeFrameAgain) {
   window->Run(host, hooks);
   EXPECT_EQ(keptAfterScribble, (std::vector<int>{0, 0, 255})) << "an unchanged frame drew into the kept picture";
   EXPECT_EQ(corner(), (std::vector<int>{255, 0, 0})) << "the frame after the window event was not drawn whole";
+}
+
+// The pointer coming into the window or leaving it, focus going and coming back in one batch and a
+// move keep the window's picture: nothing is drawn again for them; an uncovering draws it whole.
+TEST_F(DesktopWindowTest, PointerFocusAndMovesDrawNothingAgain) {
+  if (!window->directTarget()) GTEST_SKIP() << "the dummy driver gave a GPU renderer";
+  oneline::DesktopWindow::Hooks hooks;
+  auto desktop = RedScene(hooks);
+  hooks.drawnRows = [d = desktop.get()] { return d->LastRows(); };
+  std::map<long long, oneline::DesktopWindow::FrameRecord> log;
+  hooks.frameLog = [&](const oneline::DesktopWindow::FrameRecord& f) { log[f.frame] = f; };
+  player->actions[3] = [&] {
+    SDL_Surface* s = window->directTarget();
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 255));
+  };
+  player->windowEvents[4] = {SDL_WINDOWEVENT_ENTER,        SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST,
+                             SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_TAKE_FOCUS};
+  player->windowEvents[7] = {SDL_WINDOWEVENT_EXPOSED};
+  player->quitInFrame = 10;
+  window->Run(host, hooks);
+  ASSERT_TRUE(log.count(1) && log.count(9));
+  EXPECT_TRUE(log[1].presented && log[1].whole);
+  for (long long f = 5; f <= 7; ++f) EXPECT_EQ(log[f].rows, 0) << "frame " << f << " drew rows after pointer events";
+  EXPECT_TRUE(log[8].whole) << "the frame after the uncovering was not drawn whole";
+  SDL_Surface* s = window->directTarget();
+  Uint32 v = 0;
+  std::memcpy(&v, s->pixels, 4);
+  Uint8 r, g, bl;
+  SDL_GetRGB(v, s->format, &r, &g, &bl);
+  EXPECT_EQ((std::vector<int>{r, g, bl}), (std::vector<int>{255, 0, 0}));
+}
+
+// A script runs in the window: each of its frames is one of the window's, its touches reach the game.
+TEST_F(DesktopWindowTest, AScriptRunsFrameByFrameInTheWindow) {
+  oneline::DesktopWindow::Hooks hooks;
+  std::vector<size_t> touches;
+  auto json = engine::Json::parse(R"([{"frames": 3}, {"touch": "began", "at": [0, 0]}, {"frames": 2}])");
+  auto steps = oneline::ParseScript(json, "test");
+  ASSERT_TRUE(steps) << steps.error();
+  oneline::ScriptRunner::Hooks run;
+  run.frame = [&](const std::vector<engine::Touch>& t) {
+    bool going = window->Frame(host, hooks, &t);
+    touches.push_back(app.input().touches.size());
+    return going;
+  };
+  oneline::ScriptRunner runner(host, run);
+  std::string error;
+  ASSERT_TRUE(runner.Run(*steps, error)) << error;
+  EXPECT_EQ(app.frameCount(), 6);
+  // The finger put down stays down, as the headless runner holds it.
+  EXPECT_EQ(touches, (std::vector<size_t>{0, 0, 0, 1, 1, 1}));
 }
 
 struct PauseCase {

@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      "--consent: \"yes\" must be accept or reject"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A script runs headless or in the window; the frame log is the window's alone.
+TEST(WindowFlags, ScriptInTheWindowAndTheFrameLog) {
+  auto r = oneline::ParseOptions({"--script", "s.json", "--frame-log", "frames.jsonl"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.options.script, "s.json");
+  EXPECT_EQ(r.options.frameLog, "frames.jsonl");
+  EXPECT_FALSE(r.options.headless);
+  r = oneline::ParseOptions({"--headless", "--script", "s.json", "--frame-log", "frames.jsonl"});
+  EXPECT_NE(r.error.find("--frame-log is for the window"), std::string::npos) << r.error;
+  EXPECT_NE(oneline::ParseOptions({"--frame-log", ""}).error.find("needs a non-empty path"), std::string::npos);
+}
+
 struct MemoryFlagCase {
   const char* value;
   std::optional<int> memoryMb;  // none: refused

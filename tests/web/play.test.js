@@ -103,8 +103,8 @@ for (const phone of PHONES) {
     });
 
     await t.test("offline after the first load: reloads into level 2 and plays it", async () => {
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await waitFor(page, "the offline copy", () => true);
+      // The worker says when it keeps this build's files; the page of a later visit had them from it.
+      await page.waitForFunction(() => window.oneline.offline === true, null, { timeout: 30000 });
       // The network cut twice over: the browser offline and the server gone.
       await context.setOffline(true);
       await server.close();

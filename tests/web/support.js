@@ -157,7 +157,8 @@ async function tapNow(page, name) {
   await frames(page, 3);
 }
 
-const AD_SCREENS = ["AppOpenAd", "AdvertisementPanel"];
+// A full-screen ad as the state lists what the ad stage shows ("kind:network").
+const fullScreenAd = (s) => s.ads.onScreen.some((a) => /^(interstitial|rewarded|appOpen):/.test(a));
 
 // What covers the game before a player can reach it: the consent form of a first start is answered
 // with Accept all, a full-screen ad (the app-open one of a reload or a return, an interstitial) is
@@ -168,10 +169,10 @@ async function clearOverlays(page) {
     if (s.active.includes("ConsentDialog")) {
       await tapNow(page, "ConsentAcceptAllButton");
       await waitFor(page, "the consent form closed", (s) => !s.active.includes("ConsentDialog"));
-    } else if (AD_SCREENS.some((a) => s.active.includes(a))) {
+    } else if (fullScreenAd(s)) {
       await gameTimePassed(page, s, 2.5, "the ad's close button unlocked");  // locked for 2 s
       await tapNow(page, "AdCloseButton");
-      await waitFor(page, "the ad closed", (s) => !AD_SCREENS.some((a) => s.active.includes(a)), 5000);
+      await waitFor(page, "the ad closed", (s) => !fullScreenAd(s), 5000);
     } else {
       return;
     }
@@ -179,7 +180,7 @@ async function clearOverlays(page) {
   throw new Error("overlays keep covering the game");
 }
 
-const covered = (s) => s.active.includes("ConsentDialog") || AD_SCREENS.some((a) => s.active.includes(a));
+const covered = (s) => s.active.includes("ConsentDialog") || fullScreenAd(s);
 
 // A tap on a control of the game, never on an overlay that came up meanwhile: the consent form of a
 // first start comes up a moment after the play scene, so it is looked for again once the control

@@ -2,12 +2,12 @@
 // window.oneline, what tests and tools read (state, analytics lines, timings).
 (function () {
   const page = {
-    ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null,
-    analytics: [], log: [], frameTimes: [], opened: [],
+    ready: false, error: null, frames: 0, presented: 0, firstFrameMs: null, offline: false,
+    analytics: [], log: [], frameTimes: [], opened: [], vibrations: [], notices: [], upright: true,
   };
   window.oneline = page;
   let context2d = null, image = null;
-  const status = () => document.getElementById("status");
+  const loading = () => document.getElementById("loading");
 
   Module.onelinePage = {
     // Rows top .. bottom - 1 of the frame changed; the rest of the canvas keeps its picture.
@@ -25,7 +25,7 @@
       if (page.firstFrameMs === null) {
         page.firstFrameMs = performance.now();
         page.ready = true;
-        const s = status();
+        const s = loading();
         if (s) s.remove();
       }
     },
@@ -50,8 +50,24 @@
     },
     failed(message) {
       page.error = message;
-      const s = status();
-      if (s) s.textContent = "The game could not start: " + message;
+      const s = loading();
+      if (s) s.querySelector(".note").textContent = "The game could not start: " + message;
+    },
+    // The game's vibrations, where the browser has a vibrator; the page lists them either way.
+    vibrate(ms) {
+      page.vibrations.push(ms);
+      if (navigator.vibrate) navigator.vibrate(ms);
+    },
+    // The browser's storage is full: what it holds is still read, but nothing new is kept.
+    storageFull() {
+      const text = "Your browser's storage is full: progress cannot be saved until space is freed.";
+      page.notices.push(text);
+      const n = document.createElement("div");
+      n.id = "notice";
+      n.setAttribute("role", "alert");
+      n.textContent = text;
+      document.body.appendChild(n);
+      setTimeout(() => n.remove(), 8000);
     },
     // ?scene=N opens that scene (as the desktop's --scene).
     startScene() {
@@ -71,21 +87,41 @@
     return out;
   };
   page.toggleSettings = () => Module._oneline_toggle_settings();
+  // A phone held sideways gets the page's "turn upright" screen, and the game holds still under it.
+  const sideways = window.matchMedia("(orientation: landscape) and (max-height: 500px) and (pointer: coarse)");
+  const turned = () => {
+    page.upright = !sideways.matches;
+    document.body.classList.toggle("sideways", sideways.matches);
+    if (Module.calledRun) Module._oneline_set_upright(page.upright ? 1 : 0);
+  };
+  sideways.addEventListener("change", turned);
+  turned();
+  page.uiSizes = () => JSON.parse(text(Module._oneline_ui_sizes()));
 
   // Sources by id: one voice each for its clip, one-shots on their own voices. Browsers start audio
   // only on a user gesture, so looping clips asked for before that start on the first touch.
   Module.onelineAudio = (function () {
     let ctx = null;
     const buffers = new Map(), loading = new Map(), voices = new Map(), waiting = new Map(), shots = [];
-    function buffer(path) {
-      if (buffers.has(path)) return Promise.resolve(buffers.get(path));
-      if (loading.has(path)) return loading.get(path);
-      let bytes;
-      try { bytes = FS.readFile(path); } catch (e) { console.error("oneline: no sound file " + path); return Promise.resolve(null); }
-      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      const p = ctx.decodeAudioData(copy).then((b) => { buffers.set(path, b); return b; })
-        .catch((e) => { console.error("oneline: cannot decode " + path + ": " + e); return null; });
-      loading.set(path, p);
+    // Clips are rendered by the module (app/synth) the first time they are played, after the event
+    // that asked for them, so the touch that started a sound is handled first.
+    function buffer(name) {
+      if (buffers.has(name)) return Promise.resolve(buffers.get(name));
+      if (loading.has(name)) return loading.get(name);
+      const p = new Promise((resolve) => setTimeout(() => {
+        const n = lengthBytesUTF8(name) + 1, s = _malloc(n);
+        stringToUTF8(name, s, n);
+        const count = Module._oneline_sound_render(s);
+        _free(s);
+        if (count < 0) { console.error("oneline: no sound named " + name); resolve(null); return; }
+        const b = ctx.createBuffer(1, Math.max(1, count), 44100), out = b.getChannelData(0);
+        const from = Module._oneline_sound_samples() >> 1;
+        for (let i = 0; i < count; i++) out[i] = HEAP16[from + i] / 32768;
+        Module._oneline_sound_release();
+        buffers.set(name, b);
+        resolve(b);
+      }, 0));
+      loading.set(name, p);
       return p;
     }
     function stopVoice(id) {
