@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<engine::AppendFile> logFile;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {
-    auto opened = engine::OpenForAppend((*game)->config().dataDir / "oneline.log");
+    auto opened = engine::OpenForAppend((*game)->config().dataDir / oneline::Game::kLogFileName);
     if (opened) {
       logFile = std::move(*opened);
       engine::Debug::SetSink([file = logFile.get()](engine::LogLevel, std::string_view line) {

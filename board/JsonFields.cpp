@@ -43,13 +43,13 @@ std::string Describe(const Json& value) {
   if (value.is_string())
     return Shortened(
         Json(value.get_ref<const std::string&>().substr(0, 40)).dump(-1, ' ', false, Json::error_handler_t::replace));
-  if (!value.is_array()) return value.dump();
+  if (!value.is_array()) return engine::DumpJson(value);
   constexpr std::size_t kShown = 4;
   bool flat = value.size() <= kShown;
   for (std::size_t i = 0; flat && i < value.size(); ++i) flat = !value[i].is_structured() && !value[i].is_string();
   if (!flat) return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
   std::string text = "[";
-  for (std::size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + value[i].dump();
+  for (std::size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + engine::DumpJson(value[i]);
   return Shortened(text + "]");
 }
 
@@ -107,8 +107,10 @@ bool Bool(const Json& value, std::string_view path) {
 
 int Integer(const Json& value, std::string_view path) {
   if (!value.is_number_integer()) throw FieldError(std::string(path), "expected an integer" + Got(value));
+  // Past INT64_MAX an unsigned number would wrap to a negative one ("position -1").
   auto v = value.get<long long>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+  if ((value.is_number_unsigned() && value.get<unsigned long long>() > unsigned(std::numeric_limits<int>::max())) ||
+      v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
     throw FieldError(std::string(path), "integer out of range" + Got(value));
   return static_cast<int>(v);
 }
@@ -228,12 +230,12 @@ static std::string OneLine(const Json& value) {
     std::string s = "{";
     bool first = true;
     for (const auto& key : OrderedKeys(value)) {
-      s += (first ? "" : ", ") + Json(key).dump() + ": " + OneLine(value[key]);
+      s += (first ? "" : ", ") + engine::DumpJson(engine::Json(key)) + ": " + OneLine(value[key]);
       first = false;
     }
     return s + "}";
   }
-  return value.dump();
+  return engine::DumpJson(value);
 }
 
 static constexpr std::size_t kLineWidth = 100;
@@ -259,7 +261,7 @@ static void Write(const Json& value, std::size_t indent, std::size_t used, std::
   out += "{\n";
   auto keys = OrderedKeys(value);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string head = Json(keys[i]).dump() + ": ";
+    std::string head = engine::DumpJson(engine::Json(keys[i])) + ": ";
     out += pad + head;
     Write(value[keys[i]], indent + 2, head.size(), out);
     out += i + 1 < keys.size() ? ",\n" : "\n";

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/Random.hpp"
@@ -103,41 +105,94 @@ Box BoundsOf(Vector2 a, Vector2 b) {
 
 Box Grown(Box b, float by) { return {{b.lo.x - by, b.lo.y - by}, {b.hi.x + by, b.hi.y + by}}; }
 
-// Every pair of overlapping boxes, in ascending (i, j) order, found through a uniform grid of about
-// as many cells as boxes: near-linear unless the figure's parts all pile up in one place.
+// A uniform grid of at most about as many cells as boxes, each cell listing the boxes that reach
+// into it in ascending order.
+struct BoxGrid {
+  Box all;
+  float cell = 1;
+  int columns = 0, rows = 0;
+  std::vector<std::vector<int>> cells;
+
+  explicit BoxGrid(const std::vector<Box>& boxes) {
+    const int n = static_cast<int>(boxes.size());
+    if (n == 0) return;
+    all = boxes[0];
+    for (const Box& b : boxes)
+      all = {{std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y)},
+             {std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y)}};
+    const float side = std::sqrt(static_cast<float>(n));
+    // No smaller than the median box, or boxes long against the figure (a star's arms) would each
+    // fill a great many cells.
+    std::vector<float> sizes;
+    sizes.reserve(boxes.size());
+    for (const Box& b : boxes) sizes.push_back(std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y));
+    std::nth_element(sizes.begin(), sizes.begin() + n / 2, sizes.end());
+    cell = std::max({1e-3f, (all.hi.x - all.lo.x) / side, (all.hi.y - all.lo.y) / side, sizes[n / 2]});
+    columns = Column(all.hi.x) + 1;
+    rows = Row(all.hi.y) + 1;
+    cells.resize(static_cast<std::size_t>(columns) * rows);
+    for (int i = 0; i < n; ++i)
+      for (int y = Row(boxes[i].lo.y); y <= Row(boxes[i].hi.y); ++y)
+        for (int x = Column(boxes[i].lo.x); x <= Column(boxes[i].hi.x); ++x)
+          cells[static_cast<std::size_t>(y) * columns + x].push_back(i);
+  }
+  int Column(float x) const { return static_cast<int>((x - all.lo.x) / cell); }
+  int Row(float y) const { return static_cast<int>((y - all.lo.y) / cell); }
+  // A pair sharing several cells belongs to the one holding its overlap's low corner.
+  std::size_t Home(const Box& p, const Box& q) const {
+    return static_cast<std::size_t>(Row(std::max(p.lo.y, q.lo.y))) * columns +
+           static_cast<std::size_t>(Column(std::max(p.lo.x, q.lo.x)));
+  }
+};
+
+// Every pair of overlapping boxes, in ascending (i, j) order: near-linear unless the figure's parts
+// all pile up in one place.
 std::vector<std::pair<int, int>> OverlappingPairs(const std::vector<Box>& boxes) {
   std::vector<std::pair<int, int>> pairs;
-  const int n = static_cast<int>(boxes.size());
-  if (n < 2) return pairs;
-  Box all = boxes[0];
-  for (const Box& b : boxes)
-    all = {{std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y)},
-           {std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y)}};
-  const float side = std::sqrt(static_cast<float>(n));
-  const float cell = std::max({1e-3f, (all.hi.x - all.lo.x) / side, (all.hi.y - all.lo.y) / side});
-  auto column = [&](float x) { return static_cast<int>((x - all.lo.x) / cell); };
-  auto row = [&](float y) { return static_cast<int>((y - all.lo.y) / cell); };
-  const int columns = column(all.hi.x) + 1, rows = row(all.hi.y) + 1;
-  std::vector<std::vector<int>> cells(static_cast<std::size_t>(columns) * rows);
-  for (int i = 0; i < n; ++i)
-    for (int y = row(boxes[i].lo.y); y <= row(boxes[i].hi.y); ++y)
-      for (int x = column(boxes[i].lo.x); x <= column(boxes[i].hi.x); ++x)
-        cells[static_cast<std::size_t>(y) * columns + x].push_back(i);
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const auto& items = cells[c];
+  if (boxes.size() < 2) return pairs;
+  BoxGrid grid(boxes);
+  for (std::size_t c = 0; c < grid.cells.size(); ++c) {
+    const auto& items = grid.cells[c];
     for (std::size_t a = 0; a < items.size(); ++a)
       for (std::size_t b = a + 1; b < items.size(); ++b) {
         const Box& p = boxes[items[a]];
         const Box& q = boxes[items[b]];
-        if (!p.Overlaps(q)) continue;
-        // A pair sharing several cells is taken only in the cell holding its overlap's low corner.
-        std::size_t home = static_cast<std::size_t>(row(std::max(p.lo.y, q.lo.y))) * columns +
-                           static_cast<std::size_t>(column(std::max(p.lo.x, q.lo.x)));
-        if (home == c) pairs.emplace_back(items[a], items[b]);
+        if (p.Overlaps(q) && grid.Home(p, q) == c) pairs.emplace_back(items[a], items[b]);
       }
   }
   std::sort(pairs.begin(), pairs.end());
   return pairs;
+}
+
+// Visits the pairs of overlapping boxes (i < j) group pair by group pair within each cell, where
+// `group` is non-decreasing in the box's index (its edge, say). `visit(i, j)` returning false ends
+// the visits of that group pair in that cell: the caller has what it needs from it. So boxes piled
+// up in one place (coincident points) cost about one visit per group pair, not one per pair. A pair
+// sharing several cells may be visited in each of them.
+template <class Visit>
+void VisitOverlappingPairs(const std::vector<Box>& boxes, const std::vector<int>& group, Visit&& visit) {
+  if (boxes.size() < 2) return;
+  BoxGrid grid(boxes);
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) of one group in a cell
+  for (std::size_t c = 0; c < grid.cells.size(); ++c) {
+    const auto& items = grid.cells[c];
+    runs.clear();
+    for (std::size_t k = 0; k < items.size(); ++k)
+      if (k == 0 || group[items[k]] != group[items[k - 1]])
+        runs.emplace_back(k, k + 1);
+      else
+        runs.back().second = k + 1;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+      for (std::size_t t = r; t < runs.size(); ++t) {
+        bool going = true;
+        for (std::size_t a = runs[r].first; going && a < runs[r].second; ++a)
+          for (std::size_t b = r == t ? a + 1 : runs[t].first; going && b < runs[t].second; ++b) {
+            const Box& p = boxes[items[a]];
+            const Box& q = boxes[items[b]];
+            if (p.Overlaps(q)) going = visit(items[a], items[b]);
+          }
+      }
+  }
 }
 
 Box PointBox(Vector2 p, float radius) { return Grown(BoundsOf(p, p), radius); }
@@ -450,12 +505,64 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
   }
   const int segmentCount = static_cast<int>(segments.size());
   std::vector<Box> boxes;
-  for (const auto& seg : segments) boxes.push_back(seg.box);
-  for (const auto& c : corners) boxes.push_back(PointBox(c.position, kMinCornerEdgeClearance));
-  const auto overlaps = OverlappingPairs(boxes);
+  std::vector<int> groups;  // a segment's edge; past the edges, one group per corner
+  for (const auto& seg : segments) {
+    boxes.push_back(seg.box);
+    groups.push_back(seg.edge);
+  }
+  for (int v = 0; v < cornerCount; ++v) {
+    boxes.push_back(PointBox(corners[v].position, kMinCornerEdgeClearance));
+    groups.push_back(edgeCount + v);
+  }
+
+  // Crossings: segments of different edges may meet only at a corner both edges share; segments of one
+  // edge only where they follow each other. One report per pair of edges, the first in index order.
+  struct Crossing {
+    int i, j;
+    std::string what;
+  };
+  std::vector<Crossing> crossings;
+  std::set<std::pair<int, int>> reported;
   std::vector<std::pair<int, int>> nearEdges;  // (corner, edge)
-  for (auto [i, j] : overlaps)
-    if (i < segmentCount && j >= segmentCount) nearEdges.emplace_back(j - segmentCount, segments[i].edge);
+  const float cornerSlack = 0.05f;
+  VisitOverlappingPairs(boxes, groups, [&](int i, int j) {
+    if (j >= segmentCount) {
+      // A corner near a segment: one pair tells all of that corner and edge; two corners: checked above.
+      if (i < segmentCount) nearEdges.emplace_back(j - segmentCount, segments[i].edge);
+      return false;
+    }
+    const Segment& s = segments[i];
+    const Segment& t = segments[j];
+    if (reported.count({s.edge, t.edge})) return false;
+    if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) return true;
+    Meeting m = Meet(s.a, s.b, t.a, t.b);
+    if (m.kind == Meeting::None) return true;
+    // With crossings allowed, straight edges may cross; they may still not run along each other, and
+    // curved edges never cross.
+    const bool curved = paths[s.edge].points.size() > 2 || paths[t.edge].points.size() > 2;
+    if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap && !curved) return true;
+    if (m.kind == Meeting::Point && s.edge != t.edge) {
+      bool atSharedCorner = false;
+      for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < 2; ++l) {
+          int c = paths[s.edge].corners[k];
+          if (c == paths[t.edge].corners[l] && Near(m.at, corners[c].position, cornerSlack)) atSharedCorner = true;
+        }
+      if (atSharedCorner) return true;
+    }
+    reported.emplace(s.edge, t.edge);
+    std::string what;
+    if (s.edge == t.edge)
+      what = "crosses itself at " + FormatPoint(m.at);
+    else if (m.kind == Meeting::Overlap)
+      what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
+    else
+      what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
+             (level.crossings ? " (curved edges may not cross)" : " (set \"crossings\": true to allow crossing edges)");
+    crossings.push_back({i, j, "edge " + std::to_string(s.edge) + ": " + what});
+    return false;
+  });
+
   std::sort(nearEdges.begin(), nearEdges.end());
   nearEdges.erase(std::unique(nearEdges.begin(), nearEdges.end()), nearEdges.end());
   for (auto [v, e] : nearEdges) {
@@ -481,41 +588,9 @@ std::vector<std::string> CheckFairness(const LevelFile& level) {
                              " degrees apart (at least " + FormatNumber(kMinEdgeAngleDegrees) + " needed)");
       }
 
-  // Crossings: segments of different edges may meet only at a corner both edges share; segments of one
-  // edge only where they follow each other.
-  std::set<std::pair<int, int>> reported;
-  const float cornerSlack = 0.05f;
-  for (auto [i, j] : overlaps) {
-    if (j >= segmentCount) continue;
-    const Segment& s = segments[i];
-    const Segment& t = segments[j];
-    if (s.edge == t.edge && std::abs(s.index - t.index) <= 1) continue;
-    Meeting m = Meet(s.a, s.b, t.a, t.b);
-    if (m.kind == Meeting::None) continue;
-    // With crossings allowed, straight edges may cross; they may still not run along each other, and
-    // curved edges never cross.
-    const bool curved = paths[s.edge].points.size() > 2 || paths[t.edge].points.size() > 2;
-    if (s.edge != t.edge && level.crossings && m.kind != Meeting::Overlap && !curved) continue;
-    if (m.kind == Meeting::Point && s.edge != t.edge) {
-      bool atSharedCorner = false;
-      for (int k = 0; k < 2; ++k)
-        for (int l = 0; l < 2; ++l) {
-          int c = paths[s.edge].corners[k];
-          if (c == paths[t.edge].corners[l] && Near(m.at, corners[c].position, cornerSlack)) atSharedCorner = true;
-        }
-      if (atSharedCorner) continue;
-    }
-    if (!reported.emplace(s.edge, t.edge).second) continue;
-    std::string what;
-    if (s.edge == t.edge)
-      what = "crosses itself at " + FormatPoint(m.at);
-    else if (m.kind == Meeting::Overlap)
-      what = "runs along edge " + std::to_string(t.edge) + " from " + FormatPoint(m.at);
-    else
-      what = "crosses edge " + std::to_string(t.edge) + " at " + FormatPoint(m.at) +
-             (level.crossings ? " (curved edges may not cross)" : " (set \"crossings\": true to allow crossing edges)");
-    problems.push_back("edge " + std::to_string(s.edge) + ": " + what);
-  }
+  std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& x, const Crossing& y) { return std::tie(x.i, x.j) < std::tie(y.i, y.j); });
+  for (auto& crossing : crossings) problems.push_back(std::move(crossing.what));
 
   float scale = level.cameraSize / 10.0f;
   float halfWidth = kAreaHalfWidth * scale, halfHeight = kAreaHalfHeight * scale;
@@ -632,11 +707,13 @@ std::vector<std::string> CheckLegibility(const LevelFile& level) {
   };
   std::vector<Segment> segments;
   std::vector<Box> boxes;
+  std::vector<int> groups;  // the segment's edge
   for (int e = 0; e < static_cast<int>(paths.size()); ++e) {
     const auto& pts = paths[e].points;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
       segments.push_back({e, pts[i], pts[i + 1]});
       boxes.push_back(Grown(BoundsOf(pts[i], pts[i + 1]), gap / 2));
+      groups.push_back(e);
     }
   }
   auto shareCorner = [&](int e, int f) {
@@ -646,21 +723,23 @@ std::vector<std::string> CheckLegibility(const LevelFile& level) {
     return false;
   };
   std::map<std::pair<int, int>, float> closest;  // per pair of edges, the nearest approach below the gap
-  for (auto [i, j] : OverlappingPairs(boxes)) {
+  // Pairs within one edge, or of edges sharing a corner, tell nothing; a meeting is the nearest approach.
+  VisitOverlappingPairs(boxes, groups, [&](int i, int j) {
     const Segment& s = segments[i];
     const Segment& t = segments[j];
-    if (s.edge == t.edge || shareCorner(s.edge, t.edge)) continue;
+    if (s.edge == t.edge || shareCorner(s.edge, t.edge)) return false;
     Meeting m = Meet(s.a, s.b, t.a, t.b);
     const bool straight = paths[s.edge].points.size() == 2 && paths[t.edge].points.size() == 2;
-    if (m.kind == Meeting::Point && straight && level.crossings) continue;  // an allowed crossing
+    if (m.kind == Meeting::Point && straight && level.crossings) return true;  // an allowed crossing
     float d = m.kind != Meeting::None ? 0.0f
                                       : std::min({DistanceToSegment(s.a, t.a, t.b), DistanceToSegment(s.b, t.a, t.b),
                                                   DistanceToSegment(t.a, s.a, s.b), DistanceToSegment(t.b, s.a, s.b)});
-    if (d >= gap) continue;
+    if (d >= gap) return true;
     auto key = std::minmax(s.edge, t.edge);
     auto [at, fresh] = closest.emplace(key, d);
     if (!fresh) at->second = std::min(at->second, d);
-  }
+    return d > 0;
+  });
   for (auto [pair, d] : closest)
     problems.push_back("edge " + std::to_string(pair.first) + ": comes within " + FormatNumber(d) + " of edge " +
                        std::to_string(pair.second) + ", which shares no corner with it (at least " + FormatNumber(gap) +

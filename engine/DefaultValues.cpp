@@ -30,23 +30,23 @@ TextStore& DefaultValues::Store() {
   return *store;
 }
 
-bool DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+Expected<bool> DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+  std::string error;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Debug::LogError("Text store: cannot create the data folder " + dataDir.string() + ": " + ec.message() +
-                    "; default values are kept in memory only");
-    Use(std::make_unique<MemoryTextStore>());
-    return false;
+  if (!ec) {
+    auto opened = StoreServices::Current().OpenDefaultValues(dataDir);
+    if (opened) {
+      Use(std::move(opened.value()));
+      return true;
+    }
+    error = opened.error();
+  } else {
+    error = "Text store: cannot create the data folder " + dataDir.string() + ": " + ec.message();
   }
-  auto opened = StoreServices::Current().OpenDefaultValues(dataDir);
-  if (!opened) {
-    Debug::LogError(opened.error() + "; default values are kept in memory only");
-    Use(std::make_unique<MemoryTextStore>());
-    return false;
-  }
-  Use(std::move(opened.value()));
-  return true;
+  Debug::LogError(error + "; default values are kept in memory only");
+  Use(std::make_unique<MemoryTextStore>());
+  return Expected<bool>::Error(error);
 }
 
 }  // namespace engine

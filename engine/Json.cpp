@@ -106,8 +106,12 @@ Expected<Json> ReadJsonFile(const std::filesystem::path& path) {
   return ParseJson(*text, path.string());
 }
 
+std::string DumpJson(const Json& value, int indent) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 Expected<bool> WriteJsonFile(const std::filesystem::path& path, const Json& value, int indent) {
-  return WriteFileAtomically(path, value.dump(indent) + '\n');
+  return WriteFileAtomically(path, DumpJson(value, indent) + '\n');
 }
 
 }  // namespace engine

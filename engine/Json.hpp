@@ -18,6 +18,8 @@ inline constexpr int kMaxJsonDepth = 64;
 Expected<Json> ParseJson(std::string_view text, std::string_view source = "json");
 // Reads a regular file of at most kMaxInputFileBytes.
 Expected<Json> ReadJsonFile(const std::filesystem::path& path);
+// Serialises; bytes that are not UTF-8 become U+FFFD, so text from outside never makes this throw.
+std::string DumpJson(const Json& value, int indent = -1);
 // Writes atomically (an exclusive temporary file, then rename), so a crash never leaves half a file.
 Expected<bool> WriteJsonFile(const std::filesystem::path& path, const Json& value, int indent = 2);
 

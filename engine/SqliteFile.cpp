@@ -64,9 +64,59 @@ std::variant<std::string, OpenFailure> QueryText(sqlite3* db, const char* sql) {
   return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
 }
 
+int OpenDatabase(const fs::path& file, sqlite3** db) {
+  return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+}
+
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
+  auto failed = [&](int code) {
+    return OpenFailure{IsDamage(code) || (code & 0xff) == SQLITE_ERROR, ErrorText(db, code)};
+  };
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return failed(rc);
+  rc = sqlite3_step(raw);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) return failed(rc);
+  std::string result = ColumnText(raw, 0);
+  if (result != "ok") return OpenFailure{true, "integrity check: " + result};
+  return std::nullopt;
+}
+
+std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name", -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
+  std::vector<std::string> objects;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    std::string line;
+    for (int column = 0; column < 3; ++column) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+      line += (column == 0 ? "" : column == 1 ? " " : ": ") + std::string(text ? text : "");
+    }
+    objects.push_back(line);
+  }
+  if (rc != SQLITE_DONE) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
+  return objects;
+}
+
+std::optional<OpenFailure> CheckWritable(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "the file is read-only"};
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), "cannot write: " + ErrorText(db, rc)};
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return std::nullopt;
+}
+
 std::optional<OpenFailure> CreatePrivately(const fs::path& file) {
   std::error_code missing;
-  if (fs::exists(fs::symlink_status(file, missing))) return std::nullopt;
+  auto status = fs::symlink_status(file, missing);
+  // A link, a FIFO or a folder in the store's place is never opened, let alone moved aside.
+  if (fs::is_symlink(status)) return OpenFailure{false, "it is a symbolic link, not a regular file"};
+  if (fs::exists(status) && !fs::is_regular_file(status)) return OpenFailure{false, "not a regular file"};
+  if (fs::exists(status)) return std::nullopt;
   auto created = FileSystemServices::Current().CreatePrivateFile(file);
   if (!created) return OpenFailure{false, created.error()};
   return std::nullopt;

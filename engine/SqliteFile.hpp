@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +53,16 @@ std::string Quoted(std::string_view key);
 std::optional<OpenFailure> Exec(sqlite3* db, const char* sql);
 // Runs one statement and hands back the first column of its first row ("" when it has none).
 std::variant<std::string, OpenFailure> QueryText(sqlite3* db, const char* sql);
+// Opens for reading and writing, creating a missing file, never through a symbolic link.
+int OpenDatabase(const std::filesystem::path& file, sqlite3** db);
+// The first read of a file: its header, schema and pages. A schema SQLite cannot read ("unsupported
+// file format", "malformed database schema") is damage as much as a bad page is.
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db);
+// Every schema object in the file, as "type name: sql" lines, in order.
+std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db);
+// Finds at once, not write by write, a store that cannot take a write: a read-only file or folder,
+// or a lock held elsewhere. Takes the write lock and lets it go without changing anything.
+std::optional<OpenFailure> CheckWritable(sqlite3* db);
 // Creates a missing file for its owner only: SQLite gives its log files the database file's mode,
 // so all of them stay private.
 std::optional<OpenFailure> CreatePrivately(const std::filesystem::path& file);

@@ -83,25 +83,6 @@ std::variant<long long, OpenFailure> PragmaNumber(sqlite3* db, const char* sql) 
   return std::atoll(std::get<std::string>(text).c_str());
 }
 
-// Every schema object in the file, as "type name: sql" lines.
-std::variant<std::vector<std::string>, OpenFailure> SchemaObjects(sqlite3* db) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name", -1, &raw, nullptr);
-  Statement statement(raw);
-  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-  std::vector<std::string> objects;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    std::string line;
-    for (int column = 0; column < 3; ++column) {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
-      line += (column == 0 ? "" : column == 1 ? " " : ": ") + std::string(text ? text : "");
-    }
-    objects.push_back(line);
-  }
-  if (rc != SQLITE_DONE) return OpenFailure{IsDamage(rc), ErrorText(db, rc)};
-  return objects;
-}
-
 // A new file gets our table and marks; an old file of ours (the same table, no marks yet) gets the
 // marks; anything else (another shape, a trigger, a view, more tables, other marks) is not ours.
 template <class Value>
@@ -132,16 +113,6 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   return std::nullopt;
 }
 
-// Finds at once, not write by write, a store that cannot take a write: a read-only file or folder,
-// or a lock held elsewhere. Takes the write lock and lets it go without changing anything.
-std::optional<OpenFailure> CheckWritable(sqlite3* db) {
-  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "the file is read-only"};
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), "cannot write: " + ErrorText(db, rc)};
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return std::nullopt;
-}
-
 }  // namespace
 
 template <class Value>
@@ -158,7 +129,7 @@ std::variant<std::unique_ptr<typename SqliteKeyValueStore<Value>::Connection>, O
   using S = Stored<Value>;
   if (auto f = CreatePrivately(file)) return *f;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = OpenDatabase(file, &raw);
   auto c = std::make_unique<typename SqliteKeyValueStore<Value>::Connection>();
   c->db.reset(raw);
   if (rc != SQLITE_OK) return OpenFailure{IsDamage(rc), ErrorText(raw, rc)};
@@ -169,10 +140,7 @@ std::variant<std::unique_ptr<typename SqliteKeyValueStore<Value>::Connection>, O
   if (auto f = Exec(db, "PRAGMA busy_timeout = 5000")) return *f;
   // Nothing is written before the file has proven to be ours, so a damaged one is moved aside untouched.
   // The first read of the header is here: a file that is not SQLite fails at once.
-  auto check = QueryText(db, "PRAGMA quick_check");
-  if (auto* f = std::get_if<OpenFailure>(&check)) return *f;
-  if (std::get<std::string>(check) != "ok")
-    return OpenFailure{true, "integrity check: " + std::get<std::string>(check)};
+  if (auto f = CheckIntegrity(db)) return *f;
   if (auto f = CheckWritable(db)) return *f;
   if (auto f = CheckSchema<Value>(db)) return *f;
   const auto texts = StatementTexts(S::kTable);

@@ -143,7 +143,11 @@ Expected<bool> StandardFileSystem::WriteFileAtomically(const fs::path& path, std
 Expected<std::unique_ptr<AppendFile>> StandardFileSystem::OpenForAppend(const fs::path& path) {
   using R = Expected<std::unique_ptr<AppendFile>>;
   std::error_code ec;
-  bool existed = fs::exists(fs::symlink_status(path, ec));
+  auto status = fs::symlink_status(path, ec);
+  bool existed = fs::exists(status);
+  // A link is not followed, a FIFO not waited on.
+  if (existed && !fs::is_regular_file(status))
+    return R::Error(path.string() + ": cannot be opened for appending: not a regular file");
   File file(std::fopen(path.string().c_str(), "ab"));
   if (!file) return R::Error(path.string() + ": cannot be opened for appending: " + Reason());
   if (!existed) fs::permissions(path, kOwnerReadWrite, fs::perm_options::replace, ec);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Expected.hpp"
 #include "engine/KeyValueEntry.hpp"
 
 namespace engine {
@@ -62,8 +63,9 @@ class DefaultValues {
   static void Use(std::unique_ptr<TextStore> store);
   static TextStore& Store();
   // Opens the store of dataDir (created when needed) through the installed StoreServices
-  // ("defaults.sqlite3" on the desktop); on failure logs why, keeps the values in memory and returns false.
-  static bool OpenInDirectory(const std::filesystem::path& dataDir);
+  // ("defaults.sqlite3" on the desktop); on failure logs why, keeps the values in memory and returns
+  // the reason.
+  static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "defaults.sqlite3";
 };

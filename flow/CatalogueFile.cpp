@@ -22,6 +22,9 @@ CatalogueEntry ReadEntry(const Json& value, const std::string& path, const std::
   std::string level = String(Require(value, "level", path), levelPath);
   std::filesystem::path relative(level);
   if (level.empty()) throw FieldError(levelPath, "expected a level file name; got \"\"");
+  // The system reads a name only up to a NUL, so "a.json\u0000x" would open a.json.
+  if (level.find('\0') != std::string::npos)
+    throw FieldError(levelPath, "expected a file name without a NUL character");
   if (relative.is_absolute())
     throw FieldError(levelPath, "expected a path relative to the catalogue's folder; got \"" + level + "\"");
   // Entries stay inside the catalogue's folder: no way up, whatever the spelling.

@@ -17,10 +17,12 @@ void from_json(const engine::Json& json, LevelData& data) {
   for (size_t i = 0; i < it->size(); ++i) {
     const auto& v = (*it)[i];
     if (!v.is_number_integer())
-      throw std::runtime_error("\"Levels\"[" + std::to_string(i) + "] is not an integer: " + v.dump());
+      throw std::runtime_error("\"Levels\"[" + std::to_string(i) + "] is not an integer: " + engine::DumpJson(v));
+    // Past INT64_MAX an unsigned number would wrap to a negative one.
     auto n = v.get<int64_t>();
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-      throw std::runtime_error("\"Levels\"[" + std::to_string(i) + "] is out of range: " + v.dump());
+    if ((v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) ||
+        n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+      throw std::runtime_error("\"Levels\"[" + std::to_string(i) + "] is out of range: " + engine::DumpJson(v));
     data.Levels.push_back(static_cast<int32_t>(n));
   }
 }

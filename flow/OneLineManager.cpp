@@ -108,6 +108,15 @@ void OneLineManager::ResetLevelsOrder() {
                               std::to_string(levelInfos.size()) + " levels; the authored order stays");
       return;
     }
+  // A repeat plays a level twice; an order that lists one figure again and again would make most
+  // of the game that one figure, so it is refused as a whole.
+  std::vector<int> listed(levelInfos.size(), 0);
+  for (int32_t p : order)
+    if (++listed[size_t(p)] > kMaxOrderRepeats) {
+      engine::Debug::LogError("remote level order: position " + std::to_string(p) + " is listed more than " +
+                              std::to_string(kMaxOrderRepeats) + " times; the authored order stays");
+      return;
+    }
   levelsTemp = levelInfos;
   for (size_t i = 0; i < order.size(); ++i) levelInfos[i] = levelsTemp[size_t(order[i])];
 }
@@ -143,7 +152,13 @@ float OneLineManager::ProgressFill(int s) const {
 
 void OneLineManager::LoadLevel() {
   const int n = int(levelInfos.size());
-  const int s = Preferences::Level();
+  int s = Preferences::Level();
+  if (s < 0) {
+    // No position comes before the first; storing 0 makes this the only such line.
+    engine::Debug::LogWarning("stored level position " + std::to_string(s) + " is below 0; playing from position 0");
+    Preferences::SetLevel(0);
+    s = 0;
+  }
   if (s > n - 1) {
     levelIndex = CheckForHardLevel();
     SetActive(progressionObject, false);

@@ -29,6 +29,8 @@ class OneLineManager : public engine::Component {
   using Rewarded = AdsManager::Rewarded;
 
   static engine::Ref<OneLineManager> inst;
+  // How often the remote level order may list one catalogue position.
+  static constexpr int kMaxOrderRepeats = 2;
 
   engine::Ref<CameraShaker> shaker;
   engine::Ref<OneLineAudio> sounds;

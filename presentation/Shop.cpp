@@ -7,6 +7,7 @@
 #include "engine/App.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Input.hpp"
+#include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Tween.hpp"
 #include "flow/OneLineManager.hpp"
@@ -188,6 +189,17 @@ void Shop::SelectedBtnFirstCheck(int PopUp_Index, int Btn_Num) { MarkItem(PopUp_
 void Shop::CheckStartUpShop() {
   int line = engine::Prefs::GetInt(StoredKeys::LineColorShop, 0);
   int pencil = engine::Prefs::GetInt(StoredKeys::Pencil, 0);
+  // A stored choice an authored shop does not have falls back to the default one, said once per start.
+  if (line > 0 && !levelLineGradient.empty() && !InRange(levelLineGradient, line)) {
+    engine::Debug::LogWarning("stored line skin " + std::to_string(line) + " is past the shop's " +
+                              std::to_string(levelLineGradient.size()) + " skins; showing the figure's own colours");
+    line = 0;
+  }
+  if (pencil > 0 && !pencileSprite.empty() && !InRange(pencileSprite, pencil)) {
+    engine::Debug::LogWarning("stored pencil " + std::to_string(pencil) + " is past the shop's " +
+                              std::to_string(pencileSprite.size()) + " pencils; showing the default pencil");
+    pencil = 0;
+  }
   OneLineManager* manager = OneLineManager::inst.get();
   if (line > 0) {
     if (manager) manager->isShopLineColor = true;

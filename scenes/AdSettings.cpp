@@ -9,6 +9,23 @@ namespace {
 
 using engine::Json;
 
+// Characters, not bytes: "€" is one character in three bytes (the parser has checked the UTF-8).
+std::size_t Characters(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A network's name is shown on its ads; a longer one is cut here, where it is read.
+constexpr std::size_t kMaxShownName = 64;
+
+std::string Shown(const std::string& name) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && characters++ == kMaxShownName) return name.substr(0, i);
+  return name;
+}
+
 struct Reader {
   const std::string& source;
   std::string error;
@@ -70,7 +87,7 @@ struct Reader {
       }
       if (p.contains("currency")) {
         if (!Text(p["currency"], path + ".paid.currency", f.currency)) return false;
-        if (f.currency.size() != 3) return Fail(path + ".paid.currency", "must be a three-letter currency code");
+        if (Characters(f.currency) != 3) return Fail(path + ".paid.currency", "must be a three-letter currency code");
       }
     }
     return true;
@@ -79,7 +96,10 @@ struct Reader {
     std::set<std::string> keys{"name", "initDelay", "interstitial", "rewarded", "banner", "mrec"};
     keys.insert(more.begin(), more.end());
     if (!Object(j, path, keys)) return false;
-    if (j.contains("name") && !Text(j["name"], path + ".name", n.name)) return false;
+    if (j.contains("name")) {
+      if (!Text(j["name"], path + ".name", n.name)) return false;
+      n.name = Shown(n.name);
+    }
     if (j.contains("initDelay") && !Seconds(j["initDelay"], path + ".initDelay", n.initDelay)) return false;
     for (sdk::AdKind k : sdk::kAdKinds) {
       const char* name = sdk::AdKindName(k);

@@ -8,6 +8,8 @@
 #include "board/LevelGraph.hpp"
 #include "board/LevelTemplate.hpp"
 #include "engine/Application.hpp"
+#include "engine/DataDirectoryCheck.hpp"
+#include "engine/DataDirectoryLock.hpp"
 #include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
@@ -18,6 +20,7 @@
 #include "scenes/SketchScene.hpp"
 #include "scenes/SplashScene.hpp"
 #include "sdk/AdBehaviour.hpp"
+#include "sdk/EventLog.hpp"
 #include "sdk/consent/ConsentService.hpp"
 #include "sdk/remote_config/RemoteValues.hpp"
 
@@ -73,6 +76,13 @@ Expected<std::vector<LoadedLevel>> LoadLevels(const std::filesystem::path& catal
   return levels;
 }
 
+const std::vector<std::string>& Game::DataFileNames() {
+  static const std::vector<std::string> names = {engine::DataDirectoryLock::kFileName, engine::Prefs::kFileName,
+                                                 engine::DefaultValues::kFileName, sdk::EventLog::kFileName,
+                                                 kLogFileName};
+  return names;
+}
+
 Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig& input) {
   using R = Expected<std::unique_ptr<Game>>;
   GameConfig config = input;
@@ -110,10 +120,11 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   auto folder = engine::CreatePrivateDirectory(config.dataDir);
   if (!folder) return R::Error(config.dataDir.string() + ": cannot create the data directory: " + folder.error());
   engine::Application::SetDataPath(config.dataDir);
+  if (auto checked = engine::CheckDataDirectory(config.dataDir, DataFileNames()); !checked)
+    return R::Error(checked.error());
   // A store that cannot keep progress stops the game here, never write by write later.
   if (auto store = engine::Prefs::OpenInDirectory(config.dataDir); !store) return R::Error(store.error());
-  if (!engine::DefaultValues::OpenInDirectory(config.dataDir))
-    return R::Error(config.dataDir.string() + ": cannot open the default values store");
+  if (auto texts = engine::DefaultValues::OpenInDirectory(config.dataDir); !texts) return R::Error(texts.error());
 
   sdk::RemoteConfigSetup remote;
   remote.url = game->settings_.remoteConfigUrl;

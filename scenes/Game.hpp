@@ -40,6 +40,10 @@ struct LoadedLevel {
 // the settings, the catalogue with every figure, and the scenes registered on the app.
 class Game {
  public:
+  // The desktop front end's log, beside the stores in the data directory.
+  static constexpr const char* kLogFileName = "oneline.log";
+  // Every file the game keeps in its data directory (the SQLite stores' companions aside).
+  static const std::vector<std::string>& DataFileNames();
   static engine::Expected<std::unique_ptr<Game>> Create(engine::App& app, const GameConfig& config);
   void Start(int scene);
   void ToggleSettings();

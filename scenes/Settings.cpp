@@ -1,16 +1,52 @@
 #include "scenes/Settings.hpp"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "sdk/remote_config/DocumentFetch.hpp"
 #include "sdk/review/ReviewManager.hpp"
 #include "sdk/vibration/Vibrator.hpp"
-#include "sdk/remote_config/DocumentFetch.hpp"
 
 namespace oneline {
+
+namespace {
+
+// A misspelt key would otherwise leave its setting at the default without a word.
+std::optional<std::string> UnknownKey(const engine::Json& object, const std::string& path,
+                                      std::initializer_list<std::string_view> keys) {
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    std::string list;
+    for (auto k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+    return engine::DumpJson(engine::Json(path + key)) + " is not a known key (expected one of: " + list + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::string& source) {
   using R = engine::Expected<Settings>;
   if (!j.is_object()) return R::Error(source + ": settings must be a JSON object");
+  if (auto unknown = UnknownKey(
+          j, "", {"privacyPolicyUrl", "review", "vibration", "ads", "remoteConfig", "consent", "appMetrics"}))
+    return R::Error(source + ": " + *unknown);
+  // Sections that are objects have their keys checked; the type errors below name the others.
+  struct Section {
+    const char* name;
+    std::initializer_list<std::string_view> keys;
+  };
+  for (const Section& section : {Section{"review", {"requestFails"}}, Section{"vibration", {"enabled"}},
+                                 Section{"remoteConfig", {"url", "dependencies"}},
+                                 Section{"consent", {"geography", "testMode"}}, Section{"appMetrics", {"apiKey"}}}) {
+    auto found = j.find(section.name);
+    if (found == j.end() || !found->is_object()) continue;
+    if (auto unknown = UnknownKey(*found, std::string(section.name) + ".", section.keys))
+      return R::Error(source + ": " + *unknown);
+  }
   Settings s;
   s.raw = j;
   if (j.contains("privacyPolicyUrl")) {
@@ -18,10 +54,9 @@ engine::Expected<Settings> ParseSettings(const engine::Json& j, const std::strin
     s.privacyPolicyUrl = j["privacyPolicyUrl"].get<std::string>();
     // Checked here, where the file is named, rather than when the player presses the button.
     if (!engine::Application::IsOpenableUrl(s.privacyPolicyUrl))
-      return R::Error(
-          source + ": privacyPolicyUrl " +
-          engine::Json(s.privacyPolicyUrl.substr(0, 80)).dump(-1, ' ', false, engine::Json::error_handler_t::replace) +
-          " must be an http:// or https:// address with a host and no spaces or control characters");
+      return R::Error(source + ": privacyPolicyUrl " +
+                      engine::DumpJson(engine::Json(s.privacyPolicyUrl.substr(0, 80))) +
+                      " must be an http:// or https:// address with a host and no spaces or control characters");
   }
   if (j.contains("review")) {
     const auto& r = j["review"];

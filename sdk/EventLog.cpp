@@ -50,7 +50,7 @@ bool EventLog::Append(std::string_view sdkName, std::string_view event, const en
   engine::Json line{{"sdk", std::string(sdkName)},
                     {"event", std::string(event)},
                     {"params", params.is_null() ? engine::Json::object() : params}};
-  return log.file->Append(line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + '\n');
+  return log.file->Append(engine::DumpJson(line) + '\n');
 }
 
 void EventLog::Close() {

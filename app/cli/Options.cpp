@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sdk/remote_config/DocumentFetch.hpp"
+
 namespace oneline {
 
 std::string UsageText() {
@@ -123,7 +125,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       if (v.find("://") != std::string::npos) {
-        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0 && v.rfind("file://", 0) != 0) {
+        // The same test as the settings file's remoteConfig.url, so both take the same addresses.
+        if (!sdk::IsFetchableAddress(v)) {
           r.error = "--remote-config: the address must start with http://, https:// or file://";
           return r;
         }

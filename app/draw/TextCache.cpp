@@ -70,9 +70,10 @@ engine::Vector2 TextCache::Measure(const std::string& text, int pixelSize, bool 
   return {float(w), float(h)};
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+const TextCache::Entry* TextCache::Get(const std::string& whole, int pixelSize, bool bold, int wrapWidth,
                                        TextAlign align) {
-  if (text.empty() || pixelSize <= 0) return nullptr;
+  if (whole.empty() || pixelSize <= 0) return nullptr;
+  const std::string text = DrawnText(whole);
   std::string key = text;
   key += '\x1f';
   key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(std::max(0, wrapWidth)) + "a" +

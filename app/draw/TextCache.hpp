@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,23 @@
 namespace oneline {
 
 enum class TextAlign { Left, Center, Right };
+
+// No screen shows more characters than this of one text. The font library's wrapping costs grow with
+// the square of a text's length, so a longer text (an ad network's name from a settings file) is
+// drawn cut, ending in "...", at a bounded cost.
+inline constexpr std::size_t kMaxDrawnCharacters = 1000;
+
+// `text`, or, when it is longer than kMaxDrawnCharacters, its first characters and "..." in that
+// many; never cuts a character's UTF-8 bytes apart.
+inline std::string DrawnText(const std::string& text) {
+  std::size_t characters = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters == kMaxDrawnCharacters - 3) cut = i;
+    if (characters++ == kMaxDrawnCharacters) return text.substr(0, cut) + "...";
+  }
+  return text;
+}
 
 // Fonts (DejaVu Sans, regular and bold) opened once per pixel size, and rendered texts kept as
 // white textures that each draw tints. Entries not drawn for a while are dropped, so a changing

@@ -4,7 +4,10 @@
 
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/Platform.hpp"
+#include "engine/Application.hpp"
+#include "engine/DataDirectoryCheck.hpp"
 #include "engine/Log.hpp"
+#include "scenes/Game.hpp"
 #include "scenes/GameState.hpp"
 
 namespace oneline {
@@ -24,8 +27,19 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
   app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
   platform::UseSilentAudio(app);
   std::filesystem::path shots = o.screenshotDir.empty() ? o.script.parent_path() : o.screenshotDir;
+  // The run's own outputs never replace a file the game keeps in its data directory.
+  const std::filesystem::path data = engine::Application::dataPath();
+  if (!o.state.empty() && engine::NamesADataFile(o.state, data, Game::DataFileNames())) {
+    std::cerr << "oneline: --state " << o.state.string() << " names a file the game keeps in its data directory "
+              << data.string() << "; write the state somewhere else\n";
+    return 2;
+  }
   ScriptRunner::Hooks hooks;
   hooks.screenshot = [&](const std::string& name, std::string& error) {
+    if (engine::NamesADataFile(shots / name, data, Game::DataFileNames())) {
+      error = "\"" + name + "\" leads to a file the game keeps in its data directory " + data.string();
+      return false;
+    }
     return platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
   };
   host.Init(o.scene);

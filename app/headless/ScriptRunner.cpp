@@ -1,5 +1,6 @@
 #include "app/headless/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -58,8 +59,68 @@ std::optional<TouchPhase> ReadPhase(const std::string& s) {
   return std::nullopt;
 }
 
+struct StepAction {
+  const char* name;
+  std::vector<const char*> options;  // keys the action takes besides its own
+};
+
+// Each step is one action; only its own options may come with it.
+const std::vector<StepAction>& Actions() {
+  static const std::vector<StepAction> actions = {
+      {"wait", {}},
+      {"multitouch", {"frames"}},
+      {"frames", {}},
+      {"touch", {"at"}},
+      {"stroke", {"spacing", "lift"}},
+      {"press", {}},
+      {"prefs", {}},
+      {"screenshot", {}},
+      {"ad", {}},
+      {"pause", {}},
+      {"advanceClock", {}},
+  };
+  return actions;
+}
+
+std::string ActionList() {
+  std::string list;
+  const auto& actions = Actions();
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    list += std::string(i == 0 ? "" : i + 1 == actions.size() ? " or " : ", ") + actions[i].name;
+  return list;
+}
+
+// The step's one action, or an error naming the second action or the key that belongs to none.
+Expected<const StepAction*> FindAction(const Json& j, const std::string& where) {
+  using R = Expected<const StepAction*>;
+  const StepAction* found = nullptr;
+  for (const auto& action : Actions()) {
+    if (!j.contains(action.name)) continue;
+    // "frames" is multitouch's option as well as an action of its own.
+    if (found &&
+        std::find(found->options.begin(), found->options.end(), std::string_view(action.name)) != found->options.end())
+      continue;
+    if (found)
+      return R::Error(where + ": a step has one action; this one has both \"" + found->name + "\" and \"" +
+                      action.name + "\"");
+    found = &action;
+  }
+  if (!found) return R::Error(where + ": unknown step; expected " + ActionList());
+  for (const auto& [key, value] : j.items()) {
+    if (key == found->name) continue;
+    if (std::find(found->options.begin(), found->options.end(), std::string_view(key)) != found->options.end())
+      continue;
+    std::string known;
+    for (const char* option : found->options) known += std::string(known.empty() ? "" : ", ") + option;
+    return R::Error(where + ": \"" + key + "\" is not a key of a " + found->name + " step" +
+                    (known.empty() ? "" : " (it takes " + known + ")"));
+  }
+  return found;
+}
+
 StepResult ParseStep(const Json& j, const std::string& where) {
   if (!j.is_object()) return Fail(where, "a step must be an object");
+  if (auto action = FindAction(j, where); !action) return StepResult::Error(action.error());
   ScriptStep s{};
   auto number = [&](const char* key, double& out) {
     if (!j.contains(key)) return false;
@@ -137,8 +198,11 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     if (!j["prefs"].is_object()) return Fail(where, "\"prefs\" must be an object of integer values");
     for (auto& [key, value] : j["prefs"].items()) {
       if (!value.is_number_integer()) return Fail(where, "\"prefs\".\"" + key + "\" must be an integer");
+      // An unsigned value past INT64_MAX would read as a negative one.
+      if (value.is_number_unsigned() ? value.get<unsigned long long>() > INT32_MAX
+                                     : value.get<long long>() < INT32_MIN || value.get<long long>() > INT32_MAX)
+        return Fail(where, "\"prefs\".\"" + key + "\" is outside 32 bits");
       long long v = value.get<long long>();
-      if (v < INT32_MIN || v > INT32_MAX) return Fail(where, "\"prefs\".\"" + key + "\" is outside 32 bits");
       s.prefs.push_back({key, int(v)});
     }
   } else if (j.contains("screenshot")) {
@@ -149,6 +213,9 @@ StepResult ParseStep(const Json& j, const std::string& where) {
     // Screenshots stay inside the screenshot folder.
     if (name.empty() || p.is_absolute() || name.find("..") != std::string::npos || p.extension() != ".png")
       return Fail(where, "\"screenshot\" must be a relative file name ending in .png, without \"..\"");
+    // The system reads a name only up to a NUL, so "a\u0000.png" would write "a".
+    if (name.find('\0') != std::string::npos)
+      return Fail(where, "\"screenshot\" must be a file name without a NUL character");
     s.name = name;
   } else if (j.contains("ad")) {
     s.kind = ScriptStep::Kind::Ad;

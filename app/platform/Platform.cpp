@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -24,20 +25,41 @@ std::filesystem::path SoundDirectory() {
 
 void UseSilentAudio(engine::App& app) { app.SetAudioBackend(nullptr); }
 
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return false;
+  fs::path into = fs::weakly_canonical(path.empty() ? fs::path(".") : path, ec);
+  if (ec) return false;
+  auto [rootEnd, intoAt] = std::mismatch(root.begin(), root.end(), into.begin(), into.end());
+  // A trailing separator leaves an empty last element.
+  return rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty());
+}
+
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
                 std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path file = folder / name;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  // The name was checked for "..", but a link among its folders could still lead out.
-  fs::path root = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
-  fs::path into = fs::weakly_canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
-  auto [rootEnd, intoAt] = std::mismatch(root.begin(), root.end(), into.begin(), into.end());
-  if (ec || rootEnd != root.end()) {
-    error = "\"" + name + "\" leads out of the screenshot folder " + root.string();
+  fs::path root = folder.empty() ? fs::path(".") : folder;
+  fs::path file = root / name;
+  auto refuse = [&](const std::string& why) {
+    error = "\"" + name + "\" " + why;
     return false;
+  };
+  // Folder by folder: a link among them is refused before anything is made through it.
+  fs::path at = root;
+  fs::path folders = fs::path(name).parent_path();
+  for (const auto& part : folders) {
+    at /= part;
+    auto status = fs::symlink_status(at, ec);
+    if (fs::is_symlink(status) && !IsWithin(at, root))
+      return refuse("leads out of the screenshot folder " + fs::weakly_canonical(root, ec).string());
+    if (!fs::exists(status) && !fs::create_directory(at, ec) && ec)
+      return refuse("cannot be written: " + at.string() + ": " + ec.message());
   }
+  if (!IsWithin(file.parent_path(), root))
+    return refuse("leads out of the screenshot folder " + fs::weakly_canonical(root, ec).string());
   if (!RenderAppToPng(app, w, h, file, &error)) return false;
   engine::Debug::Log("screenshot " + file.string());
   return true;

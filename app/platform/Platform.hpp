@@ -20,9 +20,12 @@ void UseSilentAudio(engine::App& app);
 
 // Writes what the window would show at w x h to a PNG file.
 // Writes `name` (relative, checked by the script reader) inside `folder`; a name that would lead out of
-// the folder, through ".." or a link, is refused.
+// the folder, through ".." or a link, is refused before anything is created through it.
 bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& folder, const std::string& name,
                 std::string& error);
+
+// Whether `path`, its links resolved, is `folder` or lies inside it.
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The desktop's drawing and sound, attached to an app for as long as this lives. The audio
 // device is opened on a thread of its own, so probing it does not hold back the first frame; the

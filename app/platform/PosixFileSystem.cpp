@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace oneline::platform {
@@ -46,6 +47,14 @@ bool WriteAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Why an open file is not one to write in (a FIFO, a device, a folder), or nothing.
+std::optional<std::string> NotRegular(int fd, const std::filesystem::path& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return path.string() + ": " + Reason();
+  if (!S_ISREG(st.st_mode)) return path.string() + ": not a regular file";
+  return std::nullopt;
 }
 
 class PosixAppendFile final : public engine::AppendFile {
@@ -124,9 +133,11 @@ Expected<bool> PosixFileSystem::WriteFileAtomically(const std::filesystem::path&
 
 Expected<std::unique_ptr<engine::AppendFile>> PosixFileSystem::OpenForAppend(const std::filesystem::path& path) {
   using R = Expected<std::unique_ptr<engine::AppendFile>>;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return R::Error(path.string() + ": cannot be opened for appending: " + Reason());
-  return R(std::make_unique<PosixAppendFile>(fd));
+  // Never through a link, and never waiting on a FIFO; anything but a regular file is refused.
+  Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600));
+  if (fd.get() < 0) return R::Error(path.string() + ": cannot be opened for appending: " + Reason());
+  if (auto refused = NotRegular(fd.get(), path)) return R::Error(*refused);
+  return R(std::make_unique<PosixAppendFile>(fd.release()));
 }
 
 Expected<bool> PosixFileSystem::CreatePrivateDirectory(const std::filesystem::path& path) {
@@ -153,9 +164,13 @@ Expected<bool> PosixFileSystem::CreatePrivateFile(const std::filesystem::path& p
 
 engine::FileLockAttempt PosixFileSystem::LockExclusively(const std::filesystem::path& file) {
   engine::FileLockAttempt attempt;
-  Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
+  Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
   if (fd.get() < 0) {
     attempt.error = file.string() + ": cannot open the lock file: " + Reason();
+    return attempt;
+  }
+  if (auto refused = NotRegular(fd.get(), file)) {
+    attempt.error = "cannot open the lock file " + *refused;
     return attempt;
   }
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {

@@ -79,7 +79,7 @@ extern "C" {
 
 // The same state JSON the headless runner writes with --state.
 EMSCRIPTEN_KEEPALIVE const char* oneline_state() {
-  answer = oneline::CaptureState(host->app()).dump();
+  answer = engine::DumpJson(oneline::CaptureState(host->app()));
   return answer.c_str();
 }
 
@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_hint_route() {
         out.push_back({page.x, page.y});
       }
   }
-  answer = out.dump();
+  answer = engine::DumpJson(out);
   return answer.c_str();
 }
 
@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
       // The centre, then the half size: a test waits for both to hold still before it taps.
       out = {page.x, page.y, corner.x - page.x, corner.y - page.y};
     }
-  answer = out.dump();
+  answer = engine::DumpJson(out);
   return answer.c_str();
 }
 

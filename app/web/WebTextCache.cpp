@@ -89,16 +89,23 @@ std::vector<std::pair<size_t, size_t>> Lines(TTF_Font* f, const std::vector<int>
     size_t end = start;
     while (end < cps.size() && cps[end] != '\n') ++end;
     if (wrap > 0) {
-      // The longest run of whole words from `start` that fits.
+      // The longest run of whole words from `start` that fits; the width grows glyph by glyph, so a
+      // long line costs its length, not its length squared.
       size_t lastBreak = start;
+      float width = 0;  // of [start, i)
       for (size_t i = start; i <= end; ++i) {
         if (i == end || cps[i] == ' ') {
-          if (LineWidth(f, cps, start, i) > float(wrap) && lastBreak > start) {
+          if (width > float(wrap) && lastBreak > start) {
             end = lastBreak;
             break;
           }
           lastBreak = i;
         }
+        if (i == end) break;
+        if (i > start) width += float(stbtt_GetCodepointKernAdvance(&f->info, cps[i - 1], cps[i])) * f->scale;
+        int advance = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&f->info, cps[i], &advance, &lsb);
+        width += float(advance) * f->scale;
       }
     }
     lines.push_back({start, end});
@@ -163,9 +170,10 @@ engine::Vector2 TextCache::Measure(const std::string& text, int pixelSize, bool 
   return {std::ceil(LineWidth(font, cps, 0, cps.size())), float(font->ascent - font->descent)};
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+const TextCache::Entry* TextCache::Get(const std::string& whole, int pixelSize, bool bold, int wrapWidth,
                                        TextAlign align) {
-  if (text.empty() || pixelSize <= 0) return nullptr;
+  if (whole.empty() || pixelSize <= 0) return nullptr;
+  const std::string text = DrawnText(whole);
   std::string key = text;
   key += '\x1f';
   key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(std::max(0, wrapWidth)) + "a" +

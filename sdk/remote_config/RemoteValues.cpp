@@ -51,14 +51,14 @@ State& S() { return StandIns::Current().Of<State>(); }
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Shown(const engine::Json& value) {
-  std::string text = value.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  std::string text = engine::DumpJson(value);
   return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
 
 std::string AsText(const engine::Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
-  return v.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  return engine::DumpJson(v);
 }
 
 std::optional<int64_t> WholeNumber(std::string_view text) {
@@ -240,7 +240,7 @@ int64_t RemoteValues::Integer(const std::string& key) {
   engine::Json value = Find(key).value_or(engine::Json());
   if (value.is_null()) return 0;
   if (auto n = AsInteger(value)) return *n;
-  engine::Debug::LogWarning("Remote configuration: " + Quoted(key) + " is not a whole number (" + Shown(value) +
+  engine::Debug::LogWarning("Remote configuration: " + Quoted(key) + " is not a whole number (" + sdk::Shown(value) +
                             "); reading 0");
   return 0;
 }

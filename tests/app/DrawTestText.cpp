@@ -29,6 +29,25 @@ TEST(TextCache, KeepsOneTexturePerTextSizeAndWeight) {
   EXPECT_EQ(cache.Get("x", 0, false), nullptr);
 }
 
+// A text past the limit is drawn cut: kMaxDrawnCharacters characters, the last three "...".
+TEST(TextCache, AVeryLongTextIsDrawnCutAtABoundedCost) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += i % 7 == 6 ? " " : "\u00e9";
+  EXPECT_EQ(oneline::DrawnText(text), oneline::DrawnText(oneline::DrawnText(text)));
+  EXPECT_EQ(oneline::DrawnText("short"), "short");
+  std::string cut = oneline::DrawnText(text);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  std::size_t characters = 0;
+  for (unsigned char c : cut.substr(0, cut.size() - 3)) characters += (c & 0xC0) != 0x80;
+  EXPECT_EQ(characters, oneline::kMaxDrawnCharacters - 3);
+  Offscreen shot(64, 64);
+  TextCache& cache = shot.scene().text();
+  const TextCache::Entry* whole = cache.Get(text, 20, false, 400);
+  const TextCache::Entry* drawn = cache.Get(cut, 20, false, 400);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole, drawn) << "the long text is the picture of its cut";
+}
+
 TEST(TextCache, DropsTexturesUnusedForAWhile) {
   Offscreen shot(64, 64);
   TextCache& cache = shot.scene().text();

@@ -12,44 +12,18 @@
 #include "engine/DataDirectoryLock.hpp"
 #include "engine/PreferenceStore.hpp"
 #include "engine/SqliteStores.hpp"
+#include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGame = fs::path(ONELINE_BINARY_DIR) / "oneline";
+using testsupport::kGame;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 const fs::path kTool = fs::path(ONELINE_BINARY_DIR) / "oneline-levels";
-const fs::path kFixtures = fs::path(ONELINE_SOURCE_DIR) / "tests" / "fixtures" / "hostile";
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string err;
-};
-
-// Runs a program of ours to its end; `env` goes in front (`env -u DISPLAY`), `timeout` guards a hang.
-ProgramRun RunProgram(const fs::path& dir, const std::string& env, const fs::path& program,
-                      const std::vector<std::string>& args) {
-  std::string command = env + " timeout 60 " + Quote(program.string());
-  for (const auto& a : args) command += " " + Quote(a);
-  fs::path err = dir / "stderr.txt";
-  command += " >" + Quote(err.string()) + " 2>&1 </dev/null";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err)};
-}
+const fs::path& kFixtures = testsupport::kHostileFixtures;
 
 struct HostileCase {
   const char* name;
@@ -162,10 +136,9 @@ TEST(HostileStore, AReadOnlyStoreStopsTheGameAtStart) {
   fs::create_directories(data);
   ASSERT_TRUE(engine::SqlitePreferenceStore::Open(data / "prefs.sqlite3").ok());
   fs::permissions(dir.path, fs::perms::all);
-  fs::permissions(data, fs::perms::all);
-  fs::permissions(data / "prefs.sqlite3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  // Root may write anything, so the game runs as nobody here.
-  std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  fs::permissions(data / "prefs.sqlite3", fs::perms::owner_read);
+  // Root may write anything, so the game runs as nobody here, on a folder of its own.
+  std::string as = testsupport::AsNobodyWhenRoot({data, data / "prefs.sqlite3"});
   ProgramRun run = RunProgram(dir.path, as, kGame, HeadlessArgs(data));
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_NE(run.err.find((data / "prefs.sqlite3").string() + ": the file is read-only"), std::string::npos) << run.err;
@@ -188,14 +161,17 @@ TEST(HostileInput, AScreenshotCannotLeaveItsFolderThroughALink) {
   testsupport::TempDir dir("shotlink"), outside("outside");
   fs::create_directories(dir.path / "shots");
   fs::create_directory_symlink(outside.path, dir.path / "shots" / "away");
-  fs::path script = dir.path / "script.json";
-  std::ofstream(script) << R"([{"screenshot": "away/stolen.png"}])";
-  ProgramRun run = RunProgram(dir.path, "", kGame,
-                              {"--headless", "--quiet", "--data-dir", (dir.path / "data").string(), "--script",
-                               script.string(), "--screenshot-dir", (dir.path / "shots").string()});
-  EXPECT_EQ(run.exitCode, 2) << run.err;
-  EXPECT_NE(run.err.find("\"away/stolen.png\" leads out of the screenshot folder"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(outside.path / "stolen.png"));
+  // The deeper name would have its folder made through the link before the refusal.
+  for (const std::string name : {"away/stolen.png", "away/deeper/stolen.png"}) {
+    fs::path script = dir.path / "script.json";
+    std::ofstream(script) << R"([{"screenshot": ")" << name << R"("}])";
+    ProgramRun run = RunProgram(dir.path, "", kGame,
+                                {"--headless", "--quiet", "--data-dir", (dir.path / "data").string(), "--script",
+                                 script.string(), "--screenshot-dir", (dir.path / "shots").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("\"" + name + "\" leads out of the screenshot folder"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(outside.path)) << name << " created something outside the screenshot folder";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/cli/Options.hpp"
+#include "scenes/Settings.hpp"
 
 struct RemoteFlagCase {
   const char* name;
@@ -104,4 +105,18 @@ TEST(Usage, NamesTheRemoteAndConsentFlags) {
   std::string usage = oneline::UsageText();
   EXPECT_NE(usage.find("--remote-config URL|FILE"), std::string::npos);
   EXPECT_NE(usage.find("--consent accept|reject"), std::string::npos);
+}
+
+// The settings file's remoteConfig.url and --remote-config take the same addresses.
+TEST(RemoteAddress, TheSettingsFileAndTheFlagAgreeOnSchemes) {
+  for (const char* address :
+       {"https://a.example/c.json", "HTTPS://a.example/c.json", "Http://a.example/c.json", "file:///srv/c.json",
+        "FILE:///srv/c.json", "ftp://a.example/c.json", "javascript://x", "https:/a.example"}) {
+    auto settings = oneline::ParseSettings(engine::Json{{"remoteConfig", {{"url", address}}}}, "settings.json");
+    auto flag = oneline::ParseOptions({"--remote-config", address});
+    // An address without "://" is a file name to the flag, so only addresses with a scheme compare.
+    if (std::string_view(address).find("://") == std::string_view::npos) continue;
+    EXPECT_EQ(settings.ok(), flag.error.empty())
+        << address << ": " << (settings ? "" : settings.error()) << " / " << flag.error;
+  }
 }

@@ -39,10 +39,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{R"([{"prefs": {"Music": 9999999999}}])", "outside 32 bits"},
                     BadScript{R"([{"screenshot": "../escape.png"}])", "without \"..\""},
                     BadScript{R"([{"screenshot": "/tmp/x.png"}])", "relative file name"},
+                    BadScript{R"([{"screenshot": "shot\u0000.png"}])", "without a NUL character"},
                     BadScript{R"([{"ad": "skip"}])", "\"ad\" must be \"watch\" or \"close\""},
                     BadScript{R"([{"ad": 1}])", "\"ad\" must be \"watch\" or \"close\""},
                     BadScript{R"([{"pause": "yes"}])", "\"pause\" must be true (pause) or false (resume)"},
-                    BadScript{R"([{"pause": 1}])", "\"pause\" must be true"}));
+                    BadScript{R"([{"pause": 1}])", "\"pause\" must be true"},
+                    // A misspelt key or a second action is never dropped without a word.
+                    BadScript{R"([{"stroke": [[0, 0], [1, 0]], "lfit": false}])",
+                              "step 1: \"lfit\" is not a key of a stroke step (it takes spacing, lift)"},
+                    BadScript{R"([{"press": "Play", "at": [0, 0]}])", "\"at\" is not a key of a press step"},
+                    BadScript{R"([{"frames": 1, "wait": 1000}])", "has both \"wait\" and \"frames\""},
+                    BadScript{R"([{"touch": "began", "at": [0, 0], "stroke": [[0, 0]]}])",
+                              "has both \"touch\" and \"stroke\""},
+                    // Past INT64_MAX an unsigned number would wrap to a negative one.
+                    BadScript{R"([{"prefs": {"Music": 18446744073709551615}}])", "outside 32 bits"},
+                    BadScript{R"([{"prefs": {"Music": 9223372036854775808}}])", "outside 32 bits"},
+                    BadScript{R"([{"prefs": {"Music": -9223372036854775808}}])", "outside 32 bits"}));
 
 TEST(Script, GoodStepsParseWithDefaults) {
   auto json = engine::ParseJson(R"([{"stroke": [[0, 0], [1, 0]]}, {"multitouch": [[0, 0], [1, 1]], "frames": 3},

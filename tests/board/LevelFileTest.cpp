@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"corner out of range", "/paths/1/corners/0", "7",
                      "paths[1].corners[0]: corner index 7 is out of range"},
         BadLevelCase{"negative corner", "/paths/1/corners/1", "-1", "paths[1].corners[1]: corner index -1"},
+        // 2^64 - 1 would wrap to -1 on the way to an int.
+        BadLevelCase{"corner past 64 bits", "/paths/1/corners/1", "18446744073709551615",
+                     "paths[1].corners[1]: integer out of range"},
+        BadLevelCase{"corner past 32 bits", "/paths/1/corners/1", "4294967295",
+                     "paths[1].corners[1]: integer out of range"},
         BadLevelCase{"same corner twice", "/paths/1/corners", "[1, 1]",
                      "paths[1].corners: an edge needs two distinct corners"},
         BadLevelCase{"three corners", "/paths/0/corners", "[0, 1, 0]", "paths[0].corners: expected two corner indices"},

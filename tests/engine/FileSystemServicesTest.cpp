@@ -1,6 +1,7 @@
 #include "engine/FileSystemServices.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -140,6 +141,22 @@ TEST_P(FileSystemContract, AppendsGoToTheEndOfAPrivateFile) {
   auto refused = files->OpenForAppend(dir.path / "missing" / "events.jsonl");
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("events.jsonl"), std::string::npos) << refused.error();
+}
+
+// events.jsonl and the log: never appended through a link, never waited on as a FIFO.
+TEST_P(FileSystemContract, AppendsRefuseWhatIsNotARegularFile) {
+  Written(dir.path / "target.txt", "kept");
+  fs::create_symlink(dir.path / "target.txt", dir.path / "linked.jsonl");
+  fs::create_symlink(dir.path / "nowhere.txt", dir.path / "dangling.jsonl");
+  ASSERT_EQ(::mkfifo((dir.path / "fifo.jsonl").c_str(), 0600), 0);
+  fs::create_directory(dir.path / "folder.jsonl");
+  for (const char* name : {"linked.jsonl", "dangling.jsonl", "fifo.jsonl", "folder.jsonl"}) {
+    auto opened = files->OpenForAppend(dir.path / name);
+    ASSERT_FALSE(opened) << name;
+    EXPECT_NE(opened.error().find(name), std::string::npos) << opened.error();
+  }
+  EXPECT_EQ(ReadBytes(dir.path / "target.txt"), "kept");
+  EXPECT_FALSE(fs::exists(dir.path / "nowhere.txt"));
 }
 
 TEST_P(FileSystemContract, FoldersAreCreatedForTheOwnerOnly) {

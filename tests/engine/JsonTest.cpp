@@ -128,6 +128,22 @@ TEST(JsonTest, WriteJsonFileReplacesAPlantedLinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(text, "keep");
 }
 
+// Text from outside (a byte of a remote document in a log line, a stored key, a folder's name) may
+// be no UTF-8 at all; the writer replaces such bytes and never throws.
+TEST(JsonTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  TempDir dir;
+  fs::path file = dir.path / "state.json";
+  const std::string broken = "key\xff\xfe\xc3";
+  Json state{{"log", {"remote document: unexpected byte \x80"}}, {broken, broken}};
+  ASSERT_TRUE(WriteJsonFile(file, state));
+  auto back = ReadJsonFile(file);
+  ASSERT_TRUE(back) << back.error();
+  const std::string replaced = "key\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd";
+  EXPECT_EQ((*back)[replaced], replaced);
+  EXPECT_EQ((*back)["log"][0], "remote document: unexpected byte \xef\xbf\xbd");
+  EXPECT_EQ(DumpJson(Json("a\xff")), "\"a\xef\xbf\xbd\"");
+}
+
 TEST(JsonTest, TheDefaultSourceNameIsJson) {
   auto parsed = ParseJson("{");
   ASSERT_FALSE(parsed);

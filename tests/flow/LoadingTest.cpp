@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowTestSupport.hpp"
+#include "flow/LevelInfo.hpp"
 #include "flow/Preferences.hpp"
 
 using namespace game;
@@ -219,12 +220,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"NoRemoteComponent", std::nullopt, 3, 3},
                       OrderCase{"ReversedIsApplied", Reversed16(), 3, 12},
                       OrderCase{"ReversedAtZero", Reversed16(), 0, 15},
-                      OrderCase{"RepeatsAreAllowed", R"({"Levels":[5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5]})", 0, 5},
+                      // A repeat plays a level twice and leaves another out.
+                      OrderCase{"ARepeatIsAllowed", R"({"Levels":[5,5,2,3,4,0,6,7,8,9,10,11,12,13,14,15]})", 1, 5},
+                      // One figure listed again and again would make the game that figure: refused whole.
+                      OrderCase{"OneFigureListedManyTimesIsRefused", R"({"Levels":[5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5]})",
+                                0, 0},
+                      OrderCase{"ThreeTimesIsRefused", R"({"Levels":[0,1,2,3,4,5,6,7,8,9,10,11,12,1,14,1]})", 15, 15},
+
                       OrderCase{"ThreeNumbersAreIgnored", R"({"Levels":[2,0,1]})", 0, 0},
                       OrderCase{"EmptyListIsIgnored", R"({"Levels":[]})", 1, 1},
                       OrderCase{"AbsentListIsIgnored", R"({})", 1, 1}, OrderCase{"EmptyTextLeavesNoRecord", "", 2, 2},
                       OrderCase{"OutOfRangeIsIgnored", R"({"Levels":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16]})", 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 2^64 - 1 would wrap to -1 on the way to an index; it is an error, never read as position -1.
+TEST(LevelOrderRecord, NumbersOutsideThirtyTwoBitsAreErrors) {
+  for (const char* text : {R"({"Levels":[0,18446744073709551615]})", R"({"Levels":[9223372036854775808]})",
+                           R"({"Levels":[2147483648]})", R"({"Levels":[-2147483649]})"}) {
+    auto record = engine::FromJson<LevelData>(text, "remote value \"levels\"");
+    ASSERT_FALSE(record) << text;
+    EXPECT_NE(record.error().find("is out of range"), std::string::npos) << record.error();
+  }
+}
 
 TEST_F(PlaySceneTest, AnOrderArrivingAfterTheFirstLoadAppliesFromTheNextLoad) {
   auto* go = app->CreateGameObject("FirebaseManager");

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                "ads.direct.interstitial.loadDelay must be a number of seconds"},
         BadAds{R"({"ads": {"mediation": {"initDelay": "1"}}})", "ads.mediation.initDelay"},
         BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "DOLLARS"}}}}})", "three-letter currency code"},
+        // One character in three bytes is not a three-letter code.
+        BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "\u20ac"}}}}})", "three-letter currency code"},
+        BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"currency": "U\u00a3"}}}}})", "three-letter currency code"},
         BadAds{R"({"ads": {"mediation": {"mrec": {"paid": {"value": -1}}}}})",
                "ads.mediation.mrec.paid.value must be a number"},
         BadAds{R"({"ads": {"mediation": {"units": {"interstitial": 5}}}})",
@@ -50,6 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadAds{R"({"ads": {"direct": {"appOpenId": 4}}})", "ads.direct.appOpenId must be a string"},
         BadAds{R"({"ads": {"inGame": {"placement": "x"}}})", "ads.inGame.placement is not a known key"},
         BadAds{R"({"ads": {"inGame": {"initDelay": -2}}})", "ads.inGame.initDelay must be a number of seconds"}));
+
+// A name shown on screen is cut to a sane length where it is read, at a character's boundary.
+TEST(AdSettings, ALongNetworkNameIsCutWhenRead) {
+  std::string longName;
+  for (int i = 0; i < 40000; ++i) longName += i % 2 ? "\u00e9" : "n";
+  auto j = engine::ParseJson(R"({"ads": {"mediation": {"name": ")" + longName + R"("}}})", "x");
+  ASSERT_TRUE(j.ok()) << j.error();
+  auto s = oneline::ParseSettings(*j, "s.json");
+  ASSERT_TRUE(s.ok()) << s.error();
+  const std::string& name = s->ads.behaviour.mediation.name;
+  EXPECT_EQ(name.size(), 96u) << "64 characters, every other one two bytes";
+  EXPECT_EQ(name.substr(0, 3), "n\xc3\xa9");
+  EXPECT_TRUE(engine::ParseJson(engine::DumpJson(engine::Json(name))).ok());
+}
 
 TEST(AdSettings, DefaultsAndValuesAreRead) {
   auto j = engine::ParseJson(R"({"ads": {"countdownPanel": true,

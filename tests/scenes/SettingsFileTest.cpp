@@ -75,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettingsCase{"EnabledNotABoolean", R"({"vibration": {"enabled": "no"}})",
                                       "vibration.enabled must be true or false"},
                       BadSettingsCase{"RequestFailsNotABoolean", R"({"review": {"requestFails": 1}})",
-                                      "review.requestFails must be true or false"}),
+                                      "review.requestFails must be true or false"},
+                      // A misspelt key is an error naming it, never a setting silently left at its default.
+                      BadSettingsCase{"MisspeltTopLevelKey", R"({"privacyPolicyURL": "https://a.example/p"})",
+                                      "\"privacyPolicyURL\" is not a known key (expected one of: privacyPolicyUrl, "
+                                      "review, vibration, ads, remoteConfig, consent, appMetrics)"},
+                      BadSettingsCase{"MisspeltNestedKey", R"({"vibration": {"enable": false}})",
+                                      "\"vibration.enable\" is not a known key (expected one of: enabled)"},
+                      BadSettingsCase{"MisspeltRemoteKey", R"({"remoteConfig": {"address": "https://a.example"}})",
+                                      "\"remoteConfig.address\" is not a known key (expected one of: url, "
+                                      "dependencies)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedSettings, KeepVibrationOnAndReviewRequestsWorking) {

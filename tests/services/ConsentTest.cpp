@@ -176,7 +176,7 @@ TEST_F(ConsentCycle, AFirstStartInTheEeaShowsTheFormAndSendsTheChoiceInOrder) {
 // is never found with the purposes but without IABTCF_gdprApplies.
 TEST_F(ConsentCycle, TheAnswerIsStoredInOneWrite) {
   auto file = dataDir / engine::DefaultValues::kFileName;
-  // Refused from outside once the store is open: a file with a trigger of its own is not opened.
+  // Planted while the store is open: a file with a trigger at open is not ours and is moved aside.
   ASSERT_TRUE(engine::DefaultValues::OpenInDirectory(dataDir));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

@@ -374,6 +374,20 @@ TEST_F(RemotePass, AFileAddressIsReadLikeAServedDocument) {
   EXPECT_EQ(LinesContaining("Remote configuration: fetched 3 values from file://").size(), 1u);
 }
 
+// The plain integer reading names a value that is no whole number and reads 0, whatever its type
+// (a number, a boolean, an object), never throwing on the way (found by fuzz_remoteconfig).
+TEST_F(RemotePass, AnIntegerReadOfAnythingButAWholeNumberIsZeroAndSaysSo) {
+  auto file = dataDir / "remote.json";
+  std::ofstream(file) << R"({"a": 1e300, "b": 1.5, "c": true, "d": {"x": 1}, "e": "12x"})";
+  Configure("file://" + file.string());
+  Start();
+  RunPass();
+  for (const char* key : {"a", "b", "c", "d", "e"}) {
+    EXPECT_EQ(sdk::RemoteValues::Integer(key), 0) << key;
+    EXPECT_EQ(LinesContaining(std::string("\"") + key + "\" is not a whole number").size(), 1u) << key;
+  }
+}
+
 TEST_F(RemotePass, AMissingFileIsAFailureNamingIt) {
   Configure("file://" + (dataDir / "absent.json").string());
   FirebaseManager* fm = Start();

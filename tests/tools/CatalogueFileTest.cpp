@@ -55,6 +55,7 @@ TEST(CatalogueFileTest, MalformedEntriesNameFileAndField) {
       {R"({"levels": [{"level": 3}]})", "levels[0].level: expected a string"},
       {R"({"levels": [{"level": ""}]})", "levels[0].level: expected a level file name"},
       {R"({"levels": [{"level": "/abs/a.json"}]})", "levels[0].level: expected a path relative"},
+      {R"({"levels": [{"level": "a.json\u0000.json"}]})", "levels[0].level: expected a file name without a NUL"},
       {R"({"levels": [{"level": "a.json", "isHardLevel": "no"}]})", "levels[0].isHardLevel: expected true or false"},
       {R"({"levels": [{"level": "a.json", "lvlTime": 0}]})", "levels[0].lvlTime: expected more than 0"},
       {R"({"levels": [{"level": "a.json", "time": 3}]})", "levels[0].time: unknown field"},

@@ -20,7 +20,7 @@ std::string CatalogueText(const Catalogue& catalogue) {
   std::string text = "{\n  \"levels\": [\n";
   const auto& levels = json["levels"];
   for (std::size_t i = 0; i < levels.size(); ++i)
-    text += "    " + levels[i].dump() + (i + 1 < levels.size() ? ",\n" : "\n");
+    text += "    " + engine::DumpJson(levels[i]) + (i + 1 < levels.size() ? ",\n" : "\n");
   return text + "  ]\n}\n";
 }
 
