@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "app/cli/LevelPosition.hpp"
 #include "app/cli/Options.hpp"
 #include "app/desktop/DesktopWindow.hpp"
 #include "app/headless/HeadlessRun.hpp"
+#include "app/headless/ScratchDataDir.hpp"
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/DesktopServices.hpp"
 #include "app/platform/Platform.hpp"
@@ -17,6 +20,7 @@
 #include "engine/Host.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
+#include "engine/Prefs.hpp"
 #include "scenes/Game.hpp"
 
 using namespace game;
@@ -121,6 +125,19 @@ int main(int argc, char** argv) {
   config.sourceDir = shipped.root;
   engine::Debug::Log("shipped data: " + shipped.root.string() + (shipped.installed ? " (installed)" : " (build tree)"));
   config.dataDir = o.dataDir;
+  // A script plays, buys and resets: without --data-dir it gets a folder of its own, not the player's.
+  std::optional<oneline::ScratchDataDir> scratch;
+  if ((o.headless || !o.script.empty()) && o.dataDir.empty()) {
+    std::string error;
+    scratch.emplace(error);
+    if (scratch->path().empty()) {
+      std::cerr << "oneline: " << error << '\n';
+      return 2;
+    }
+    config.dataDir = scratch->path();
+    engine::Debug::Log("scripted run without --data-dir: using the fresh temporary data directory " +
+                       config.dataDir.string() + " (removed when the run ends)");
+  }
   config.catalogue = o.catalogue;
   config.settings = o.settings;
   config.ads = o.ads;
@@ -141,6 +158,17 @@ int main(int argc, char** argv) {
   if (!game) {
     std::cerr << "oneline: " << game.error() << '\n';
     return 2;
+  }
+  if (!o.level.empty()) {
+    auto position = oneline::FindLevelPosition((*game)->levels(), o.level);
+    if (!position) {
+      std::cerr << "oneline: --level: " << position.error() << '\n';
+      return 2;
+    }
+    // As if the player had played up to it: the stored position and the level number shown.
+    engine::Prefs::SetInt("OneLineLevel", *position);
+    engine::Prefs::SetInt("OneLineLevelNumber", *position + 1);
+    engine::Debug::Log("--level: starting at catalogue position " + std::to_string(*position + 1));
   }
   std::unique_ptr<engine::AppendFile> logFile;  // close-on-exec and private, like every file of the data directory
   if (!o.headless) {

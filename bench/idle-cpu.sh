@@ -10,9 +10,30 @@
 # form answered ahead, so the how-to-play panel is open and animating. Needs xvfb-run (scripts/setup installs it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage() {
+  cat <<'TEXT'
+usage: bench/idle-cpu.sh [BINARY] [RUNS] [SECONDS]
+Starts the desktop game (default build/rel/oneline) on the play scene under a virtual display,
+on a fresh data folder with the consent form answered, and measures its idle CPU as a share of
+one core over SECONDS (default 10), median of RUNS runs (default 5), beside the display server's
+share. BASELINE=OTHER_BINARY measures another build in the same runs, interleaved. Needs xvfb-run.
+TEXT
+}
+case "${1:-}" in
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  -*)
+    echo "idle-cpu: unknown option '$1'" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
 bin=${1:-$root/build/rel/oneline}
 runs=${2:-5}
 seconds=${3:-10}
+[[ "$runs" =~ ^[1-9][0-9]*$ && "$seconds" =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
 settle=2
 
 baseline=${BASELINE:-}

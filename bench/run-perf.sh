@@ -7,6 +7,17 @@
 #   --runs 15 --idle-seconds 5 go to window-bench.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ "${1:-}" == -h || "${1:-}" == --help ]]; then
+  cat <<'TEXT'
+usage: bench/run-perf.sh [BUILD_DIR [window-bench options]]
+Prints each performance figure beside its baseline measured in the same run, the ratio and the
+goal: the software frame (DrawBench), the headless trace (TraceBench) and, under a virtual
+display, the window's start, idle CPU and memory (window-bench against bare-window). BUILD_DIR is
+a Release build with the benchmarks (default build/rel); options such as --runs 15
+--idle-seconds 5 go to window-bench. Needs xvfb-run.
+TEXT
+  exit 0
+fi
 build=${1:-$root/build/rel}
 shift || true
 

@@ -9,6 +9,17 @@
 # usage: bench/window-frames.sh [BUILD_DIR]   (a Release build, default build/rel; needs xvfb-run)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ "${1:-}" == -h || "${1:-}" == --help ]]; then
+  cat <<'TEXT'
+usage: bench/window-frames.sh [BUILD_DIR]
+Runs the game in a 1080x1920 window under a virtual display through a scripted stretch of play
+(bench/window-play.json) with --frame-log, beside tools/window-baseline/bare-window clearing and
+presenting a window of the same size in the same run, and prints the goals: p95 of draw+present
+within 2x the bare pair's, no frame over 8 ms after the first, the first frame within 3x.
+BUILD_DIR is a Release build (default build/rel). Needs xvfb-run.
+TEXT
+  exit 0
+fi
 build=${1:-$root/build/rel}
 for b in "$build/oneline" "$build/tools/window-baseline/bare-window"; do
   [[ -x $b ]] || { echo "window-frames: $b is missing: build $build first" >&2; exit 1; }

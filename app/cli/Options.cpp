@@ -13,9 +13,12 @@ std::string UsageText() {
 Trace every edge of the figure in one stroke.
 
   --data-dir DIR        where progress, settings and events are kept
-                        (default: $XDG_DATA_HOME/oneline or ~/.local/share/oneline)
+                        (default: $XDG_DATA_HOME/oneline or ~/.local/share/oneline;
+                        with --script: a fresh temporary folder, removed when the run ends)
   --catalogue FILE      level catalogue to play (default: the shipped levels/catalogue.json)
   --settings FILE       settings file (default: the shipped settings.json)
+  --level N|FILE        start at catalogue position N (1 is the first level), or at the first
+                        entry naming FILE (figures/star.json), stored as the level reached
   --seed N              seed the shared random generator
   --scene 0|1|2         scene to start with: 0 the splash (default), 1 the play scene,
                         2 the sketch pad (freehand curve drawing)
@@ -102,6 +105,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (a == "--state") o.state = v;
       if (a == "--screenshot-dir") o.screenshotDir = v;
       if (a == "--frame-log") o.frameLog = v;
+    } else if (a == "--level") {
+      if (!value(o.level)) return r;
+      if (o.level.empty()) {
+        r.error = "--level needs a position or a figure file";
+        return r;
+      }
     } else if (a == "--seed") {
       long long n;
       if (!value(v)) return r;

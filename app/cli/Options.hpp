@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   std::filesystem::path script;
   std::filesystem::path dataDir;
+  std::string level;  // --level: a catalogue position from 1, or the figure file an entry names
   std::filesystem::path catalogue;
   std::filesystem::path settings;
   std::filesystem::path ads;

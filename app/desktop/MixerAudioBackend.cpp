@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/QuietSoundOpen.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline {
@@ -21,6 +22,7 @@ void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* c) const {
 
 engine::Expected<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Open() {
   using R = engine::Expected<std::unique_ptr<MixerAudioBackend>>;
+  QuietSoundOpen quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return R::Error(std::string("SDL audio: ") + SDL_GetError());
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     std::string error = std::string("SDL_mixer: cannot open the audio device: ") + Mix_GetError();

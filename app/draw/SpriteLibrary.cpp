@@ -663,9 +663,10 @@ void Paper(Art& a) {
   Backdrop(a, Rgb(0xFBF8F1), Rgb(0xF0EADD));
   Scatter rng{99u};
   Vector2 h = a.half();
-  for (int i = 0; i < 70; ++i)
-    a.p.FillCircle({rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)}, a.S() * rng.Range(0.002f, 0.005f),
-                   Mul(Rgb(0x8A7A5C, 0.1f), a.color));
+  for (int i = 0; i < 70; ++i) {
+    Vector2 at{rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)};  // before the radius: see Night
+    a.p.FillCircle(at, a.S() * rng.Range(0.002f, 0.005f), Mul(Rgb(0x8A7A5C, 0.1f), a.color));
+  }
 }
 
 void Sky(Art& a) {
@@ -705,9 +706,13 @@ void Night(Art& a) {
   Backdrop(a, Rgb(0x151A38), Rgb(0x2E3470));
   Scatter rng{2024u};
   Vector2 h = a.half();
-  for (int i = 0; i < 80; ++i)
-    a.p.FillCircle({rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)}, std::max(0.6f, a.S() * rng.Range(0.001f, 0.004f)),
-                   Mul(Rgb(0xFFFFFF, rng.Range(0.3f, 0.9f)), a.color));
+  for (int i = 0; i < 80; ++i) {
+    // One draw per statement: the order of a call's arguments differs between compilers.
+    Vector2 at{rng.Range(-h.x, h.x), rng.Range(-h.y, h.y)};
+    float radius = std::max(0.6f, a.S() * rng.Range(0.001f, 0.004f));
+    float alpha = rng.Range(0.3f, 0.9f);
+    a.p.FillCircle(at, radius, Mul(Rgb(0xFFFFFF, alpha), a.color));
+  }
   // The moon keeps clear of the top bar.
   Vector2 moon{h.x * 0.55f, h.y * 0.5f};
   float f = a.p.feather();

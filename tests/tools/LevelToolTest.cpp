@@ -323,6 +323,19 @@ TEST_F(LevelToolTest, ValidateRejectsAFacetedCurveAndSmoothMendsIt) {
   EXPECT_EQ(Tool({"smooth", file.string()}).out, file.string() + ": every curve is smooth already\n");
 }
 
+// The README says the shipped catalogue is what tools/figures/course.py makes of the shipped figures:
+// building the course again from a copy of levels/ changes nothing.
+TEST_F(LevelToolTest, TheShippedCatalogueIsWhatCourseMakesOfTheFigures) {
+  fs::path levels = dir_ / "levels";
+  fs::copy(fs::path(ONELINE_SOURCE_DIR) / "levels", levels, fs::copy_options::recursive);
+  std::string command = "python3 " +
+                        Quote((fs::path(ONELINE_SOURCE_DIR) / "tools" / "figures" / "course.py").string()) +
+                        " --tool " + Quote(kTool.string()) + " --levels " + Quote(levels.string()) + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(Slurp(levels / "catalogue.json"), Slurp(fs::path(ONELINE_SOURCE_DIR) / "levels" / "catalogue.json"))
+      << "run: tools/figures/course.py --tool build/release/oneline-levels";
+}
+
 TEST_F(LevelToolTest, OrderSortsFiguresByGradeAndKeepsEachPositionsFlags) {
   Write("figures/envelope.json", kEnvelope);
   Write("figures/square.json", R"({
