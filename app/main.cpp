@@ -9,8 +9,8 @@
 #include "app/headless/HeadlessRun.hpp"
 #include "app/headless/ScratchDataDir.hpp"
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "app/platform/Platform.hpp"
-#include "app/platform/PosixFileSystem.hpp"
 #include "app/platform/PosixPlatform.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "app/platform/ShippedData.hpp"
@@ -107,8 +107,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
 
 int main(int argc, char** argv) {
   // Every file of the run goes through it, headless runs included: they write real files.
-  oneline::platform::PosixFileSystem files;
-  engine::ScopedFileSystem filesInstalled(files);
+  oneline::platform::DesktopServices services;
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = oneline::ParseOptions(args);
   if (!parsed.error.empty()) {

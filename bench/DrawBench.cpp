@@ -16,6 +16,7 @@
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "board/LevelFile.hpp"
 #include "engine/App.hpp"
 #include "engine/Host.hpp"
@@ -27,6 +28,9 @@
 #include "scenes/Game.hpp"
 
 namespace {
+
+// The services the front ends install.
+oneline::platform::DesktopServices desktopServices;
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;

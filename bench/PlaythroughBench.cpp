@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/headless/ScriptRunner.hpp"
-#include "app/platform/PosixFileSystem.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 #include "flow/StoredKeys.hpp"
@@ -18,9 +18,8 @@ using namespace game;
 
 namespace {
 
-// The file services the front ends install.
-oneline::platform::PosixFileSystem posixFiles;
-engine::ScopedFileSystem posixFilesInstalled(posixFiles);
+// The services the front ends install.
+oneline::platform::DesktopServices desktopServices;
 
 std::vector<oneline::ScriptStep> Script(const oneline::Game& game, int levels) {
   // The one-time review prompt would cover the complete panel at the second level: already seen.

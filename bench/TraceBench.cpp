@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/headless/ScriptRunner.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "engine/App.hpp"
 #include "engine/Host.hpp"
 #include "engine/Json.hpp"
@@ -18,6 +19,9 @@
 #include "scenes/Game.hpp"
 
 namespace {
+
+// The services the front ends install.
+oneline::platform::DesktopServices desktopServices;
 
 constexpr int kEdges = 499, kColumns = 25;
 constexpr float kSpacing = 0.42f;

@@ -128,6 +128,12 @@ void OneLineLevel::ApplyGradientsAndEdgeRadii() {
     if (auto* draw = path.lineDraw.get()) draw->colorGradient = drawLineGradient;
     if (auto* edge = path.edge.get()) edge->edgeRadius = edgeRadius;
   }
+  MarkOutcomeLines();
+}
+
+void OneLineLevel::MarkOutcomeLines() {
+  for (engine::LineRenderer* line : gameObject()->GetComponentsInChildren<engine::LineRenderer>(true))
+    line->plain = line->colorGradient == completeLineGradient || line->colorGradient == failLineGradient;
 }
 
 void OneLineLevel::ApplyGradientsAndEdgeRadiiShope(const engine::Material& texture, const engine::Gradient& GC) {
@@ -137,6 +143,7 @@ void OneLineLevel::ApplyGradientsAndEdgeRadiiShope(const engine::Material& textu
       draw->colorGradient = GC;
     }
   }
+  MarkOutcomeLines();
 }
 
 void OneLineLevel::ApplyCornerRadius() {

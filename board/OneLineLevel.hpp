@@ -72,6 +72,9 @@ class OneLineLevel : public engine::Component, public FigureFields {
   void GeneratePoints();
   void ApplyGradientsAndEdgeRadii();
   void ApplyGradientsAndEdgeRadiiShope(const engine::Material& texture, const engine::Gradient& GC);
+  // Marks the figure's lines that show its completion or failure colour as drawn plain: a material's
+  // own look is for the normal state. Called wherever a line's or an outcome's colours change.
+  void MarkOutcomeLines();
   void ApplyCornerRadius();
   void ApplyCameraSize();
   void CallHardLevelOff();

@@ -89,6 +89,7 @@ void OneLineLevel::EndStroke() {
 void OneLineLevel::AllPathsColor(const engine::Gradient& grad) {
   for (LinePath& path : paths)
     if (auto* draw = path.lineDraw.get()) draw->colorGradient = grad;
+  MarkOutcomeLines();
 }
 
 void OneLineLevel::UpdateRestart() {

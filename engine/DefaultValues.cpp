@@ -1,5 +1,7 @@
-// The default-values door of both builds; opening the store of a data folder is the platform's
-// (engine/TextStore.cpp on the desktop, app/web/WebDefaultValues.cpp in the browser).
+#include <system_error>
+
+#include "engine/Log.hpp"
+#include "engine/StoreServices.hpp"
 #include "engine/TextStore.hpp"
 
 namespace engine {
@@ -26,6 +28,25 @@ TextStore& DefaultValues::Store() {
   auto& store = Installed();
   if (!store) store = std::make_unique<MemoryTextStore>();
   return *store;
+}
+
+Expected<bool> DefaultValues::OpenInDirectory(const std::filesystem::path& dataDir) {
+  std::string error;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!ec) {
+    auto opened = StoreServices::Current().OpenDefaultValues(dataDir);
+    if (opened) {
+      Use(std::move(opened.value()));
+      return true;
+    }
+    error = opened.error();
+  } else {
+    error = "Text store: cannot create the data folder " + dataDir.string() + ": " + ec.message();
+  }
+  Debug::LogError(error + "; default values are kept in memory only");
+  Use(std::make_unique<MemoryTextStore>());
+  return Expected<bool>::Error(error);
 }
 
 }  // namespace engine

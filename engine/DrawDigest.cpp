@@ -53,6 +53,7 @@ void AddLine(DrawDigest& d, const LineRenderer& l) {
   d.Add(l.endWidth);
   d.Add(l.useWorldSpace);
   d.Add(std::string_view(l.material.name));
+  d.Add(l.plain);
   AddGradient(d, l.colorGradient);
   AddColor(d, l.outlineColor);
   d.Add(l.outlineWidth);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/App.hpp"
+#include "engine/PointerMapper.hpp"
 
 namespace engine {
 
@@ -10,10 +11,25 @@ enum class HostEvent {
   QuitRequested,  // the player closed the window
 };
 
-// The one host every front end drives. It owns nothing but the call order: Init once, Event for
-// whatever the platform reports, Iterate once per frame for as long as it returns true, then Quit.
-// The desktop loop, the headless runner and a browser's animation frame differ only in who calls
-// Iterate and with which frame time.
+// A pointer as the platform reports it: the mouse is finger 0, touch-screen fingers 1 and up, at a
+// position in window units (CSS pixels, window coordinates), origin top left.
+struct PointerEvent {
+  PointerMapper::Event::Type type;
+  int finger = 0;
+  float x = 0, y = 0;
+};
+
+// A rectangle of output pixels, origin top left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The one host every front end drives: Init once, the platform's reports as they come (Event,
+// Resize, Pointer, Focus), Iterate once per frame for as long as it returns true, then Quit. The
+// host lays the portrait screen out in the output, maps pointers onto it and bounds the frame time,
+// once for every front end: the desktop loop, the browser's animation frame and the headless runner
+// differ only in who calls Iterate and with which frame time.
 class Host {
  public:
   explicit Host(App& app) : app_(app) {}
@@ -25,19 +41,47 @@ class Host {
   void Init(int firstScene);
   // Pause and resume reach every listening component and pause subscriber once per change.
   void Event(HostEvent event);
-  // Runs one frame unless a quit was asked for; false once the run is to end (Application::Quit or a
-  // closed window), in which case the front end stops calling it.
-  bool Iterate(float deltaTime);
+  // The output's size in pixels and how many of them make one window unit. The game's screen is the
+  // output's middle, at most kWidest wide for its height: a wider output shows it letterboxed.
+  void Resize(int pixelWidth, int pixelHeight, float pixelRatio);
+  // Onto the game's screen, as touches of the next frame; the mouse also as the mouse buttons.
+  void Pointer(const PointerEvent& event);
+  // A window that loses the focus lets go of the mouse button, so no press is left held.
+  void Focus(bool focused);
+  // Runs one frame of at most kLongestFrame seconds (a stall, a hidden tab, must not jump the game
+  // ahead) unless a quit was asked for; false once the run is to end (Application::Quit or a closed
+  // window), in which case the front end stops calling it. Once pointers have been reported, the
+  // frame's touches are theirs, unless `touches` are given in their place (a test of the window); a
+  // runner that makes its own touches (the headless script) sets them on the input and reports no
+  // pointers.
+  bool Iterate(float deltaTime, const std::vector<Touch>* touches = nullptr);
   // Ends the run and returns the process exit code the quit asked for (0 when none did).
   int Quit();
 
   bool running() const;
   bool paused() const { return paused_; }
   App& app() { return app_; }
+  // Where the game's screen is in the output.
+  const PixelRect& viewport() const { return viewport_; }
+  float pixelRatio() const { return pixelRatio_; }
+  // A point of the game's screen (origin lower left) in window units (origin top left).
+  Vector2 ScreenToWindow(Vector2 screen) const;
+  bool anyPointerDown() const { return pointers_.anyDown(); }
+
+  // The middle of an output of this size, at most `widest` wide for its height.
+  static PixelRect Letterbox(int outputWidth, int outputHeight, float widest);
+  static constexpr float kWidest = 3.0f / 4.0f;
+  static constexpr float kLongestFrame = 0.1f;
 
  private:
+  Vector2 ToScreen(float x, float y) const;
+
   App& app_;
   bool paused_ = false;
+  PointerMapper pointers_;
+  bool pointersReported_ = false;
+  PixelRect viewport_;
+  float pixelRatio_ = 1;
 };
 
 }  // namespace engine

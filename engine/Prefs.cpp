@@ -1,20 +1,41 @@
 #include "engine/Prefs.hpp"
 
-#include <system_error>
-
 #include "engine/DataDirectoryLock.hpp"
 #include "engine/FileIo.hpp"
-
 #include "engine/Log.hpp"
+#include "engine/StoreServices.hpp"
 
 namespace engine {
 namespace {
+
+std::unique_ptr<PreferenceStore>& Installed() {
+  static std::unique_ptr<PreferenceStore> store;
+  return store;
+}
+
 // Held while the installed store is the one of that directory.
 std::unique_ptr<DataDirectoryLock>& Lock() {
   static std::unique_ptr<DataDirectoryLock> lock;
   return lock;
 }
+
 }  // namespace
+
+int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Store().DeleteAll(); }
+void Prefs::Save() {}  // every write is committed by the store itself
+
+PreferenceStore& Prefs::Store() {
+  auto& store = Installed();
+  if (!store) {
+    Debug::LogWarning("Prefs: no preference store installed; values are kept in memory only");
+    store = std::make_unique<MemoryPreferenceStore>();
+  }
+  return *store;
+}
 
 void Prefs::Use(std::unique_ptr<PreferenceStore> store) {
   Installed() = std::move(store);
@@ -32,7 +53,7 @@ Expected<bool> Prefs::OpenInDirectory(const std::filesystem::path& dataDir) {
   if (!folder) return fail("Prefs: cannot create the data folder: " + folder.error());
   auto lock = DataDirectoryLock::Acquire(dataDir);
   if (!lock) return fail("Prefs: " + lock.error());
-  auto opened = SqlitePreferenceStore::Open(dataDir / kFileName);
+  auto opened = StoreServices::Current().OpenPreferences(dataDir);
   if (!opened) return fail(opened.error());
   Use(std::move(opened.value()));
   Lock() = std::move(lock.value());

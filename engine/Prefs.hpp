@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/Expected.hpp"
 #include "engine/PreferenceStore.hpp"
 
 namespace engine {
@@ -24,14 +25,12 @@ class Prefs {
   static void Use(std::unique_ptr<PreferenceStore> store);
   static PreferenceStore& Store();
   // Creates dataDir (mode 0700) when needed, takes its lock (one process owns a data directory) and
-  // opens "prefs.sqlite3" in it. When that fails the error is logged and returned, and an in-memory
-  // store takes its place so a caller that chooses to can still run from defaults.
+  // opens its store through the installed StoreServices ("prefs.sqlite3" on the desktop). When that fails the error is
+  // logged and returned, and an in-memory store takes its place so a caller that chooses to can still run from
+  // defaults.
   static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "prefs.sqlite3";
-
- private:
-  static std::unique_ptr<PreferenceStore>& Installed();
 };
 
 }  // namespace engine

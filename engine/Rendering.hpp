@@ -32,6 +32,8 @@ class LineRenderer : public Component {
   float endWidth = 0.1f;
   Gradient colorGradient;
   Material material;
+  // Drawn solid in its colours, without its material's own look (dashes, a glow, a rainbow's hues).
+  bool plain = false;
   bool useWorldSpace = true;
   int sortingOrder = 0;
   // A casing drawn under the line, `outlineWidth` world units beyond it on each side: it keeps the

@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Expected.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/KeyValueEntry.hpp"
 
 namespace engine {
 
-struct TextEntry {
-  std::string key;
-  std::string value;
-  bool operator==(const TextEntry&) const = default;
-};
+using TextEntry = KeyValueEntry<std::string>;
 
 // Text values under string keys that outlive the app: the app's default preference values, where
 // platform frameworks (the consent record) keep their texts, apart from the game's integer store.
@@ -52,39 +47,6 @@ class MemoryTextStore final : public TextStore {
   std::map<std::string, std::string, std::less<>> values;
 };
 
-// One SQLite file in WAL mode with every write its own fully synced transaction, like the preference
-// store. A file that is not a readable text store is moved aside to "<file>.damaged-<UTC timestamp>"
-// with a logged error, and the store starts empty.
-class SqliteTextStore final : public TextStore {
- public:
-  static Expected<std::unique_ptr<SqliteTextStore>> Open(std::filesystem::path file);
-  ~SqliteTextStore() override;
-  SqliteTextStore(const SqliteTextStore&) = delete;
-  SqliteTextStore& operator=(const SqliteTextStore&) = delete;
-
-  std::string GetString(std::string_view key, std::string_view defaultValue = {}, bool* found = nullptr) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  void SetStrings(const std::vector<TextEntry>& entries) override;
-  bool HasKey(std::string_view key) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-  std::vector<TextEntry> Entries() override;
-
-  const std::filesystem::path& file() const { return path; }
-  const std::optional<std::filesystem::path>& movedAside() const { return damagedCopy; }
-
-  struct Connection;
-
- private:
-  SqliteTextStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
-  void ReportFailure(const std::string& action, int code) const;
-  void RunWrite(sqlite3_stmt* statement, const std::string& action);
-
-  std::filesystem::path path;
-  std::unique_ptr<Connection> connection;
-  std::optional<std::filesystem::path> damagedCopy;
-};
-
 // The game's door to the default preference values, as Prefs is to the integer store. Until a store is
 // installed, values live in memory only.
 class DefaultValues {
@@ -100,8 +62,9 @@ class DefaultValues {
 
   static void Use(std::unique_ptr<TextStore> store);
   static TextStore& Store();
-  // Opens "defaults.sqlite3" in dataDir (created when needed); on failure logs why, keeps the values in
-  // memory and returns the reason.
+  // Opens the store of dataDir (created when needed) through the installed StoreServices
+  // ("defaults.sqlite3" on the desktop); on failure logs why, keeps the values in memory and returns
+  // the reason.
   static Expected<bool> OpenInDirectory(const std::filesystem::path& dataDir);
 
   static constexpr const char* kFileName = "defaults.sqlite3";

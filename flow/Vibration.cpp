@@ -5,8 +5,8 @@
 namespace game {
 
 void Vibration::Vibrate(int64_t milliseconds) {
-  static sdk::Vibrator* vibrator = &sdk::Vibrator::GetSystemService();
-  vibrator->vibrate(milliseconds);
+  // Asked for on every use: the service is the running game's, not the process's.
+  sdk::Vibrator::GetSystemService().vibrate(milliseconds);
 }
 
 }  // namespace game

@@ -46,6 +46,7 @@ void AccessibleFeedback::ApplyColours(OneLineLevel& figure) {
     }
   figure.completeLineGradient = complete;
   figure.failLineGradient = fail;
+  figure.MarkOutcomeLines();
   applied_ = true;
   appliedOn_ = on_;
 }

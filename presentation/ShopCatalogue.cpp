@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/StrokeSample.hpp"
+
 namespace game {
 
 using engine::Color;
@@ -33,7 +35,7 @@ Gradient Rainbow() {
 ShopCatalogue Build() {
   ShopCatalogue c;
   auto skin = [&](std::string name, Gradient g, const char* material) {
-    Sprite preview{"line_skin_" + std::to_string(c.lineSkins.size())};
+    Sprite preview = engine::StrokeSample({g, Material{material}});
     c.lineSkins.push_back({std::move(name), std::move(g), Material{material}, preview});
   };
   // Index 0 is what picking "Classic" applies at once; the next load shows the level's own colours.

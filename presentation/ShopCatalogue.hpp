@@ -13,7 +13,7 @@ struct LineSkin {
   std::string name;
   engine::Gradient gradient;
   engine::Material material;  // "plain", "dashed", "dotted", "glow" or "rainbow"
-  engine::Sprite preview;     // "line_skin_<i>": a stroke in this skin
+  engine::Sprite preview;     // a stroke sample in this skin (engine/StrokeSample.hpp)
 };
 
 struct PencilSkin {

@@ -11,6 +11,7 @@
 #include "flow/CatalogueFile.hpp"
 #include "presentation/AudioClips.hpp"
 #include "scenes/Settings.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace oneline {
 
@@ -55,7 +56,12 @@ class Game {
   engine::App& app() { return app_; }
 
  private:
-  Game(engine::App& app, GameConfig config) : app_(app), config_(std::move(config)) {}
+  Game(engine::App& app, GameConfig config) : app_(app), config_(std::move(config)) {
+    sdk::StandIns::Install(&standIns_);
+  }
+  // The SDK stand-ins' state of this run: made with the game, installed before any stand-in is
+  // configured, gone with it.
+  sdk::StandIns standIns_;
   engine::App& app_;
   GameConfig config_;
   Settings settings_;

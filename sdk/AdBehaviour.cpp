@@ -1,14 +1,12 @@
 #include "sdk/AdBehaviour.hpp"
 
 #include "engine/Random.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
 
-AdBehaviour& Stored() {
-  static AdBehaviour behaviour;
-  return behaviour;
-}
+AdBehaviour& Stored() { return StandIns::Current().Of<AdBehaviour>(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/App.hpp"
 #include "engine/Time.hpp"
 #include "engine/UiFactory.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace ui = engine::ui;
@@ -15,10 +16,10 @@ using engine::Vector2;
 
 namespace {
 
-engine::Ref<AdStage>& Live() {
-  static engine::Ref<AdStage> stage;
-  return stage;
-}
+struct LiveStage {
+  engine::Ref<AdStage> stage;
+};
+engine::Ref<AdStage>& Live() { return StandIns::Current().Of<LiveStage>().stage; }
 
 GameObject* KeptCanvas(engine::App& app, const char* name, int order) {
   GameObject* go = app.CreateGameObject(name);

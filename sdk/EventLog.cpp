@@ -6,6 +6,7 @@
 #include "engine/Application.hpp"
 #include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -18,10 +19,7 @@ struct OpenLog {
   void Close() { file.reset(); }
 };
 
-OpenLog& State() {
-  static OpenLog log;
-  return log;
-}
+OpenLog& State() { return StandIns::Current().Of<OpenLog>(); }
 
 }  // namespace
 

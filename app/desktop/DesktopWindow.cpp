@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/desktop/FramePacing.hpp"
-#include "app/draw/SceneRenderer.hpp"
 #include "engine/Log.hpp"
 
 namespace oneline {
@@ -111,28 +110,17 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-// Window points to the portrait screen's pixels, origin at its lower left.
-engine::Vector2 DesktopWindow::ToScreen(int x, int y) const {
-  float sx = winW_ > 0 ? float(outW_) / float(winW_) : 1.0f;
-  float sy = winH_ > 0 ? float(outH_) / float(winH_) : 1.0f;
-  return {float(x) * sx - float(viewX_), float(viewY_ + viewH_) - float(y) * sy};
-}
-
-// A window wider than 3:4 shows the portrait layout in the middle, letterboxed.
-void DesktopWindow::UpdateViewport() {
-  SDL_Rect v = SceneRenderer::LetterboxViewport(outW_, outH_, SceneRenderer::kWidestAspect);
-  viewX_ = v.x, viewY_ = v.y, viewW_ = v.w, viewH_ = v.h;
-}
+float DesktopWindow::PixelRatio() const { return winW_ > 0 ? float(outW_) / float(winW_) : 1.0f; }
 
 void DesktopWindow::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::HandleWindow(const SDL_Event& e) {
+void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
+      host.Focus(false);
       focused_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -153,8 +141,8 @@ void DesktopWindow::HandleWindow(const SDL_Event& e) {
 }
 
 void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks) {
-  auto& in = host.app().input();
-  using Type = PointerMapper::Event::Type;
+  using Type = engine::PointerMapper::Event::Type;
+  auto mouse = [&](Type type, int x, int y) { host.Pointer({type, 0, float(x), float(y)}); };
   switch (e.type) {
     case SDL_QUIT:
       host.Event(engine::HostEvent::QuitRequested);
@@ -166,30 +154,24 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      pointers_.Feed({Type::Down, 0, ToScreen(e.button.x, e.button.y)});
-      in.mousePosition = ToScreen(e.button.x, e.button.y);
-      in.mouseDown[0] = in.mouseHeld[0] = true;
+      mouse(Type::Down, e.button.x, e.button.y);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      pointers_.Feed({Type::Move, 0, ToScreen(e.motion.x, e.motion.y)});
-      in.mousePosition = ToScreen(e.motion.x, e.motion.y);
-      in.mouseOver = true;
+      mouse(Type::Move, e.motion.x, e.motion.y);
+      host.app().input().mouseOver = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      pointers_.Feed({Type::Up, 0, ToScreen(e.button.x, e.button.y)});
-      in.mouseUp[0] = true;
-      in.mouseHeld[0] = false;
+      mouse(Type::Up, e.button.x, e.button.y);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      engine::Vector2 p{e.tfinger.x * float(outW_) - float(viewX_),
-                        float(viewY_ + viewH_) - e.tfinger.y * float(outH_)};
+      // Fingers come as fractions of the window.
       int id = 1 + int(e.tfinger.fingerId & 0x3fffffff);
       Type t = e.type == SDL_FINGERDOWN ? Type::Down : e.type == SDL_FINGERUP ? Type::Up : Type::Move;
-      pointers_.Feed({t, id, p});
+      host.Pointer({t, id, e.tfinger.x * float(winW_), e.tfinger.y * float(winH_)});
       break;
     }
     case SDL_WINDOWEVENT:
@@ -199,8 +181,8 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
         host.app().RequestRedraw();
         if (hooks.pictureLost) hooks.pictureLost();
       }
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.mouseOver = false;  // no hover look left behind
-      HandleWindow(e);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) host.app().input().mouseOver = false;  // no hover look left behind
+      HandleWindow(e, host);
       break;
     default:
       break;
@@ -247,6 +229,7 @@ bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vec
     freq_ = SDL_GetPerformanceFrequency();
     last_ = SDL_GetPerformanceCounter();
     frameStart_ = Clock::now();
+    host.Resize(outW_, outH_, PixelRatio());  // for pointers reported before the first frame
   }
   if (!host.running()) return false;
   SDL_Event e;
@@ -261,18 +244,15 @@ bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vec
   }
   SDL_GetWindowSize(window_, &winW_, &winH_);
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-  UpdateViewport();
-  app.SetScreenSize({float(viewW_), float(viewH_)});
-  if (hooks.viewport) hooks.viewport(viewX_, viewY_, viewW_, viewH_);
+  host.Resize(outW_, outH_, PixelRatio());
+  const engine::PixelRect& view = host.viewport();
+  if (hooks.viewport) hooks.viewport(view.x, view.y, view.width, view.height);
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = first_ ? 1.0f / 60.0f : float(double(now - last_) / double(freq_));
   first_ = false;
   last_ = now;
-  dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (window drag) must not jump the game ahead
-  app.input().touches = pointers_.NextFrame();
-  if (touches && !touches->empty()) app.input().touches = *touches;
   Clock::time_point stepStart = Clock::now();
-  if (!host.Iterate(dt)) return false;
+  if (!host.Iterate(dt, touches && !touches->empty() ? touches : nullptr)) return false;
   Clock::time_point presentStart = Clock::now();
   std::clock_t presentCpu = std::clock();
   // A frame that changed nothing drawn is not presented: the window keeps its picture.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/desktop/FramePacing.hpp"
-#include "app/desktop/PointerMapper.hpp"
 #include "engine/Host.hpp"
 
 struct SDL_Window;
@@ -68,18 +67,17 @@ class DesktopWindow {
  private:
   DesktopWindow() = default;
   void Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks);
-  void HandleWindow(const SDL_Event& e);
+  void HandleWindow(const SDL_Event& e, engine::Host& host);
   int RefreshRate() const;
   bool Vsync() const;
   std::string RendererName() const;
-  engine::Vector2 ToScreen(int x, int y) const;
-  void UpdateViewport();
+  // Output pixels per window unit.
+  float PixelRatio() const;
+  void ToggleFullscreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  PointerMapper pointers_;
   int outW_ = 540, outH_ = 960, winW_ = 540, winH_ = 960;
-  int viewX_ = 0, viewY_ = 0, viewW_ = 540, viewH_ = 960;  // in output pixels, top-left origin
   bool fullscreen_ = false;
   bool minimised_ = false, focused_ = true;
   bool software_ = false;

@@ -9,7 +9,6 @@
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/SpriteLibrary.hpp"
-#include "board/OneLineLevel.hpp"
 #include "engine/DebugLines.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/GameObject.hpp"
@@ -56,11 +55,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget, 
 SceneRenderer::~SceneRenderer() = default;
 
 SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
-  if (outputWidth <= 0 || outputHeight <= 0 || !(aspect > 0))
-    return {0, 0, std::max(0, outputWidth), std::max(0, outputHeight)};
-  int w = outputWidth, h = outputHeight;
-  if (float(w) / float(h) > aspect) w = int(std::lround(float(h) * aspect));
-  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+  engine::PixelRect v = engine::Host::Letterbox(outputWidth, outputHeight, aspect);
+  return {v.x, v.y, v.width, v.height};
 }
 
 void SceneRenderer::Render(engine::App& app) {
@@ -187,19 +183,6 @@ void SceneRenderer::DrawWorld(engine::App& app, const Frame& f) {
   }
 }
 
-namespace {
-
-// A drawn line of a figure that shows the figure's completion or failure colour: a material's own
-// look (a rainbow's hues, a glow's halo, dashes) is for the normal state, feedback is drawn solid.
-bool ShowsFeedback(const engine::LineRenderer& line) {
-  for (const engine::Transform* t = line.transform(); t; t = t->parent())
-    if (const auto* figure = t->gameObject()->GetComponent<game::OneLineLevel>())
-      return line.colorGradient == figure->completeLineGradient || line.colorGradient == figure->failLineGradient;
-  return false;
-}
-
-}  // namespace
-
 void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& view) {
   if (line.positionCount() < 2) return;
   std::vector<Vector2> pts;
@@ -208,8 +191,7 @@ void SceneRenderer::DrawLine(const engine::LineRenderer& line, const WorldView& 
   for (const engine::Vector3& p : line.positions())
     pts.push_back(view.ToPixels(line.useWorldSpace ? p.xy() : t->TransformPoint(p).xy()));
   const float startWidth = line.startWidth * view.pixelsPerUnit, endWidth = line.endWidth * view.pixelsPerUnit;
-  const std::string_view material =
-      ShowsFeedback(line) ? std::string_view("plain") : std::string_view(line.material.name);
+  const std::string_view material = line.plain ? std::string_view("plain") : std::string_view(line.material.name);
   Hasher key(8);
   key.Add(HashBytes(pts.data(), pts.size() * sizeof(Vector2))).Add(startWidth, endWidth);
   key.Add(HashBytes(material.data(), material.size()));

@@ -10,6 +10,7 @@
 #include "app/draw/TextCache.hpp"
 #include "app/draw/WorldView.hpp"
 #include "engine/App.hpp"
+#include "engine/Host.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/ShapeOutline.hpp"
 #include "engine/UI.hpp"
@@ -46,8 +47,8 @@ class SceneRenderer : public engine::RenderBackend {
   void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.
   static SDL_Rect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
-  // The widest view the front ends show the portrait layout in; a wider output is letterboxed.
-  static constexpr float kWidestAspect = 3.0f / 4.0f;
+  // The widest view the front ends show the portrait layout in (the host's); a wider output is letterboxed.
+  static constexpr float kWidestAspect = engine::Host::kWidest;
 
   // The world-to-output mapping of the last frame's main camera (none when no camera drew).
   const std::optional<WorldView>& lastView() const { return lastView_; }

@@ -1,7 +1,6 @@
 #include "app/draw/SpriteLibrary.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -10,9 +9,7 @@
 #include "app/draw/LineDrawer.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/TextCache.hpp"
-#include "presentation/ShopCatalogue.hpp"
-
-using namespace game;
+#include "engine/StrokeSample.hpp"
 
 namespace oneline {
 using engine::Color;
@@ -813,10 +810,8 @@ void Pill(Art& a, Color c) {
   a.p.FillRoundedRect({0, 0}, half, std::min(half.x, half.y), Mul(c, a.color));
 }
 
-void LineSkin(Art& a, size_t index) {
+void LineSkin(Art& a, const engine::StrokeLook& look) {
   Frame(a, Rgb(0xDDE2EE), std::max(1.0f, a.S() * 0.02f));
-  const auto& skins = DefaultShopCatalogue().lineSkins;
-  if (index >= skins.size()) return;
   Vector2 h = a.half();
   // A glow's halo is wider than the wave's bends are round: a flatter wave keeps it from folding
   // over itself into streaks.
@@ -836,7 +831,7 @@ void LineSkin(Art& a, size_t index) {
     if (before) SDL_IntersectRect(&card, &*before, &card);
     ctx.SetClip(card);
   }
-  LineDrawer::Draw(ctx, {pts, w, w, skins[index].gradient, skins[index].material.name, a.color.a});
+  LineDrawer::Draw(ctx, {pts, w, w, look.gradient, look.material.name, a.color.a});
   ctx.SetClip(before);
 }
 
@@ -987,28 +982,17 @@ const std::map<std::string, PaintFn, std::less<>>& Table() {
   return table;
 }
 
-// "line_skin_<i>" for each of the shop's line skins.
-std::optional<size_t> LineSkinIndex(std::string_view name) {
-  constexpr std::string_view prefix = "line_skin_";
-  if (!name.starts_with(prefix)) return std::nullopt;
-  std::string_view digits = name.substr(prefix.size());
-  size_t index = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
-  if (index >= DefaultShopCatalogue().lineSkins.size()) return std::nullopt;
-  return index;
-}
-
 }  // namespace
 
 Color SpriteLibrary::SymbolColor(Color tile) { return Luminance(tile) > 0.72f ? palette::primary : Color::white(); }
 
-bool SpriteLibrary::Has(std::string_view name) { return Table().count(name) > 0 || LineSkinIndex(name).has_value(); }
+bool SpriteLibrary::Has(std::string_view name) {
+  return Table().count(name) > 0 || engine::ReadStrokeSample(name).has_value();
+}
 
 std::vector<std::string> SpriteLibrary::Names() {
   std::vector<std::string> out;
   for (const auto& [name, fn] : Table()) out.push_back(name);
-  for (size_t i = 0; i < DefaultShopCatalogue().lineSkins.size(); ++i) out.push_back("line_skin_" + std::to_string(i));
   return out;
 }
 
@@ -1022,8 +1006,8 @@ bool SpriteLibrary::Paint(Painter& painter, std::string_view name, Vector2 size,
   bool known = true;
   if (auto it = Table().find(name); it != Table().end())
     it->second(art);
-  else if (auto skin = LineSkinIndex(name))
-    LineSkin(art, *skin);
+  else if (auto look = engine::ReadStrokeSample(name))
+    LineSkin(art, *look);
   else {
     RoundedFallback(art);
     known = false;

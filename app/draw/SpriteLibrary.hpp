@@ -24,7 +24,9 @@ class SpriteLibrary {
   // and returns false.
   static bool Paint(Painter& painter, std::string_view name, engine::Vector2 size, engine::Color color,
                     float cornerRadius = -1, TextCache* text = nullptr);
+  // Its own pictures by name, and any stroke sample (engine/StrokeSample.hpp).
   static bool Has(std::string_view name);
+  // Its own pictures; stroke samples are named by whoever shows them.
   static std::vector<std::string> Names();
   // The colour a symbol takes on a tile of `tile`: white on strong colours, the primary colour on
   // light ones.

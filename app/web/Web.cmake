@@ -24,11 +24,11 @@ foreach(dir ${web_dirs})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND web_src ${found})
 endforeach()
-# SQLite is the desktop's store; the browser keeps preferences and default values in its own storage
-# (app/web/WebPrefs.cpp, app/web/WebDefaultValues.cpp). curl reads remote documents on the desktop;
-# the page makes no fetch of its own (app/web/WebDocumentFetch.cpp).
-list(FILTER web_src EXCLUDE REGEX "/engine/(PreferenceStore|Prefs|TextStore|SqliteFile)\\.cpp$")
-list(FILTER web_src EXCLUDE REGEX "/sdk/remote_config/DocumentFetch\\.cpp$")
+# SQLite and curl are the desktop's: the desktop front ends install those stores and that fetch
+# (engine::StoreServices, sdk::DocumentFetcher), the page installs its own (app/web/BrowserStores,
+# app/web/BrowserDocumentFetcher), so nothing the page runs is left out here.
+list(FILTER web_src EXCLUDE REGEX "/engine/Sqlite[A-Za-z]*\\.cpp$")
+list(FILTER web_src EXCLUDE REGEX "/sdk/remote_config/CurlDocumentFetcher\\.cpp$")
 add_library(oneline_web_core STATIC ${web_src})
 target_include_directories(oneline_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ONELINE_WEB_INCLUDE})
 target_include_directories(oneline_web_core SYSTEM PUBLIC ${ONELINE_WEB_INCLUDE})
@@ -43,8 +43,7 @@ set(web_draw SceneRenderer DrawContext FrameChanges Painter LineDrawer StrokeBui
 list(TRANSFORM web_draw PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/app/draw/)
 list(TRANSFORM web_draw APPEND .cpp)
 # The sounds are rendered in the page from the same recipes as the desktop's files (app/synth).
-add_executable(oneline-web ${web_front} ${web_draw} ${CMAKE_CURRENT_SOURCE_DIR}/app/desktop/PointerMapper.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/app/synth/ClipSynth.cpp)
+add_executable(oneline-web ${web_front} ${web_draw} ${CMAKE_CURRENT_SOURCE_DIR}/app/synth/ClipSynth.cpp)
 target_include_directories(oneline-web BEFORE PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/web/portable)
 target_link_libraries(oneline-web PRIVATE oneline_web_core)
 # The data the page loads: compact levels and settings, the fonts cut to the characters the game shows.

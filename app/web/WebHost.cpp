@@ -34,10 +34,13 @@ std::string WebHost::Init(int scene) {
   config.clips = SynthesizedClips();
   config.dataDir = "/home/web_user/oneline";
   engine::Application::SetPlatform(&platform_);
-  sdk::Vibrator::GetSystemService().SetMotor([](int64_t ms) { oneline_vibrate(double(ms)); });
+  engine::StoreServices::Install(&stores_);
+  sdk::DocumentFetcher::Install(&fetcher_);
   auto game = Game::Create(app_, config);
   if (!game) return game.error();
   game_ = std::move(*game);
+  // The run's vibrator, made with the game.
+  sdk::Vibrator::GetSystemService().SetMotor([](int64_t ms) { oneline_vibrate(double(ms)); });
   renderer_ = std::make_unique<SceneRenderer>(nullptr, image_.surface());
   app_.SetRenderer(renderer_.get());
   app_.SetAudioBackend(&audio_);
@@ -60,25 +63,13 @@ void WebHost::Layout() {
     app_.RequestRedraw();
   }
   // Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
-  SDL_Rect v = SceneRenderer::LetterboxViewport(outW_, outH_, SceneRenderer::kWidestAspect);
-  viewX_ = v.x, viewY_ = v.y, viewW_ = v.w, viewH_ = v.h;
-  app_.SetScreenSize({float(viewW_), float(viewH_)});
-  renderer_->SetViewport(SDL_Rect{viewX_, viewY_, viewW_, viewH_});
+  host_.Resize(outW_, outH_, float(dpr_));
+  const engine::PixelRect& view = host_.viewport();
+  renderer_->SetViewport(SDL_Rect{view.x, view.y, view.width, view.height});
 }
 
-void WebHost::Event(PointerMapper::Event::Type type, int id, float cssX, float cssY) {
-  float x = float(cssX * dpr_), y = float(cssY * dpr_);
-  engine::Vector2 screen{x - float(viewX_), float(viewY_ + viewH_) - y};
-  pointers_.Feed({type, id, screen});
-  if (id == 0) {
-    auto& in = app_.input();
-    in.mousePosition = screen;
-    if (type == PointerMapper::Event::Type::Down) in.mouseDown[0] = in.mouseHeld[0] = true;
-    if (type == PointerMapper::Event::Type::Up) {
-      in.mouseUp[0] = true;
-      in.mouseHeld[0] = false;
-    }
-  }
+void WebHost::Event(engine::PointerMapper::Event::Type type, int id, float cssX, float cssY) {
+  host_.Pointer({type, id, cssX, cssY});
 }
 
 void WebHost::PressEscape() {
@@ -92,8 +83,6 @@ bool WebHost::Iterate(double nowMs) {
   Layout();
   float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  dt = std::clamp(dt, 0.0f, 0.1f);  // a hidden tab must not jump the game ahead
-  app_.input().touches = pointers_.NextFrame();
   const long long drawnBefore = app_.framesRendered();
   bool going = host_.Iterate(dt);
   // Only a drawn frame goes to the canvas, and only the rows it drew.
@@ -138,9 +127,7 @@ void WebHost::ForwardAnalytics() {
   }
 }
 
-engine::Vector2 WebHost::ScreenToPage(engine::Vector2 s) const {
-  return {float((s.x + float(viewX_)) / dpr_), float((float(viewY_ + viewH_) - s.y) / dpr_)};
-}
+engine::Vector2 WebHost::ScreenToPage(engine::Vector2 s) const { return host_.ScreenToWindow(s); }
 
 engine::Vector2 WebHost::WorldToPage(engine::Vector2 world) const {
   engine::Camera* cam = engine::Camera::main();
@@ -153,6 +140,8 @@ void WebHost::Quit() {
   app_.SetRenderer(nullptr);
   app_.SetAudioBackend(nullptr);
   engine::Application::SetPlatform(nullptr);
+  engine::StoreServices::Install(nullptr);
+  sdk::DocumentFetcher::Install(nullptr);
   engine::Debug::Log("web: stopped (exit code " + std::to_string(code) + ")");
 }
 

@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/PointerMapper.hpp"
 #include "app/draw/SceneRenderer.hpp"
+#include "app/web/BrowserDocumentFetcher.hpp"
+#include "app/web/BrowserStores.hpp"
 #include "app/web/RgbaImage.hpp"
 #include "app/web/WebAudioBackend.hpp"
 #include "app/web/WebPlatform.hpp"
@@ -21,10 +22,10 @@ class WebHost {
   // Empty on success, otherwise what went wrong (shown on the page).
   std::string Init(int scene);
   // A pointer event in canvas CSS pixels (origin top left); the mouse is pointer 0.
-  void Event(PointerMapper::Event::Type type, int id, float cssX, float cssY);
+  void Event(engine::PointerMapper::Event::Type type, int id, float cssX, float cssY);
   void PressEscape();
   // One frame: sizes the canvas to its CSS box at the device pixel ratio, steps the game by the time
-  // since the last frame (at most 0.1 s) and draws. False once the game asked to quit.
+  // since the last frame (the host bounds it) and draws. False once the game asked to quit.
   bool Iterate(double nowMs);
   // The page was hidden (another tab, the phone locked) or shown again.
   void SetVisible(bool visible);
@@ -44,16 +45,17 @@ class WebHost {
   void ForwardAnalytics();
 
   WebPlatform platform_;
+  BrowserStores stores_;
+  BrowserDocumentFetcher fetcher_;
   engine::App app_;
   engine::Host host_{app_};
   std::unique_ptr<Game> game_;
   std::unique_ptr<SceneRenderer> renderer_;
   RgbaImage image_;
-  PointerMapper pointers_;
   WebAudioBackend audio_;
   double dpr_ = 1, lastMs_ = -1;
   bool upright_ = true;
-  int outW_ = 0, outH_ = 0, viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
+  int outW_ = 0, outH_ = 0;
   long long eventsRead_ = 0;  // bytes of events.jsonl already passed to the page
 };
 

@@ -24,7 +24,7 @@ namespace {
 oneline::WebHost* host = nullptr;
 std::string answer;  // the text the last exported query returned, kept until the next one
 
-using Type = oneline::PointerMapper::Event::Type;
+using Type = engine::PointerMapper::Event::Type;
 
 EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void*) {
   Type t = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? Type::Down
@@ -108,7 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
     if (auto* rt = go->GetComponent<engine::RectTransform>()) {
       engine::Rect r = rt->ScreenRect();
       engine::Vector2 page = host->ScreenToPage({r.x + r.width / 2, r.y + r.height / 2});
-      out = {page.x, page.y};
+      engine::Vector2 corner = host->ScreenToPage({r.x + r.width, r.y});
+      // The centre, then the half size: a test waits for both to hold still before it taps.
+      out = {page.x, page.y, corner.x - page.x, corner.y - page.y};
     }
   answer = engine::DumpJson(out);
   return answer.c_str();

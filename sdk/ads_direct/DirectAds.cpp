@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -17,7 +18,7 @@ struct Network {
 };
 
 Network& Net() {
-  static Network net;
+  Network& net = StandIns::Current().Of<Network>();
   AdStage& stage = AdStage::Get();
   if (net.stage.get() != &stage) {
     net = Network{};

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -33,7 +34,7 @@ struct Network {
 };
 
 Network& Net() {
-  static Network net;
+  Network& net = StandIns::Current().Of<Network>();
   AdStage& stage = AdStage::Get();
   if (net.stage.get() != &stage) {
     net = Network{};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -18,10 +19,7 @@ struct State {
   int resumed = 0;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StandIns::Current().Of<State>(); }
 
 }  // namespace
 
@@ -46,7 +44,5 @@ void AppMetrics::SendEventsBuffer() {
 void AppMetrics::ResumeSession() { ++S().resumed; }
 int AppMetrics::resumedSessions() { return S().resumed; }
 size_t AppMetrics::bufferedCount() { return S().buffer.size(); }
-
-void AppMetrics::Reset() { S() = State{}; }
 
 }  // namespace sdk

@@ -25,8 +25,6 @@ class AppMetrics {
   static int resumedSessions();
 
   static size_t bufferedCount();
-  // Forgets the buffer and the activation (tests).
-  static void Reset();
 };
 
 }  // namespace sdk

@@ -5,6 +5,7 @@
 
 #include "engine/MainThreadQueue.hpp"
 #include "engine/UiFactory.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -21,10 +22,10 @@ constexpr Color kAccept{0.2f, 0.42f, 0.85f, 1};
 constexpr Color kPlain{0.88f, 0.9f, 0.95f, 1};
 constexpr int kSortingOrder = 100;  // over the game's canvases, the ad placeholders included
 
-engine::Ref<ConsentDialog>& Live() {
-  static engine::Ref<ConsentDialog> dialog;
-  return dialog;
-}
+struct LiveDialog {
+  engine::Ref<ConsentDialog> dialog;
+};
+engine::Ref<ConsentDialog>& Live() { return StandIns::Current().Of<LiveDialog>().dialog; }
 
 engine::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                            const std::string& label, Color color, Color ink, std::function<void()> click) {

@@ -6,6 +6,7 @@
 #include "engine/App.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "engine/TextStore.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/consent/ConsentDialog.hpp"
 
 namespace sdk {
@@ -20,10 +21,7 @@ struct State {
   std::set<ConsentService::Step> failing;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StandIns::Current().Of<State>(); }
 
 // Later, on the main thread: through the running app's queue, in place without one.
 void Later(std::function<void()> work) {
@@ -109,8 +107,6 @@ void ConsentService::SetFailure(Step step, bool fail) {
 
 bool ConsentService::fails(Step step) { return S().failing.count(step) > 0; }
 void ConsentService::SetFormAvailable(bool available) { S().formAvailable = available; }
-
-void ConsentService::Reset() { S() = State{}; }
 
 // ---- ConsentPrompt ----
 

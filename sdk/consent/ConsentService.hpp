@@ -67,7 +67,6 @@ class ConsentService {
   static void SetFailure(Step step, bool fails);
   static bool fails(Step step);
   static void SetFormAvailable(bool available);
-  static void Reset();
 };
 
 // A loaded consent form. Presenting it shows the consent dialog; the callback runs once the player has

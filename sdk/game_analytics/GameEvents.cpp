@@ -1,6 +1,7 @@
 #include "sdk/game_analytics/GameEvents.hpp"
 
 #include "sdk/AdStage.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
 
 #include "engine/Json.hpp"
@@ -8,10 +9,12 @@
 
 namespace sdk {
 namespace {
-bool& Initialized() {
-  static bool initialized = false;
-  return initialized;
-}
+struct State {
+  bool initialized = false;
+  engine::Ref<AdStage> subscribedOn;
+};
+State& S() { return StandIns::Current().Of<State>(); }
+bool& Initialized() { return S().initialized; }
 }  // namespace
 
 void GameEvents::Initialize() {
@@ -85,7 +88,7 @@ const char* GameEvents::Name(AdType type) {
 }
 
 void GameEvents::SubscribeMediationImpressions() {
-  static engine::Ref<AdStage> subscribedOn;
+  engine::Ref<AdStage>& subscribedOn = S().subscribedOn;
   AdStage& stage = AdStage::Get();
   if (subscribedOn.get() == &stage) return;
   subscribedOn = &stage;
@@ -97,7 +100,5 @@ void GameEvents::SubscribeMediationImpressions() {
                       {"revenue", info.revenue}});
   });
 }
-
-void GameEvents::Reset() { Initialized() = false; }
 
 }  // namespace sdk

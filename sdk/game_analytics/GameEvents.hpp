@@ -34,8 +34,6 @@ class GameEvents {
   static const char* Name(ProgressionStatus status);
   static const char* Name(AdAction action);
   static const char* Name(AdType type);
-
-  static void Reset();  // forgets the initialisation (tests)
 };
 
 }  // namespace sdk

@@ -11,6 +11,7 @@
 #include "engine/Transform.hpp"
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -25,7 +26,7 @@ struct Placements {
 
 // The SDK's state for the running app, which the ad stage stands for.
 Placements& State() {
-  static Placements state;
+  Placements& state = StandIns::Current().Of<Placements>();
   AdStage& stage = AdStage::Get();
   if (state.stage.get() != &stage) {
     state = Placements{};

@@ -1,5 +1,5 @@
-// What an address is, apart from reading it (sdk/remote_config/DocumentFetch.cpp), which a browser
-// build replaces.
+// What an address is, apart from reading it (sdk/remote_config/DocumentFetch.cpp): the part that may
+// be logged and the schemes that can be read.
 #include <cctype>
 
 #include "sdk/remote_config/DocumentFetch.hpp"

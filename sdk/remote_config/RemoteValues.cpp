@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Values = std::map<std::string, engine::Json>;
 
-// The one fetch in flight. Destroying it (at exit, or on Reset) cancels the transfer and waits.
+// The one fetch in flight. Destroying it (at the end of the run) cancels the transfer and waits.
 struct Worker {
   std::thread thread;
   std::shared_ptr<std::atomic<bool>> cancel;
@@ -37,16 +38,15 @@ struct State {
   FetchStatus status = FetchStatus::Pending;
   std::optional<Clock::time_point> lastSuccess;
   int started = 0;
-  uint64_t generation = 0;  // a Reset makes the results of earlier fetches stale
+  uint64_t generation = 0;  // a fetch abandoned for a gone app makes its result stale
+  // Expires with the run, so a result posted for an earlier run's stand-ins is dropped.
+  std::shared_ptr<const bool> run = std::make_shared<const bool>(true);
   bool running = false;
   const engine::MainThreadQueue* runningFor = nullptr;  // the queue of the app that asked
   Worker worker;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StandIns::Current().Of<State>(); }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -164,22 +164,25 @@ ServiceTask<Done> RemoteValues::Fetch(std::chrono::seconds cacheLifetime) {
   std::string address = LoggableAddress(url);
   FetchLimits limits = s.setup.limits;
   uint64_t generation = s.generation;
+  DocumentFetcher* network = &DocumentFetcher::Current();
   if (!engine::App::HasCurrent()) {
     // No frame loop to hand the result to: fetch in place.
-    Finish(generation, address, FetchDocument(url, limits, *cancel), task);
+    Finish(generation, address, FetchDocument(url, limits, *cancel, *network), task);
     return task;
   }
   auto queue = engine::App::Current().mainThread();
   queue->WorkStarted();
   try {
-    s.worker.thread = std::thread([url, address, limits, generation, cancel, queue, task]() mutable {
+    std::weak_ptr<const bool> run = s.run;
+    s.worker.thread = std::thread([url, address, limits, generation, cancel, network, queue, run, task]() mutable {
       FetchedDocument document;
       try {
-        document = FetchDocument(url, limits, *cancel);
+        document = FetchDocument(url, limits, *cancel, *network);
       } catch (const std::exception& e) {
         document = {false, {}, e.what()};
       }
-      queue->Post([generation, address, document = std::move(document), task = std::move(task)]() mutable {
+      queue->Post([run, generation, address, document = std::move(document), task = std::move(task)]() mutable {
+        if (run.expired()) return;
         Finish(generation, address, std::move(document), std::move(task));
       });
       queue->WorkFinished();
@@ -243,20 +246,5 @@ int64_t RemoteValues::Integer(const std::string& key) {
 }
 
 int RemoteValues::fetchesStarted() { return S().started; }
-
-void RemoteValues::Reset() {
-  State& s = S();
-  s.worker.Stop();
-  ++s.generation;
-  s.setup = {};
-  s.defaults.clear();
-  s.fetched.clear();
-  s.active.clear();
-  s.fetchedIsNew = false;
-  s.status = FetchStatus::Pending;
-  s.lastSuccess.reset();
-  s.started = 0;
-  s.running = false;
-}
 
 }  // namespace sdk

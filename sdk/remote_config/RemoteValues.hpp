@@ -61,8 +61,6 @@ class RemoteValues {
 
   // Fetches that reached the network or a file (tests).
   static int fetchesStarted();
-  // Ends a running fetch, waits for its worker and forgets every value and status (tests).
-  static void Reset();
 };
 
 }  // namespace sdk

@@ -2,14 +2,15 @@
 
 #include "engine/Json.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/remote_config/RemoteValues.hpp"
 
 namespace sdk {
 namespace {
-bool& Collecting() {
-  static bool on = true;
-  return on;
-}
+struct State {
+  bool collecting = true;
+};
+bool& Collecting() { return StandIns::Current().Of<State>().collecting; }
 // A service whose dependencies are unavailable on the device does nothing at all: no switch, no
 // consent, no event reaches it.
 void Write(const std::string& event, const engine::Json& params) {
@@ -65,7 +66,5 @@ void ServiceAnalytics::LogEvent(const std::string& name, const std::vector<Analy
   for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
   Write(name, params);
 }
-
-void ServiceAnalytics::Reset() { Collecting() = true; }
 
 }  // namespace sdk

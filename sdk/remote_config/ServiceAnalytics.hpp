@@ -44,8 +44,6 @@ class ServiceAnalytics {
 
   static const char* Name(ConsentKind kind);
   static const char* Name(ConsentChoice choice);
-
-  static void Reset();  // collection back on (tests)
 };
 
 }  // namespace sdk

@@ -8,6 +8,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 namespace {
@@ -30,10 +31,10 @@ class NextFrameDispatcher : public engine::Component {
   }
 };
 
-engine::Ref<NextFrameDispatcher>& Dispatcher() {
-  static engine::Ref<NextFrameDispatcher> dispatcher;
-  return dispatcher;
-}
+struct LiveDispatcher {
+  engine::Ref<NextFrameDispatcher> dispatcher;
+};
+engine::Ref<NextFrameDispatcher>& Dispatcher() { return StandIns::Current().Of<LiveDispatcher>().dispatcher; }
 
 struct State {
   bool failRequests = false;
@@ -43,10 +44,7 @@ struct State {
   std::shared_ptr<ReviewOperation<ReviewLaunched>> pendingLaunch;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StandIns::Current().Of<State>(); }
 
 }  // namespace
 
@@ -109,13 +107,6 @@ void ReviewDialog::Close() {
   s.dialogOpen = false;
   if (auto op = std::exchange(s.pendingLaunch, nullptr))
     RunNextFrame([op] { op->Finish(ReviewErrorCode::NoError, ReviewLaunched{}); });
-}
-
-void ReviewDialog::Reset() {
-  auto& s = S();
-  s.dialogOpen = false;
-  s.dialogShown = 0;
-  s.pendingLaunch.reset();
 }
 
 }  // namespace sdk

@@ -58,8 +58,6 @@ class ReviewDialog {
   static bool isOpen();
   static int timesShown();
   static void Close();
-  // Closes without finishing and forgets the counts (tests).
-  static void Reset();
 };
 
 // Runs fn in the next frame of the running app (the review stand-ins' completion path).

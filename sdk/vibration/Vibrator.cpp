@@ -3,13 +3,11 @@
 #include <string>
 
 #include "engine/Log.hpp"
+#include "sdk/StandIns.hpp"
 
 namespace sdk {
 
-Vibrator& Vibrator::GetSystemService() {
-  static Vibrator service;
-  return service;
-}
+Vibrator& Vibrator::GetSystemService() { return StandIns::Current().Of<Vibrator>(); }
 
 void Vibrator::vibrate(int64_t milliseconds) {
   if (!enabled_) return;

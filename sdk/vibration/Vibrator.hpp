@@ -26,7 +26,6 @@ class Vibrator {
   void SetMotor(Motor motor) { motor_ = std::move(motor); }
 
  private:
-  Vibrator() = default;
   std::vector<int64_t> durations_;
   bool enabled_ = true;
   Motor motor_;

@@ -32,6 +32,7 @@
 #include "sdk/AdBehaviour.hpp"
 #include "sdk/AdStage.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"
 #include "sdk/ads_mediation/MediationAds.hpp"
 #include "sdk/consent/ConsentService.hpp"
@@ -53,15 +54,13 @@ class AdsWorld : public ::testing::Test {
     engine::Debug::ClearRecord();
     engine::Application::SetDataPath(dir.path);
     engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
-    sdk::EventLog::Close();
-    sdk::GameEvents::Reset();
+    standIns = std::make_unique<sdk::ScopedStandIns>();
     FirebaseManager::ResetDefaults();
     engine::Random::InitState(7);
     sdk::AdBehaviour::Use({});
     engine::SystemInfo::OverrideMemory(4096);
     // A player outside the consent region unless a test says otherwise.
     engine::DefaultValues::Use(std::make_unique<engine::MemoryTextStore>());
-    sdk::ConsentService::Reset();
     sdk::ConsentService::Configure(sdk::ConsentRegion::Other);
     app = std::make_unique<engine::App>();
     host = std::make_unique<engine::Host>(*app);
@@ -70,11 +69,9 @@ class AdsWorld : public ::testing::Test {
     host.reset();
     app.reset();
     engine::SystemInfo::ClearMemoryOverride();
-    sdk::EventLog::Close();
+    standIns.reset();
     engine::Prefs::Use(nullptr);
     engine::DefaultValues::Use(nullptr);
-    sdk::ConsentService::Reset();
-    sdk::AdBehaviour::Use({});
   }
 
   // The long-lived ad objects as the first scene authors them.
@@ -186,6 +183,7 @@ class AdsWorld : public ::testing::Test {
   testsupport::TempDir dir{"ads"};
   std::unique_ptr<engine::App> app;
   std::unique_ptr<engine::Host> host;
+  std::unique_ptr<sdk::ScopedStandIns> standIns;
 };
 
 }  // namespace adstest

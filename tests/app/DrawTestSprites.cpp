@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DrawTestSupport.hpp"
@@ -48,9 +49,17 @@ struct SpriteShot {
   }
 };
 
+// The library's own pictures and the ones the shop names.
+std::vector<std::string> EveryPicture() {
+  std::vector<std::string> names = SpriteLibrary::Names();
+  for (const std::string& name : DefaultShopCatalogue().SpriteNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  return names;
+}
+
 TEST(SpriteLibrary, EveryPictureStaysInItsBoxAndShowsSomething) {
   const Vector2 sizes[] = {{96, 96}, {240, 120}, {120, 240}};
-  for (const std::string& name : SpriteLibrary::Names()) {
+  for (const std::string& name : EveryPicture()) {
     for (Vector2 size : sizes) {
       SpriteShot s(name, size);
       EXPECT_TRUE(s.known) << name;
@@ -106,8 +115,9 @@ TEST(SpriteLibrary, NamesTheGameUsesArePainted) {
                             "timer"};
   for (const char* name : required) EXPECT_TRUE(SpriteLibrary::Has(name)) << name;
   for (const std::string& name : DefaultShopCatalogue().SpriteNames()) EXPECT_TRUE(SpriteLibrary::Has(name)) << name;
-  EXPECT_FALSE(SpriteLibrary::Has("line_skin_99"));
-  EXPECT_FALSE(SpriteLibrary::Has("line_skin_"));
+  for (const char* malformed : {"stroke/", "stroke/glow/", "stroke/glow/0x1p+0,0x1p+0,0x1p+0,0x1p+0/0x1p+0,0",
+                                "stroke//0x1p+0,0x1p+0,0x1p+0,0x1p+0,0/0x1p+0,0", "line_skin_0"})
+    EXPECT_FALSE(SpriteLibrary::Has(malformed)) << malformed;
   EXPECT_FALSE(SpriteLibrary::Has("icon_"));
 }
 
@@ -169,7 +179,7 @@ TEST(SpriteLibrary, SwitchShowsItsState) {
 
 TEST(SpriteLibrary, GalleryForReview) {
   // Every picture on one sheet, for a person to look at (not compared).
-  std::vector<std::string> names = SpriteLibrary::Names();
+  std::vector<std::string> names = EveryPicture();
   const int cell = 150, cols = 10;
   int rows = int((names.size() + cols - 1) / cols);
   Offscreen shot(cols * cell, rows * cell);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/PreferenceStore.hpp"
+#include "engine/SqliteStores.hpp"
 #include "engine/TextStore.hpp"
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"

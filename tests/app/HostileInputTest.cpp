@@ -11,6 +11,7 @@
 
 #include "engine/DataDirectoryLock.hpp"
 #include "engine/PreferenceStore.hpp"
+#include "engine/SqliteStores.hpp"
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 

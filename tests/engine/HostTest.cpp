@@ -163,5 +163,68 @@ TEST_F(HostTest, ClosingTheWindowIsAQuitThatKeepsAnEarlierExitCode) {
   EXPECT_EQ(host.Quit(), 4);
 }
 
+// ---- what every front end reports: the output's size, pointers, focus, frame times
+
+TEST_F(HostTest, AFrameSteppedAfterAStallIsBoundedAndTimeNeverRunsBack) {
+  host.Init(0);
+  const struct {
+    float reported, stepped;
+  } cases[] = {
+      {kFrame, kFrame}, {5.0f, Host::kLongestFrame}, {-1.0f, 0.0f}, {Host::kLongestFrame, Host::kLongestFrame}};
+  for (const auto& c : cases) {
+    const double before = app.time();
+    ASSERT_TRUE(host.Iterate(c.reported));
+    EXPECT_FLOAT_EQ(float(app.time() - before), c.stepped) << "reported " << c.reported;
+  }
+}
+
+TEST_F(HostTest, AWideOutputShowsThePortraitScreenLetterboxedInItsMiddle) {
+  const struct {
+    int w, h;
+    PixelRect view;
+  } cases[] = {{540, 960, {0, 0, 540, 960}},
+               {1920, 1080, {555, 0, 810, 1080}},
+               {1170, 2532, {0, 0, 1170, 2532}},
+               {1001, 1000, {125, 0, 750, 1000}},
+               {0, 0, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    host.Resize(c.w, c.h, 2);
+    EXPECT_EQ(host.viewport(), c.view) << c.w << "x" << c.h;
+    EXPECT_EQ(app.screenSize().x, float(c.view.width));
+    EXPECT_EQ(app.screenSize().y, float(c.view.height));
+  }
+}
+
+TEST_F(HostTest, PointersInWindowUnitsBecomeTouchesOnTheLetterboxedScreen) {
+  using Type = PointerMapper::Event::Type;
+  host.Init(0);
+  host.Resize(1920, 1080, 2);  // the screen is 810 px wide from x = 555, two pixels a window unit
+  host.Pointer({Type::Down, 3, 480, 40});
+  ASSERT_TRUE(host.Iterate(kFrame));
+  ASSERT_EQ(app.input().touches.size(), 1u);
+  EXPECT_EQ(app.input().touches[0].fingerId, 3);
+  EXPECT_EQ(app.input().touches[0].phase, TouchPhase::Began);
+  EXPECT_EQ(app.input().touches[0].position, (Vector2{960 - 555, 1080 - 80}));
+  EXPECT_EQ(host.ScreenToWindow(app.input().touches[0].position), (Vector2{480, 40}));
+  host.Pointer({Type::Up, 3, 480, 40});
+  ASSERT_TRUE(host.Iterate(kFrame));
+  ASSERT_EQ(app.input().touches.size(), 1u);
+  EXPECT_EQ(app.input().touches[0].phase, TouchPhase::Ended);
+  ASSERT_TRUE(host.Iterate(kFrame));
+  EXPECT_TRUE(app.input().touches.empty());
+
+  // The mouse is finger 0, and a press too; a lost focus lets it go.
+  host.Pointer({Type::Down, 0, 300, 270});
+  EXPECT_TRUE(app.input().mouseHeld[0]);
+  EXPECT_EQ(app.input().mousePosition, (Vector2{600 - 555, 1080 - 540}));
+  ASSERT_TRUE(host.Iterate(kFrame));
+  EXPECT_TRUE(host.anyPointerDown());
+  host.Focus(false);
+  ASSERT_TRUE(host.Iterate(kFrame));
+  ASSERT_EQ(app.input().touches.size(), 1u);
+  EXPECT_EQ(app.input().touches[0].phase, TouchPhase::Canceled);
+  EXPECT_FALSE(host.anyPointerDown());
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/SqliteStores.hpp"
 #include "engine/TextStore.hpp"
 
 #include <gtest/gtest.h>

@@ -29,6 +29,7 @@
 #include "flow/SettingsManager.hpp"
 #include "presentation/OneLineAudio.hpp"
 #include "sdk/EventLog.hpp"
+#include "sdk/StandIns.hpp"
 #include "sdk/app_metrics/AppMetrics.hpp"
 #include "sdk/consent/ConsentService.hpp"
 #include "sdk/game_analytics/GameEvents.hpp"
@@ -60,21 +61,12 @@ class FreshProcess : public ::testing::Test {
     engine::Application::SetDataPath(dataDir);
     engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     engine::DefaultValues::Use(std::make_unique<engine::MemoryTextStore>());
-    sdk::RemoteValues::Reset();
-    sdk::ServiceAnalytics::Reset();
-    sdk::ConsentService::Reset();
-    sdk::EventLog::Close();
-    sdk::AppMetrics::Reset();
-    sdk::GameEvents::Reset();
-    sdk::Vibrator::GetSystemService().Clear();
-    sdk::ReviewDialog::Reset();
-    sdk::ReviewManager::SetFailRequests(false);
+    standIns = std::make_unique<sdk::ScopedStandIns>();
     FirebaseManager::ResetDefaults();
     engine::Random::InitState(7);
   }
   void TearDown() override {
-    sdk::RemoteValues::Reset();
-    sdk::EventLog::Close();
+    standIns.reset();
     engine::Prefs::Use(nullptr);
     engine::DefaultValues::Use(nullptr);
     std::error_code ec;
@@ -99,6 +91,8 @@ class FreshProcess : public ::testing::Test {
   }
 
   std::filesystem::path dataDir;
+  // The SDK stand-ins of this test, as a run of the game would have them.
+  std::unique_ptr<sdk::ScopedStandIns> standIns;
 };
 
 // Builds one figure: a root named "Figure <i>" with its OneLineLevel.

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/headless/ScriptRunner.hpp"
-#include "app/platform/PosixFileSystem.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "engine/App.hpp"
@@ -27,9 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file services the front ends install.
-oneline::platform::PosixFileSystem posixFiles;
-engine::ScopedFileSystem posixFilesInstalled(posixFiles);
+// The services the front ends install.
+oneline::platform::DesktopServices desktopServices;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {

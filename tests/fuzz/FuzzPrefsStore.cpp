@@ -11,6 +11,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/PreferenceStore.hpp"
+#include "engine/SqliteStores.hpp"
 
 namespace {
 const std::filesystem::path& Folder() {

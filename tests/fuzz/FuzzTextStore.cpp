@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/Log.hpp"
+#include "engine/SqliteStores.hpp"
 #include "engine/TextStore.hpp"
 
 namespace {

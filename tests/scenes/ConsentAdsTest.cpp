@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "engine/SqliteStores.hpp"
 #include "engine/TextStore.hpp"
 #include "sdk/AdStage.hpp"
 #include "sdk/ads_direct/DirectAds.hpp"

@@ -4,6 +4,7 @@
 
 #include "GameHarness.hpp"
 #include "board/OneLineLevel.hpp"
+#include "engine/SqliteStores.hpp"
 #include "engine/TextStore.hpp"
 #include "flow/OneLineManager.hpp"
 #include "services/FirebaseManager.hpp"

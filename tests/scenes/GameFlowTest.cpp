@@ -2,6 +2,9 @@
 
 #include "board/OneLineLevel.hpp"
 #include "flow/OneLineManager.hpp"
+#include "sdk/consent/ConsentService.hpp"
+#include "sdk/review/ReviewManager.hpp"
+#include "sdk/vibration/Vibrator.hpp"
 #include "tests/scenes/GameHarness.hpp"
 
 using namespace game;
@@ -131,3 +134,20 @@ TEST(GameFlow, PressingAMissingOrHiddenObjectIsAnError) {
 }
 
 }  // namespace
+
+// The SDK stand-ins belong to the run: what one game left in them is gone for the next.
+TEST(GameFlow, ASecondRunInTheSameProcessStartsWithCleanStandIns) {
+  {
+    GameHarness first(1);
+    ASSERT_TRUE(first.game);
+    sdk::Vibrator::GetSystemService().vibrate(200);
+    sdk::ConsentService::SetFailure(sdk::ConsentService::Step::Load, true);
+    sdk::ReviewManager::SetFailRequests(true);
+    ASSERT_EQ(sdk::Vibrator::GetSystemService().durations().size(), 1u);
+  }
+  GameHarness second(1);
+  ASSERT_TRUE(second.game);
+  EXPECT_TRUE(sdk::Vibrator::GetSystemService().durations().empty());
+  EXPECT_FALSE(sdk::ConsentService::fails(sdk::ConsentService::Step::Load));
+  EXPECT_FALSE(sdk::ReviewManager::failRequests());
+}

@@ -56,7 +56,6 @@ class GameHarness {
   explicit GameHarness(int scene = 1, std::filesystem::path catalogue = {}, Configure configure = {}) {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
-    sdk::Vibrator::GetSystemService().Clear();
     char tmpl[] = "/tmp/oneline-game-XXXXXX";
     dir_ = mkdtemp(tmpl);
     oneline::GameConfig config;

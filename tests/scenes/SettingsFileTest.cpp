@@ -24,7 +24,6 @@ TEST_P(SettingsSwitches, ReachTheReviewAndVibrationStandIns) {
   testsupport::TempDir dir("settings");
   const auto file = dir.path / "settings.json";
   std::ofstream(file) << c.settings;
-  sdk::ReviewDialog::Reset();
   GameHarness h(-1, {}, [&](oneline::GameConfig& c, const std::filesystem::path&) { c.settings = file; });
   ASSERT_TRUE(h.game);
   engine::Prefs::SetInt("FirstTimeTutorial", 1);
@@ -45,7 +44,6 @@ TEST_P(SettingsSwitches, ReachTheReviewAndVibrationStandIns) {
   EXPECT_EQ(engine::Debug::Contains("Vibrate 200 ms"), !c.vibrations.empty()) << "the stand-in's log line";
   EXPECT_EQ(h.Pref("RateGame"), 1);
   EXPECT_EQ(sdk::ReviewDialog::timesShown(), c.reviewDialogs);
-  sdk::ReviewDialog::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "../flow/FlowTestSupport.hpp"
 #include "engine/TextStore.hpp"
 #include "sdk/consent/ConsentDialog.hpp"
 #include "services/UmpManager.hpp"
+#include "tests/flow/FlowTestSupport.hpp"
 
 using namespace game;
 using namespace flowtest;
@@ -33,7 +33,6 @@ class ConsentCycle : public FreshProcess {
   }
   void TearDown() override {
     app.reset();
-    ConsentService::Reset();
     FreshProcess::TearDown();
   }
   void Load() {

@@ -7,10 +7,10 @@
 #include <limits>
 #include <thread>
 
-#include "../flow/FlowTestSupport.hpp"
 #include "ads/Admob.hpp"
 #include "engine/MainThreadQueue.hpp"
 #include "support/LocalHttpServer.hpp"
+#include "tests/flow/FlowTestSupport.hpp"
 
 using namespace game;
 using namespace flowtest;
@@ -310,6 +310,19 @@ TEST_F(RemotePass, ARefusedConnectionKeepsTheDefaults) {
   ExpectFailureKeepingDefaults(fm, "connect");
   runner->RunFor(30);
   EXPECT_EQ(sdk::RemoteValues::fetchesStarted(), 1) << "no retry";
+}
+
+// A front end that installs no network fetch still reads files, and fails a network address plainly.
+TEST_F(RemotePass, WithoutANetworkFetchAServedDocumentIsAFailureNamingWhy) {
+  LocalHttpServer server;
+  server.Serve({200, R"({"adtimer":45})"});
+  Configure(server.Url());
+  sdk::DocumentFetcher* desktop = sdk::DocumentFetcher::installed();
+  sdk::DocumentFetcher::Install(nullptr);
+  FirebaseManager* fm = Start();
+  RunPass();
+  sdk::DocumentFetcher::Install(desktop);
+  ExpectFailureKeepingDefaults(fm, "no network fetch is installed");
 }
 
 TEST_F(RemotePass, AStallingServerIsEndedByTheTimeoutWhileFramesKeepRunning) {

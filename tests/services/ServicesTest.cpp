@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../flow/FlowTestSupport.hpp"
 #include "services/Static.hpp"
 #include "services/Statics.hpp"
+#include "tests/flow/FlowTestSupport.hpp"
 
 using namespace game;
 

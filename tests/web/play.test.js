@@ -3,7 +3,7 @@
 // the first load the page works with the network cut.
 const test = require("node:test");
 const assert = require("node:assert");
-const { PHONES, serve, launch, phoneContext, open, frames, state, waitFor, tap, toFirstLevel, playHint } = require("./support");
+const { PHONES, serve, launch, phoneContext, open, frames, state, waitFor, settled, tap, toFirstLevel, playHint } = require("./support");
 
 const COMPLETE_1 = '{"event":"LevelProgression","params":{"LevelComplete":"Level 1"},"sdk":"app_metrics"}';
 
@@ -42,8 +42,7 @@ for (const phone of PHONES) {
     });
 
     await t.test("Continue advances to level 2, and the analytics lines reach the page", async () => {
-      await frames(page, 60);  // the panel's entrance
-      await tap(page, "ContinueButton");
+      await tap(page, "ContinueButton");  // once the panel's entrance has landed
       const s = await waitFor(page, "level 2", (s) => s.levelText === "Level 2" && s.figure && s.figure.isUpdating);
       assert.strictEqual(s.prefs.OneLineLevelNumber, 2);
       assert.ok(await page.evaluate((l) => window.oneline.analytics.includes(l), COMPLETE_1), "no LevelComplete event");
@@ -52,7 +51,7 @@ for (const phone of PHONES) {
     await t.test("the settings panel opens: music mutes and sounds again, the sound switch turns, the privacy policy opens in a tab", async () => {
       await tap(page, "SettingsButton");
       await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
-      await frames(page, 40);  // the panel's entrance: its buttons move until it has landed
+      await settled(page, "MusicButton");  // the panel's entrance: its buttons move until it has landed
       // Music off mutes the looping music voice; on again, it sounds at full gain.
       const music = async () => (await page.evaluate(() => window.oneline.audio())).sounding.filter((v) => v.loop);
       assert.ok((await music()).length >= 1 && (await music()).every((v) => v.gain > 0), JSON.stringify(await music()));

@@ -8,7 +8,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { serve, launch, phoneContext, open, frames, tap, toFirstLevel, playHint, waitFor } = require("./support");
+const { serve, launch, phoneContext, open, tap, toFirstLevel, playHint, waitFor, settled, gameTimePassed } = require("./support");
 
 const W = 390, H = 844;
 const TOLERANCE = 24;  // per channel: anti-aliasing of text edges differs between the font rasterizers
@@ -54,8 +54,9 @@ test("the web page draws level 1 as the headless runner does", { skip: !process.
   const context = await phoneContext(browser, { width: W, height: H, dpr: 1 });
   const page = await context.newPage();
   await open(page, server.url);
-  await toFirstLevel(page);
-  await page.waitForTimeout(3000);
+  // The headless picture is taken 3 s of game time after the panel closes.
+  const ready = await toFirstLevel(page);
+  await gameTimePassed(page, ready, 3);
   const result = await differingShare(page, png);
   assert.ok(!result.error, result.error);
   t.diagnostic(`${(result.share * 100).toFixed(2)}% of the pixels differ`);
@@ -66,13 +67,13 @@ test("the web page draws level 1 as the headless runner does", { skip: !process.
     await page.screenshot({ path: path.join(shots, "web-level1.png") });
     await tap(page, "SettingsButton");
     await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
-    await frames(page, 40);
+    await settled(page, "MusicButton");
     await page.screenshot({ path: path.join(shots, "web-settings.png") });
     await tap(page, "SettingsCloseButton");
     await waitFor(page, "the settings closed", (s) => !s.active.includes("SettingsPanel"));
     await playHint(page);
     await waitFor(page, "the complete panel", (s) => s.active.includes("ContinueButton"));
-    await frames(page, 60);
+    await settled(page, "ContinueButton");
     await page.screenshot({ path: path.join(shots, "web-complete.png") });
   }
 });

@@ -127,10 +127,32 @@ async function stroke(page, points, step = 6) {
   await cdp.detach();
 }
 
-// A tap on the centre of a named UI object, as a finger would.
+// Resolves to the named UI object's centre once its place and size have held for `still` game
+// frames: a panel's entrance has landed, so a tap lands where the object stays.
+async function settled(page, name, still = 4, timeoutMs = 15000) {
+  const until = Date.now() + timeoutMs;
+  let last = null, same = 0;
+  while (Date.now() < until) {
+    const at = await page.evaluate((n) => window.oneline.objectCentre(n), name);
+    if (at && last && at.every((v, i) => v === last[i])) {
+      if (++same >= still) return at;
+    } else {
+      same = 0;
+    }
+    last = at;
+    await frames(page, 1);
+  }
+  throw new Error(last ? `${name} keeps moving: last at ${JSON.stringify(last)}` : `no active object named ${name}`);
+}
+
+// Resolves once `seconds` of game time have passed since the state `since`.
+function gameTimePassed(page, since, seconds, what) {
+  return waitFor(page, what || `${seconds} s of game time`, (s) => s.time >= since.time + seconds, 15000 + seconds * 1000);
+}
+
+// A tap on the centre of a named UI object, as a finger would, once the object holds still.
 async function tapNow(page, name) {
-  const at = await page.evaluate((n) => window.oneline.objectCentre(n), name);
-  if (!at) throw new Error(`no active object named ${name}`);
+  const at = await settled(page, name);
   await page.touchscreen.tap(at[0], at[1]);
   await frames(page, 3);
 }
@@ -148,7 +170,7 @@ async function clearOverlays(page) {
       await tapNow(page, "ConsentAcceptAllButton");
       await waitFor(page, "the consent form closed", (s) => !s.active.includes("ConsentDialog"));
     } else if (fullScreenAd(s)) {
-      await page.waitForTimeout(2500);  // an interstitial's close button is locked for 2 s
+      await gameTimePassed(page, s, 2.5, "the ad's close button unlocked");  // locked for 2 s
       await tapNow(page, "AdCloseButton");
       await waitFor(page, "the ad closed", (s) => !fullScreenAd(s), 5000);
     } else {
@@ -158,9 +180,21 @@ async function clearOverlays(page) {
   throw new Error("overlays keep covering the game");
 }
 
+const covered = (s) => s.active.includes("ConsentDialog") || fullScreenAd(s);
+
+// A tap on a control of the game, never on an overlay that came up meanwhile: the consent form of a
+// first start comes up a moment after the play scene, so it is looked for again once the control
+// holds still, right before the finger goes down.
 async function tap(page, name) {
-  await clearOverlays(page);
-  await tapNow(page, name);
+  for (let round = 0; round < 5; round++) {
+    await clearOverlays(page);
+    const at = await settled(page, name);
+    if (covered(await state(page))) continue;
+    await page.touchscreen.tap(at[0], at[1]);
+    await frames(page, 3);
+    return;
+  }
+  throw new Error(`overlays keep coming up over ${name}`);
 }
 
 // The shipped first run: the splash, then level 1 with the consent form and the how-to-play panel,
@@ -175,9 +209,20 @@ async function toFirstLevel(page) {
 
 async function playHint(page) {
   await clearOverlays(page);
-  const route = await page.evaluate(() => window.oneline.hintRoute());
+  // The route in page pixels follows the camera: taken once it holds for a few frames.
+  let route = null;
+  for (let same = 0, tries = 0; same < 4; tries++) {
+    if (tries > 600) throw new Error("the hint route keeps moving");
+    const now = await page.evaluate(() => window.oneline.hintRoute());
+    same = route && JSON.stringify(now) === JSON.stringify(route) ? same + 1 : 0;
+    route = now;
+    await frames(page, 1);
+  }
   if (route.length < 2) throw new Error("the level has no hint route");
   await stroke(page, route);
 }
 
-module.exports = { SITE, PHONES, serve, launch, phoneContext, open, frames, state, waitFor, stroke, tap, clearOverlays, toFirstLevel, playHint };
+module.exports = {
+  SITE, PHONES, serve, launch, phoneContext, open, frames, state, waitFor, settled, gameTimePassed, stroke, tap, clearOverlays,
+  toFirstLevel, playHint,
+};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Commands.hpp"
-#include "app/platform/PosixFileSystem.hpp"
+#include "app/platform/DesktopServices.hpp"
 
 namespace {
 
@@ -99,8 +99,7 @@ const Command* FindCommand(std::string_view name) {
 
 int main(int argc, char** argv) {
   // Level and catalogue files are read and written as the game does.
-  oneline::platform::PosixFileSystem files;
-  engine::ScopedFileSystem filesInstalled(files);
+  oneline::platform::DesktopServices services;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(std::cerr);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/PosixFileSystem.hpp"
+#include "app/platform/DesktopServices.hpp"
 #include "app/platform/RecordingPlatform.hpp"
 #include "board/LevelGraph.hpp"
 #include "board/OneLineCorner.hpp"
@@ -20,6 +20,7 @@
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Host.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
@@ -83,7 +84,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
 
 class Soak {
  public:
-  Soak(engine::App& app, oneline::Game& game, unsigned seed) : app_(app), game_(game), rng_(seed) {}
+  Soak(engine::Host& host, oneline::Game& game, unsigned seed)
+      : host_(host), app_(host.app()), game_(game), rng_(seed) {}
 
   // Returns the broken invariant, or "" when the run held.
   std::string Run(long long frames) {
@@ -220,7 +222,7 @@ class Soak {
       app_.input().touches.clear();
     else
       app_.input().touches = {touch};
-    app_.Step(1.0f / 60.0f);
+    if (!host_.Iterate(1.0f / 60.0f)) return "the game asked to quit";
     ++frame_;
     peakObjects_ = std::max(peakObjects_, app_.objectCount());
     Board now = Look();
@@ -235,6 +237,7 @@ class Soak {
     return "";
   }
 
+  engine::Host& host_;
   engine::App& app_;
   oneline::Game& game_;
   std::mt19937 rng_;
@@ -253,8 +256,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Debug::SetQuiet(true);
-  oneline::platform::PosixFileSystem files;
-  engine::ScopedFileSystem filesInstalled(files);
+  oneline::platform::DesktopServices services;
   // Presses reach the privacy button: record, never launch a browser.
   oneline::platform::RecordingPlatform recorder;
   engine::Application::SetPlatform(&recorder);
@@ -275,9 +277,11 @@ int main(int argc, char** argv) {
       std::cerr << "oneline-soak: " << game.error() << '\n';
       code = 2;
     } else {
-      app.SetScreenSize({540, 960});
-      (*game)->Start(1);
-      Soak soak(app, **game, o.seed);
+      // The soak's touches are its own: it sets them on the input and reports no pointers.
+      engine::Host host(app);
+      host.Resize(540, 960, 1);
+      host.Init(1);
+      Soak soak(host, **game, o.seed);
       std::string broken = soak.Run(o.frames);
       if (broken.empty()) {
         std::cout << "oneline-soak: " << o.frames << " frames, seed " << o.seed << ", " << soak.levelsCompleted()

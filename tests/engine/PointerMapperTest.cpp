@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/desktop/PointerMapper.hpp"
+#include "engine/PointerMapper.hpp"
 
 namespace {
+using engine::PointerMapper;
 using engine::TouchPhase;
-using oneline::PointerMapper;
 using Type = PointerMapper::Event::Type;
 
 std::vector<TouchPhase> Phases(const std::vector<engine::Touch>& t) {

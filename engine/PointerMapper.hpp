@@ -4,7 +4,7 @@
 
 #include "engine/Input.hpp"
 
-namespace oneline {
+namespace engine {
 
 // Turns pointer events (the mouse as finger 0, touch-screen fingers as their own ids) into the
 // touches of one frame: began when it went down, moved when it moved, stationary when still,
@@ -28,4 +28,4 @@ class PointerMapper {
   std::map<int, Pointer> pointers_;
 };
 
-}  // namespace oneline
+}  // namespace engine

@@ -1,8 +1,6 @@
-#include "app/desktop/PointerMapper.hpp"
+#include "engine/PointerMapper.hpp"
 
-namespace oneline {
-using engine::Touch;
-using engine::TouchPhase;
+namespace engine {
 
 void PointerMapper::Feed(const Event& e) {
   switch (e.type) {
@@ -64,4 +62,4 @@ std::vector<Touch> PointerMapper::NextFrame() {
   return out;
 }
 
-}  // namespace oneline
+}  // namespace engine
