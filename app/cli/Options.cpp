@@ -37,7 +37,7 @@ Trace every edge of the figure in one stroke.
   --window WxH          window size (default 540x960)
   --headless            run without a window, driven by --script
   --script FILE         JSON array of steps (wait, frames, touch, stroke,
-                        multitouch, press, prefs, screenshot, pause, advanceClock,
+                        multitouch, press, key, prefs, screenshot, pause, advanceClock,
                         ad: "watch" or "close"); headless, or in the window at the
                         display's pace (the window closes when the script ends)
   --frame-log FILE      window: one JSON line per frame (step_ms with the drawing in
@@ -49,7 +49,8 @@ Trace every edge of the figure in one stroke.
   --quiet               do not echo the log to stderr
   -h, --help            show this help
 
-Keys in the window: Escape opens or closes the settings, F11 toggles fullscreen.
+Keys in the window: Escape closes the top-most dialog (with none open, it opens the
+settings), F11 toggles fullscreen.
 )";
 }
 

@@ -73,7 +73,6 @@ class DesktopWindow {
   std::string RendererName() const;
   // Output pixels per window unit.
   float PixelRatio() const;
-  void ToggleFullscreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -815,7 +815,7 @@ void LineSkin(Art& a, const engine::StrokeLook& look) {
   Vector2 h = a.half();
   // A glow's halo is wider than the wave's bends are round: a flatter wave keeps it from folding
   // over itself into streaks.
-  const float wave = skins[index].material.name == "glow" ? 0.1f : 0.22f;
+  const float wave = look.material.name == "glow" ? 0.1f : 0.22f;
   std::vector<Vector2> pts;
   for (int k = 0; k <= 24; ++k) {
     float t = float(k) / 24;
