@@ -16,6 +16,7 @@
 #include "app/platform/ShippedData.hpp"
 #include "engine/App.hpp"
 #include "engine/Application.hpp"
+#include "engine/DataDirectoryCheck.hpp"
 #include "engine/FileIo.hpp"
 #include "engine/Host.hpp"
 #include "engine/Json.hpp"
@@ -57,6 +58,13 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   hooks.pictureLost = [&] { platform->DrawWholeFrame(); };
   hooks.drawnRows = [&] { return platform->LastRows(); };
   hooks.drawMs = [&] { return platform->LastDrawMs(); };
+  // The run's own outputs never replace a file the game keeps in its data directory.
+  const std::filesystem::path data = engine::Application::dataPath();
+  if (!o.frameLog.empty() && engine::NamesADataFile(o.frameLog, data, oneline::Game::DataFileNames())) {
+    std::cerr << "oneline: --frame-log " << o.frameLog.string() << " names a file the game keeps in its data directory "
+              << data.string() << "; write the frame log somewhere else\n";
+    return 2;
+  }
   std::ofstream frameLog;
   if (!o.frameLog.empty()) {
     frameLog.open(o.frameLog, std::ios::trunc);
@@ -93,6 +101,10 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   std::filesystem::path shots = o.screenshotDir.empty() ? std::filesystem::path(".") : o.screenshotDir;
   run.fullscreen = [&] { window->ToggleFullscreen(); };
   run.screenshot = [&](const std::string& name, std::string& error) {
+    if (engine::NamesADataFile(shots / name, data, oneline::Game::DataFileNames())) {
+      error = "\"" + name + "\" leads to a file the game keeps in its data directory " + data.string();
+      return false;
+    }
     return oneline::platform::Screenshot(app, o.screenshotWidth, o.screenshotHeight, shots, name, error);
   };
   oneline::ScriptRunner runner(host, run);

@@ -175,4 +175,37 @@ TEST(HostileDataDir, TheRunsOutputsNeverReplaceTheGamesOwnFiles) {
   EXPECT_TRUE(fs::is_regular_file(data / "state.json"));
 }
 
+// In the window too: the frame log and a script's screenshots never replace the game's own files.
+TEST(HostileDataDir, TheWindowsOutputsNeverReplaceTheGamesOwnFiles) {
+  if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built";
+  testsupport::TempDir dir("window-outputs");
+  fs::path data = dir.path / "data";
+  fs::create_directory(data);
+  ASSERT_TRUE(engine::SqlitePreferenceStore::Open(data / "prefs.sqlite3").ok());
+  std::string before = testsupport::Slurp(data / "prefs.sqlite3");
+  fs::create_symlink(data / "prefs.sqlite3", dir.path / "log-link.jsonl");
+  fs::create_symlink(data / "prefs.sqlite3", data / "x.png");
+  fs::path shot = dir.path / "shot.json";
+  std::ofstream(shot) << R"([{"wait": 0.1}, {"screenshot": "x.png"}])";
+  struct Case {
+    std::vector<std::string> extra;
+    fs::path script;
+    const char* said;
+  } cases[] = {
+      {{"--frame-log", (data / "prefs.sqlite3").string()}, OkScript(), "--frame-log"},
+      {{"--frame-log", (dir.path / "log-link.jsonl").string()}, OkScript(), "--frame-log"},
+      {{"--screenshot-dir", data.string()}, shot, "\"x.png\" leads to a file the game keeps"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--window",    "540x960",  "--quiet",        "--data-dir",
+                                     data.string(), "--script", c.script.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ProgramRun run = RunProgram(dir.path, "", kGame, args);
+    EXPECT_NE(run.exitCode, 0) << c.extra[1] << ": " << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.extra[1] << ": " << run.err;
+    EXPECT_EQ(testsupport::Slurp(data / "prefs.sqlite3"), before) << c.extra[1];
+    EXPECT_TRUE(fs::is_symlink(data / "x.png")) << c.extra[1];
+  }
+}
+
 }  // namespace
