@@ -200,7 +200,7 @@ TEST(HostileDataDir, TheWindowsOutputsNeverReplaceTheGamesOwnFiles) {
     std::vector<std::string> args = {"--window",    "540x960",  "--quiet",        "--data-dir",
                                      data.string(), "--script", c.script.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    ProgramRun run = RunProgram(dir.path, "", kGame, args);
+    ProgramRun run = RunProgram(dir.path, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", kGame, args);
     EXPECT_NE(run.exitCode, 0) << c.extra[1] << ": " << run.err;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.extra[1] << ": " << run.err;
     EXPECT_EQ(testsupport::Slurp(data / "prefs.sqlite3"), before) << c.extra[1];
