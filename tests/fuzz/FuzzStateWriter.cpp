@@ -1,8 +1,5 @@
 // The headless runner's state writer: whatever bytes reach the log, a stored key or a name, the
 // state is written whole and reads back, never an exception or an abort.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,26 +12,13 @@
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "scenes/GameState.hpp"
-
-namespace {
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    char pattern[] = "/tmp/oneline-fuzz-state-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) std::abort();
-    return std::filesystem::path(made);
-  }();
-  return folder;
-}
-}  // namespace
+#include "tests/fuzz/FuzzScratch.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (engine::Debug::SetQuiet(true), true);
-  (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
   std::size_t cut = text.find('\n');
   std::string key = text.substr(0, cut), line = cut == std::string::npos ? "" : text.substr(cut + 1);
-  engine::Debug::ClearRecord();
+  const auto& folder = fuzzsupport::FreshInput("state");
   engine::Debug::Log(line);
   engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
   engine::Prefs::SetInt(key, 1);
@@ -42,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Json state = oneline::CaptureState(app);
   state[key] = line;
   state["openedUrls"] = engine::Json::array({line});
-  const auto file = Folder() / "state.json";
+  const auto file = folder / "state.json";
   auto written = engine::WriteJsonFile(file, state);
   if (!written) std::abort();
   if (!engine::ReadJsonFile(file)) std::abort();
