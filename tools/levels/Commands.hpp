@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ struct Command {
   std::string_view description;
   CommandFunction run;
 };
+
+// The one catalogue a command such as order or course takes (its name in messages): loaded, or
+// nullopt with `exit` set after saying what is wrong (usage on io.err, the file's problem on io.out).
+struct ContentFile;
+std::optional<ContentFile> LoadOneCatalogue(const CommandArgs& args, std::string_view command, ToolIo io, int& exit);
 
 int RunValidate(const CommandArgs& args, ToolIo io);
 int RunSolve(const CommandArgs& args, ToolIo io);

@@ -1,5 +1,10 @@
 #include "ContentFile.hpp"
 
+#include <ostream>
+
+#include "Commands.hpp"
+#include "ToolArgs.hpp"
+
 using namespace game;
 
 engine::Expected<ContentFile> ContentFile::Load(const std::filesystem::path& path) {
@@ -18,4 +23,30 @@ engine::Expected<ContentFile> ContentFile::Load(const std::filesystem::path& pat
     file.level = std::move(*level);
   }
   return file;
+}
+
+std::optional<ContentFile> LoadOneCatalogue(const CommandArgs& args, std::string_view command, ToolIo io, int& exit) {
+  auto parsed = ToolArgs::Parse(args, {}, {});
+  if (!parsed) {
+    io.err << "oneline-levels " << command << ": " << parsed.error() << '\n';
+    exit = kExitUsage;
+    return std::nullopt;
+  }
+  if (parsed->positional.size() != 1) {
+    io.err << "oneline-levels " << command << ": name exactly one catalogue\n";
+    exit = kExitUsage;
+    return std::nullopt;
+  }
+  auto file = ContentFile::Load(parsed->positional[0]);
+  if (!file) {
+    io.out << file.error() << '\n';
+    exit = kExitProblems;
+    return std::nullopt;
+  }
+  if (!file->catalogue) {
+    io.out << file->path.string() << ": is a level file; " << command << " takes a catalogue\n";
+    exit = kExitProblems;
+    return std::nullopt;
+  }
+  return std::move(*file);
 }

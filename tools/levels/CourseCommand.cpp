@@ -8,24 +8,9 @@
 using namespace game;
 
 int RunCourse(const CommandArgs& args, ToolIo io) {
-  auto parsed = ToolArgs::Parse(args, {}, {});
-  if (!parsed) {
-    io.err << "oneline-levels course: " << parsed.error() << '\n';
-    return kExitUsage;
-  }
-  if (parsed->positional.size() != 1) {
-    io.err << "oneline-levels course: name exactly one catalogue\n";
-    return kExitUsage;
-  }
-  auto file = ContentFile::Load(parsed->positional[0]);
-  if (!file) {
-    io.out << file.error() << '\n';
-    return kExitProblems;
-  }
-  if (!file->catalogue) {
-    io.out << file->path.string() << ": is a level file; course takes a catalogue\n";
-    return kExitProblems;
-  }
+  int exit = 0;
+  auto file = LoadOneCatalogue(args, "course", io, exit);
+  if (!file) return exit;
   const Catalogue& catalogue = *file->catalogue;
   std::vector<LevelFile> levels;
   for (const auto& entry : catalogue.levels) {

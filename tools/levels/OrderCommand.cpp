@@ -27,24 +27,9 @@ std::string CatalogueText(const Catalogue& catalogue) {
 }  // namespace
 
 int RunOrder(const CommandArgs& args, ToolIo io) {
-  auto parsed = ToolArgs::Parse(args, {}, {});
-  if (!parsed) {
-    io.err << "oneline-levels order: " << parsed.error() << '\n';
-    return kExitUsage;
-  }
-  if (parsed->positional.size() != 1) {
-    io.err << "oneline-levels order: name exactly one catalogue\n";
-    return kExitUsage;
-  }
-  auto file = ContentFile::Load(parsed->positional[0]);
-  if (!file) {
-    io.out << file.error() << '\n';
-    return kExitProblems;
-  }
-  if (!file->catalogue) {
-    io.out << file->path.string() << ": is a level file; order takes a catalogue\n";
-    return kExitProblems;
-  }
+  int exit = 0;
+  auto file = LoadOneCatalogue(args, "order", io, exit);
+  if (!file) return exit;
   Catalogue& catalogue = *file->catalogue;
   const std::size_t n = catalogue.levels.size();
   std::vector<float> grade(n);
