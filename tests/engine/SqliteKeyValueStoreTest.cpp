@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "engine/Log.hpp"
+#include "tests/support/KillRightAfter.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace engine {
@@ -150,32 +151,19 @@ TYPED_TEST(SqliteKeyValueStoreTest, FileIsAWalModeSqliteDatabase) {
 }
 
 TYPED_TEST(SqliteKeyValueStoreTest, WriteSurvivesTheProcessBeingKilledRightAfterIt) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
+  auto child = testsupport::KillRightAfter([&] {
     auto opened = SqliteKeyValueStore<TypeParam>::Open(this->file);
-    if (!opened) _exit(2);
+    if (!opened) return false;
     auto& store = opened.value();
     store.Set("OneLineLevel", this->V(1));
     store.Set("OneLineLevelNumber", this->V(99));
     store.Set("OneLineLevel", this->V(5));
-    char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(3);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char byte = 0;
-  ssize_t got = read(ready[0], &byte, 1);
-  kill(child, SIGKILL);
-  close(ready[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    return true;
+  });
+  ASSERT_TRUE(child.forked);
+  ASSERT_TRUE(child.wrote) << "the child exited with status " << child.status << " before writing";
+  ASSERT_TRUE(WIFSIGNALED(child.status));
+  EXPECT_EQ(WTERMSIG(child.status), SIGKILL);
 
   auto store = this->OpenOrFail(this->file);
   EXPECT_EQ(store->Get("OneLineLevel"), this->V(5));

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/Log.hpp"
+#include "tests/support/KillRightAfter.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace engine {
@@ -87,27 +88,14 @@ class SqliteTextStoreTest : public ::testing::Test {
 };
 
 TEST_F(SqliteTextStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
+  auto child = testsupport::KillRightAfter([&] {
     auto opened = SqliteTextStore::Open(file);
-    if (!opened) _exit(2);
+    if (!opened) return false;
     opened.value()->SetString("IABTCF_PurposeConsents", "1111111111");
-    char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(3);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char byte = 0;
-  ssize_t got = read(ready[0], &byte, 1);
-  kill(child, SIGKILL);
-  close(ready[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
+    return true;
+  });
+  ASSERT_TRUE(child.forked);
+  ASSERT_TRUE(child.wrote) << "the child exited with status " << child.status << " before writing";
   auto store = OpenOrFail(file);
   EXPECT_EQ(store->GetString("IABTCF_PurposeConsents"), "1111111111");
 }
