@@ -47,12 +47,11 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
     std::cerr << "oneline: " << error << "\noneline: without a display, use --headless --script FILE\n";
     return 2;
   }
-  auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
+  auto platform = oneline::platform::Desktop::Create(app, window->pixels(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
   hooks.escape = [&] { game.PressEscape(); };
   hooks.viewport = [&](int x, int y, int w, int h) {
     platform->SetViewport(x, y, w, h);
-    platform->SetDirectTarget(window->directTarget());
     platform->AttachAudioWhenOpen();  // the viewport is set once per frame, before the step
   };
   hooks.pictureLost = [&] { platform->DrawWholeFrame(); };

@@ -99,24 +99,26 @@ void BuildUi(engine::App& app) {
 void BM_BareFrame(benchmark::State& state) {
   oneline::Offscreen shot(kWidth, kHeight);
   if (!shot.ok()) return state.SkipWithError(shot.error().c_str());
+  const oneline::PixelTarget frame = shot.target();
   for (auto _ : state) {
-    SDL_SetRenderDrawColor(shot.renderer(), 244, 245, 251, 255);
-    SDL_RenderClear(shot.renderer());
-    SDL_RenderPresent(shot.renderer());
+    // A clear of the whole frame, as a renderer's clear of the surface writes it.
+    for (int y = 0; y < frame.height; ++y) std::fill_n(frame.Row(y), frame.width, 0xFFF4F5FBu);
+    benchmark::DoNotOptimize(frame.pixels);
+    benchmark::ClobberMemory();
   }
 }
 
 // The clear's pixels written into the cache instead: one band of 64 rows of the same width, filled
-// as often as the frame has bands. SDL's clear streams the whole surface past the cache, so it
+// as often as the frame has bands. The whole clear streams the whole surface past the cache, so it
 // measures the memory's bandwidth, which other load on the machine moves; this shows the fill
 // alone, as the software fill meets it band by band.
 void BM_CachedFill(benchmark::State& state) {
   constexpr int kBand = 64;
-  std::vector<Uint32> band(size_t(kWidth) * kBand);
-  const Uint32 colour = 0xFFF4F5FB;
+  std::vector<uint32_t> band(size_t(kWidth) * kBand);
+  const uint32_t colour = 0xFFF4F5FB;
   for (auto _ : state) {
     for (int b = 0; b < (kHeight + kBand - 1) / kBand; ++b) {
-      std::fill(band.begin(), band.end(), colour + Uint32(b & 1));
+      std::fill(band.begin(), band.end(), colour + uint32_t(b & 1));
       benchmark::DoNotOptimize(band.data());
       benchmark::ClobberMemory();
     }
@@ -140,7 +142,6 @@ void BM_SceneFrame(benchmark::State& state) {
   app.Step(1.0f / 60);  // first frame: fonts opened, texts rendered once
   for (auto _ : state) {
     app.Step(1.0f / 60);
-    SDL_RenderPresent(shot.renderer());
   }
   app.SetRenderer(nullptr);
 }
@@ -204,7 +205,6 @@ void BM_PlayFrame(benchmark::State& state) {
       }
       long long drawnBefore = app.framesRendered();
       app.Step(1.0f / 60);
-      SDL_RenderPresent(shot.renderer());
       if (app.framesRendered() != drawnBefore)
         for (const auto& r : shot.context().lastRows()) rows += r.bottom - r.top;
     }

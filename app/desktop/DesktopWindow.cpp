@@ -99,12 +99,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Config& config, std::st
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
   w->software_ = w->RendererName() == "software";
+  w->pixels_ = std::make_unique<WindowPixels>(w->window_, w->renderer_, w->software_);
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
+  pixels_.reset();  // its texture goes before the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -265,17 +266,7 @@ bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vec
   if (presented && software_ && hooks.drawnRows && rows.empty()) {
     // Drawn, and no pixel changed: the window keeps its picture.
   } else if (presented) {
-    if (software_ && !rows.empty() && !whole) {
-      // The software renderer draws into the window's own surface: only the rows that changed
-      // go to the screen.
-      SDL_RenderFlush(renderer_);
-      std::vector<SDL_Rect> rects;
-      for (const auto& [top, bottom] : rows)
-        if (bottom > top) rects.push_back(SDL_Rect{0, top, outW_, bottom - top});
-      SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
-    } else {
-      SDL_RenderPresent(renderer_);
-    }
+    pixels_->Present(rows, whole);
   }
   Clock::time_point done = Clock::now();
   if (app.frameCount() == 1) {

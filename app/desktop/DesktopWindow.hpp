@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/desktop/FramePacing.hpp"
+#include "app/desktop/WindowPixels.hpp"
 #include "engine/Host.hpp"
 
 struct SDL_Window;
@@ -56,9 +57,11 @@ class DesktopWindow {
   // window is closed or the game quits.
   bool Frame(engine::Host& host, const Hooks& hooks, const std::vector<engine::Touch>* touches = nullptr);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Where the game's frames are drawn for this window.
+  PixelsOut& pixels() { return *pixels_; }
   SDL_Window* window() const { return window_; }
-  // The window's surface when it draws in software, for filling shapes straight into it; it changes
-  // with the window's size, so ask again every frame. nullptr with a GPU renderer.
+  // The window's surface when it draws in software (the frames are drawn straight into it); it
+  // changes with the window's size. nullptr with a GPU renderer.
   SDL_Surface* directTarget() const;
 
   // F11: the window fills the screen, or goes back to its size.
@@ -76,6 +79,7 @@ class DesktopWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<WindowPixels> pixels_;
   int outW_ = 540, outH_ = 960, winW_ = 540, winH_ = 960;
   bool fullscreen_ = false;
   bool minimised_ = false, focused_ = true;

@@ -26,14 +26,13 @@ void Label(Offscreen& shot, const std::string& text, int px, bool bold, Color co
   if (!e) return;
   float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - float(e->width) : x - float(e->width) / 2;
   shot.context().DrawTinted(
-      e->texture, e->surface,
-      {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)}, ToSdl(color),
-      0, {0, 0}, e->key);
+      e->mask, {std::round(left), std::round(centreY - float(e->height) / 2), float(e->width), float(e->height)},
+      ToColor8(color), 0, {0, 0}, e->key);
 }
 
 }  // namespace
 
-SDL_Rect ContactSheet::Layout::Cell(size_t index) const {
+IntRect ContactSheet::Layout::Cell(size_t index) const {
   int col = int(index % size_t(columns)), row = int(index / size_t(columns));
   return {gap + col * (cellWidth + gap), header + row * (cellHeight + gap), cellWidth, cellHeight};
 }
@@ -59,14 +58,14 @@ void ContactSheet::Draw(Offscreen& shot, const std::vector<Item>& items, const L
 
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
-    SDL_Rect cell = l.Cell(i);
+    IntRect cell = l.Cell(i);
     Vector2 centre{float(cell.x) + float(cell.w) / 2, float(cell.y) + float(cell.h) / 2};
     Painter card(ctx, centre);
     SpriteLibrary::Paint(card, "panel", {float(cell.w), float(cell.h)}, palette::panel, 18);
     if (item.hard)
       card.StrokeRoundedRect({0, 0}, {float(cell.w) / 2 - 5, float(cell.h) / 2 - 6}, 15, 3, palette::danger);
 
-    SDL_Rect figure{cell.x + kPadding, cell.y + kPadding, cell.w - 2 * kPadding, cell.h - kLabelHeight - 2 * kPadding};
+    IntRect figure{cell.x + kPadding, cell.y + kPadding, cell.w - 2 * kPadding, cell.h - kLabelHeight - 2 * kPadding};
     if (item.level) {
       LevelPicture::Options o;
       o.background = false;

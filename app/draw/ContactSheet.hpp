@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL.h>
+#include "app/draw/DrawTypes.hpp"
 
 #include <filesystem>
 #include <string>
@@ -26,7 +26,7 @@ class ContactSheet {
     int columns = 1, rows = 1;
     int cellWidth = 220, cellHeight = 264, gap = 16, header = 96;
     int width = 0, height = 0;
-    SDL_Rect Cell(size_t index) const;
+    IntRect Cell(size_t index) const;
   };
 
   static Layout Plan(size_t count);

@@ -1,15 +1,16 @@
-// The drawing list, its frames and the direct fills; what goes through a renderer is the
-// platform's (DrawContextSdl.cpp on the desktop, app/web/WebDrawContext.cpp in the browser).
+// The drawing list, its frames and the fills into the output's frame.
 #include "app/draw/DrawContext.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace oneline {
 
-SDL_Color ToSdl(engine::Color c, float alpha) {
-  auto byte = [](float v) { return v >= 1 ? Uint8(255) : v > 0 ? Uint8(v * 255.0f + 0.5f) : Uint8(0); };
+Color8 ToColor8(engine::Color c, float alpha) {
+  auto byte = [](float v) { return v >= 1 ? uint8_t(255) : v > 0 ? uint8_t(v * 255.0f + 0.5f) : uint8_t(0); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
@@ -19,11 +20,12 @@ constexpr size_t kShapesPerBand = 48;
 constexpr int kRowsForHelpers = 384;
 // Rows drawn together: a band of a full-HD width stays in the cache while every item crosses it.
 constexpr int kBinRows = 64;
+constexpr int kMaxThreads = 3;
 
-SDL_Rect Intersect(const SDL_Rect& a, const std::optional<SDL_Rect>& b) {
+IntRect Intersect(const IntRect& a, const std::optional<IntRect>& b) {
   if (!b) return a;
-  SDL_Rect out{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&a, &*b, &out)) return {0, 0, 0, 0};
+  IntRect out{0, 0, 0, 0};
+  if (!oneline::Intersect(a, *b, out)) return {0, 0, 0, 0};
   return out;
 }
 
@@ -34,9 +36,9 @@ uint64_t Pack(float x, float y) {
   return uint64_t(a) | uint64_t(b) << 32;
 }
 
-uint64_t Pack(SDL_Color c) { return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24; }
+uint64_t Pack(Color8 c) { return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24; }
 
-void AddClip(Hasher& h, const std::optional<SDL_Rect>& clip) {
+void AddClip(Hasher& h, const std::optional<IntRect>& clip) {
   if (!clip) {
     h.Add(~0ull);
     return;
@@ -52,28 +54,55 @@ inline void Rows(float minY, float maxY, int& top, int& bottom) {
   bottom = !(maxY < 1e8f) ? 100000000 : maxY > -2.0f ? int(maxY) + 3 : -2;
 }
 
-void Clip(const std::optional<SDL_Rect>& clip, int& top, int& bottom) {
+void Clip(const std::optional<IntRect>& clip, int& top, int& bottom) {
   if (!clip) return;
   top = std::max(top, clip->y);
   bottom = std::min(bottom, clip->y + clip->h);
 }
 
-void Rows(float minY, float maxY, const std::optional<SDL_Rect>& clip, FrameChanges::Mark& m) {
+void Rows(float minY, float maxY, const std::optional<IntRect>& clip, FrameChanges::Mark& m) {
   Rows(minY, maxY, m.top, m.bottom);
   Clip(clip, m.top, m.bottom);
 }
 }  // namespace
 
+int DrawContext::DefaultThreads() {
+#if defined(__EMSCRIPTEN__)
+  return 0;  // the browser build has no threads
+#else
+  // ONELINE_DRAW_THREADS overrides, for measuring (0: fill on the drawing thread only).
+  if (const char* env = std::getenv("ONELINE_DRAW_THREADS")) {
+    char* end = nullptr;
+    long n = std::strtol(env, &end, 10);
+    if (end != env && *end == 0) return int(std::clamp(n, 0L, 16L));
+  }
+  int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMaxThreads);
+#endif
+}
+
+DrawContext::DrawContext(PixelsOut& out, int threads) : out_(out), threads_(threads) {}
+
 DrawContext::~DrawContext() = default;
 
-void DrawContext::SetClip(std::optional<SDL_Rect> clip) { clip_ = clip; }
+PixelTarget DrawContext::Acquire() {
+  PixelTarget t = out_.Frame();
+  // Another buffer, or the same one at another size, holds nothing this context drew.
+  if (t.pixels != target_.pixels || t.width != target_.width || t.height != target_.height || t.pitch != target_.pitch)
+    changes_.Invalidate();
+  target_ = t;
+  if (threads_ > 0 && !workers_ && !t.empty()) workers_ = std::make_unique<BandWorkers>(threads_);
+  return t;
+}
+
+void DrawContext::SetClip(std::optional<IntRect> clip) { clip_ = clip; }
 
 void DrawContext::Clear(engine::Color color) {
-  SDL_Color c = ToSdl(color);
-  if (direct_ && !clip_ && c.a == 255) {
+  Color8 c = ToColor8(color);
+  if (!clip_ && c.a == 255) {
     // An opaque rectangle over everything fills the same pixels, split over the helpers with the
     // rest of the list.
-    float w = float(surface_->w), h = float(surface_->h);
+    float w = float(width()), h = float(height());
     AddPolygon({AddVertex({0, 0}, c), AddVertex({w, 0}, c), AddVertex({w, h}, c), AddVertex({0, h}, c)});
     return;
   }
@@ -84,24 +113,24 @@ void DrawContext::Clear(engine::Color color) {
   ops_.push_back(op);
 }
 
-void DrawContext::AddPicture(Op::Kind kind, SDL_Texture* texture, SDL_Surface* mask, const SDL_FRect& dst,
-                             std::optional<SDL_Color> tint, double angle, SDL_FPoint centre, uint64_t content) {
+void DrawContext::DrawTinted(const CoverageMask& mask, const FloatRect& dst, Color8 color, double angle,
+                             FloatPoint centre, uint64_t content) {
+  if (mask.width <= 0 || mask.height <= 0) return;
+  const bool straight = angle == 0 && int(dst.w) == mask.width && int(dst.h) == mask.height;
   Op op;
-  op.kind = kind;
+  op.kind = straight ? Op::Kind::Mask : Op::Kind::TurnedMask;
   op.clip = clip_;
-  op.texture = texture;
-  op.mask = mask;
+  op.mask = &mask;
   op.dst = dst;
-  op.color = tint.value_or(SDL_Color{255, 255, 255, 255});
-  op.tinted = tint.has_value();
+  op.color = color;
   op.angle = angle;
   op.centre = centre;
   op.content = content;
   ops_.push_back(op);
 }
 
-int DrawContext::AddVertex(engine::Vector2 p, SDL_Color color) {
-  vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {0, 0}});
+int DrawContext::AddVertex(engine::Vector2 p, Color8 color) {
+  vertices_.push_back(Vertex{{p.x, p.y}, color});
   return int(vertices_.size()) - 1;
 }
 
@@ -118,7 +147,7 @@ void DrawContext::AddPolygon(const int* ids, int count) {
   shapes_.push_back(s);
   // Consecutive polygons under one clip are one step of the list.
   if (ops_.empty() || ops_.back().kind != Op::Kind::Shapes || ops_.back().clip.has_value() != clip_.has_value() ||
-      (clip_ && std::memcmp(&*ops_.back().clip, &*clip_, sizeof(SDL_Rect)) != 0)) {
+      (clip_ && std::memcmp(&*ops_.back().clip, &*clip_, sizeof(IntRect)) != 0)) {
     Op op;
     op.kind = Op::Kind::Shapes;
     op.clip = clip_;
@@ -161,11 +190,11 @@ bool DrawContext::Capture(const Position& from, Recording& out) {
 void DrawContext::Replay(const Recording& r) {
   const int base = int(vertices_.size());
   vertices_.insert(vertices_.end(), r.vertices.begin(), r.vertices.end());
-  const std::optional<SDL_Rect> saved = clip_;
+  const std::optional<IntRect> saved = clip_;
   int ids[64];
   std::vector<int> many;
   for (const Recording::Part& part : r.shapes) {
-    clip_ = part.clip < 0 ? std::nullopt : std::optional<SDL_Rect>(r.clips[size_t(part.clip)]);
+    clip_ = part.clip < 0 ? std::nullopt : std::optional<IntRect>(r.clips[size_t(part.clip)]);
     int* out = ids;
     if (part.count > 64) {
       many.resize(size_t(part.count));
@@ -181,33 +210,31 @@ void DrawContext::Replay(const Recording& r) {
 void DrawContext::BeginFrame() {
   Flush();
   framing_ = true;
+  Acquire();
 }
 
 void DrawContext::EndFrame() {
   framing_ = false;
-  if (!direct_) {
-    Run({{0, height()}});
-    lastRows_ = {{0, height()}};
-    Reset();
-    return;
-  }
   bool opaqueBase = false;
   MarkFrame(opaqueBase);
   lastRows_ = changes_.End(opaqueBase);
   if (!lastRows_.empty()) Run(lastRows_);
   Reset();
+  out_.Drawn(lastRows_);
 }
 
 void DrawContext::Flush() {
   if (framing_) return;
   if (!ops_.empty()) {
     for (Shape& s : shapes_) Measure(s);
-    Run({{0, height()}});
+    Acquire();
+    const std::vector<RowSpan> all{{0, target_.height}};
+    Run(all);
     // Something was drawn outside a frame: the next frame cannot trust its kept rows.
     changes_.Invalidate();
+    out_.Drawn(all);
   }
   Reset();
-  FlushRenderer();
 }
 
 void DrawContext::Reset() {
@@ -223,7 +250,7 @@ void DrawContext::Measure(Shape& s) const {
   s.maxX = s.maxY = -1e30f;
   s.opaque = true;
   for (int k = 0; k < s.count; ++k) {
-    const SDL_Vertex& v = vertices_[size_t(ids[k])];
+    const Vertex& v = vertices_[size_t(ids[k])];
     s.opaque = s.opaque && v.color.a == 255;
     s.minX = std::min(s.minX, v.position.x), s.maxX = std::max(s.maxX, v.position.x);
     s.minY = std::min(s.minY, v.position.y), s.maxY = std::max(s.maxY, v.position.y);
@@ -231,13 +258,13 @@ void DrawContext::Measure(Shape& s) const {
   Rows(s.minY, s.maxY, s.top, s.bottom);
 }
 
-uint64_t DrawContext::Signature(const Shape& s, const std::optional<SDL_Rect>& clip) const {
+uint64_t DrawContext::Signature(const Shape& s, const std::optional<IntRect>& clip) const {
   Hasher hash(1);
   AddClip(hash, clip);
   hash.Add(uint64_t(s.count));
   const int* ids = &corners_[size_t(s.first)];
   for (int k = 0; k < s.count; ++k) {
-    const SDL_Vertex& v = vertices_[size_t(ids[k])];
+    const Vertex& v = vertices_[size_t(ids[k])];
     hash.Add(Pack(v.position.x, v.position.y) ^ Pack(v.color) << 13);
     hash.Add(Pack(v.color));
   }
@@ -246,7 +273,7 @@ uint64_t DrawContext::Signature(const Shape& s, const std::optional<SDL_Rect>& c
 
 // Every primitive's signature and rows, for the frame's changes.
 void DrawContext::MarkFrame(bool& opaqueBase) {
-  const int w = width(), h = height();
+  const int w = target_.width, h = target_.height;
   changes_.Begin(w, h);
   for (const Op& op : ops_) {
     FrameChanges::Mark m;
@@ -263,28 +290,32 @@ void DrawContext::MarkFrame(bool& opaqueBase) {
         }
         break;
       case Op::Kind::Mask:
-      case Op::Kind::Texture: {
+      case Op::Kind::TurnedMask: {
         Hasher hash(op.kind == Op::Kind::Mask ? 2 : 3);
         AddClip(hash, op.clip);
         hash.Add(op.content).Add(Pack(op.dst.x, op.dst.y)).Add(Pack(op.dst.w, op.dst.h)).Add(Pack(op.color));
         uint64_t angle;
         std::memcpy(&angle, &op.angle, 8);
-        hash.Add(angle).Add(Pack(op.centre.x, op.centre.y)).Add(op.tinted);
+        hash.Add(angle).Add(Pack(op.centre.x, op.centre.y));
         m.signature = op.content ? hash.Done() : changes_.UniqueSignature();
-        m.rowExact = op.kind == Op::Kind::Mask;
+        m.rowExact = true;
         OpRows(op, m);
         changes_.Add(m);
         break;
       }
-      case Op::Kind::Clear:
-        m.signature = Hasher(4).Add(Pack(op.color)).Done();
-        m.rowExact = false;
+      case Op::Kind::Clear: {
+        Hasher hash(4);
+        AddClip(hash, op.clip);
+        m.signature = hash.Add(Pack(op.color)).Done();
+        m.rowExact = true;
         m.top = 0, m.bottom = h;
+        Clip(op.clip, m.top, m.bottom);
         changes_.Add(m);
         break;
+      }
     }
   }
-  const SDL_Rect all{0, 0, w, h};
+  const IntRect all{0, 0, w, h};
   opaqueBase = !ops_.empty() && ops_[0].kind == Op::Kind::Shapes && !ops_[0].clip && Covers(shapes_[0], all);
 }
 
@@ -301,19 +332,19 @@ void DrawContext::OpRows(const Op& op, FrameChanges::Mark& m) {
 }
 
 // An opaque convex shape over all of `area` writes every pixel there, so nothing before it shows.
-bool DrawContext::Covers(const Shape& s, const SDL_Rect& area) const {
+bool DrawContext::Covers(const Shape& s, const IntRect& area) const {
   const float x0 = float(area.x), y0 = float(area.y), x1 = float(area.x + area.w), y1 = float(area.y + area.h);
   if (!s.opaque || s.minX > x0 || s.minY > y0 || s.maxX < x1 || s.maxY < y1) return false;
   const int* ids = &corners_[size_t(s.first)];
   // Convex, turning one way, with each corner of the area on the inner side of every edge.
   int sign = 0;
-  const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  const FloatPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   for (int k = 0; k < s.count; ++k) {
-    const SDL_FPoint& a = vertices_[size_t(ids[k])].position;
-    const SDL_FPoint& b = vertices_[size_t(ids[(k + 1) % s.count])].position;
+    const FloatPoint& a = vertices_[size_t(ids[k])].position;
+    const FloatPoint& b = vertices_[size_t(ids[(k + 1) % s.count])].position;
     float ex = b.x - a.x, ey = b.y - a.y;
     if (ex == 0 && ey == 0) continue;
-    for (const SDL_FPoint& c : corners) {
+    for (const FloatPoint& c : corners) {
       float cross = ex * (c.y - a.y) - ey * (c.x - a.x);
       if (cross == 0) continue;
       int side = cross > 0 ? 1 : -1;
@@ -325,40 +356,17 @@ bool DrawContext::Covers(const Shape& s, const SDL_Rect& area) const {
 }
 
 void DrawContext::Run(const std::vector<RowSpan>& rows) {
-  if (ops_.empty()) return;
-  if (!direct_) return RunThroughRenderer();
-  size_t begin = 0;
-  for (size_t i = 0; i <= ops_.size(); ++i) {
-    bool rendererOnly = i < ops_.size() && RendererOnly(ops_[i]);
-    if (i < ops_.size() && !rendererOnly) continue;
-    if (begin < i) FillSegment(begin, i, rows);
-    if (rendererOnly) {
-      // Drawn whole inside the one band of rows that holds it when any of its rows is drawn (the
-      // changes took all of its rows then), clipped to that band so that it cannot reach kept rows.
-      const Op& op = ops_[i];
-      FrameChanges::Mark m;
-      m.top = 0, m.bottom = height();
-      if (op.kind != Op::Kind::Clear) OpRows(op, m);
-      for (const RowSpan& r : rows)
-        if (r.top < m.bottom && m.top < r.bottom) {
-          DrawThroughRenderer(op, SDL_Rect{0, r.top, width(), r.bottom - r.top});
-          break;
-        }
-    }
-    begin = i + 1;
-  }
-  FlushRenderer();
+  if (ops_.empty() || target_.empty()) return;
+  FillSegment(0, ops_.size(), rows);
 }
 
 // Each bin of kBinRows rows lists the items that reach it, in list order; a band of rows inside
 // one bin is drawn from its list alone, through every item while its rows stay in the cache.
 void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpan>& rows) {
-  FlushRenderer();
-  std::optional<PixelTarget> target = LockTarget();
-  if (!target) return UnlockTarget();
+  const PixelTarget* target = &target_;
   const int binCount = (target->height + kBinRows - 1) / kBinRows;
   binStart_.assign(size_t(binCount) + 1, 0);
-  auto binsOf = [&](int top, int bottom, const std::optional<SDL_Rect>& clip, int& first, int& last) {
+  auto binsOf = [&](int top, int bottom, const std::optional<IntRect>& clip, int& first, int& last) {
     Clip(clip, top, bottom);
     first = std::max(0, top) / kBinRows;
     last = std::min(binCount * kBinRows, bottom) - 1;
@@ -383,8 +391,14 @@ void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpa
           place(shapes_[k].top, shapes_[k].bottom, Item{uint32_t(i), uint32_t(k)});
       } else if (op.kind == Op::Kind::Mask) {
         int top, bottom;
-        Rows(op.dst.y, op.dst.y + float(op.mask->h), top, bottom);
+        Rows(op.dst.y, op.dst.y + float(op.mask->height), top, bottom);
         place(top, bottom, Item{uint32_t(i), 0});
+      } else if (op.kind == Op::Kind::TurnedMask) {
+        FrameChanges::Mark m;
+        OpRows(op, m);
+        place(m.top, m.bottom, Item{uint32_t(i), 0});
+      } else {
+        place(0, target->height, Item{uint32_t(i), 0});
       }
     }
     if (pass == 0) {
@@ -418,13 +432,12 @@ void DrawContext::FillSegment(size_t begin, size_t end, const std::vector<RowSpa
     workers_->Run(int(bands.size()), [&](int k) { FillBand(*target, bands[size_t(k)]); });
   } else
     for (const RowSpan& band : bands) FillBand(*target, band);
-  UnlockTarget();
 }
 
 // Rows of a band are written by one thread only, in list order, so a picture does not depend on
 // the bands or threads it was drawn with.
 void DrawContext::FillBand(const PixelTarget& target, RowSpan band) const {
-  const SDL_Rect rows{0, band.top, target.width, band.bottom - band.top};
+  const IntRect rows{0, band.top, target.width, band.bottom - band.top};
   const size_t bin = size_t(band.top / kBinRows);
   const Item* first = binItems_.data() + binStart_[bin];
   const Item* last = binItems_.data() + binStart_[bin + 1];
@@ -432,7 +445,7 @@ void DrawContext::FillBand(const PixelTarget& target, RowSpan band) const {
   for (const Item* it = last; it-- > first;) {
     const Op& op = ops_[it->op];
     if (op.kind != Op::Kind::Shapes) continue;
-    SDL_Rect area = Intersect(rows, op.clip);
+    IntRect area = Intersect(rows, op.clip);
     if (std::memcmp(&area, &rows, sizeof rows) == 0 && Covers(shapes_[it->shape], rows)) {
       first = it;
       break;
@@ -446,7 +459,7 @@ void DrawContext::FillBand(const PixelTarget& target, RowSpan band) const {
     const Op& op = ops_[it->op];
     if (it->op != clipOf) {
       clipOf = it->op;
-      SDL_Rect area = Intersect(rows, op.clip);
+      IntRect area = Intersect(rows, op.clip);
       empty = area.w <= 0 || area.h <= 0;
       if (!empty) raster.SetClip(&area);
     }
@@ -455,12 +468,29 @@ void DrawContext::FillBand(const PixelTarget& target, RowSpan band) const {
       const Shape& shape = shapes_[it->shape];
       // Rows y .. y + 1 have their centres at y + 0.5.
       if (shape.maxY < top || shape.minY > bottom) continue;
-      raster.FillPolygon(target, vertices_.data(), &corners_[size_t(shape.first)], shape.count);
-    } else if (op.kind == Op::Kind::Mask) {
-      const uint8_t* alpha = static_cast<const uint8_t*>(op.mask->pixels) + op.mask->format->Ashift / 8;
-      raster.FillMask(target, alpha, 4, op.mask->pitch, op.mask->w, op.mask->h, int(std::lround(op.dst.x)),
-                      int(std::lround(op.dst.y)), op.color);
     }
+    FillOp(raster, target, *it);
+  }
+}
+
+void DrawContext::FillOp(SpanRasterizer& raster, const PixelTarget& target, const Item& item) const {
+  const Op& op = ops_[item.op];
+  switch (op.kind) {
+    case Op::Kind::Shapes: {
+      const Shape& shape = shapes_[item.shape];
+      raster.FillPolygon(target, vertices_.data(), &corners_[size_t(shape.first)], shape.count);
+      break;
+    }
+    case Op::Kind::Mask:
+      raster.FillMask(target, op.mask->coverage.data(), 1, op.mask->width, op.mask->width, op.mask->height,
+                      int(std::lround(op.dst.x)), int(std::lround(op.dst.y)), op.color);
+      break;
+    case Op::Kind::TurnedMask:
+      raster.FillTurnedMask(target, *op.mask, op.dst, op.angle, op.centre, op.color);
+      break;
+    case Op::Kind::Clear:
+      raster.SetPixels(target, op.color);
+      break;
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL.h>
+#include "app/draw/DrawTypes.hpp"
 
 #include <cstddef>
 #include <cstdint>

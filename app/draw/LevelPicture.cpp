@@ -32,7 +32,7 @@ void Grow(Rect& r, bool& any, Vector2 p) {
   r.width = x1 - r.x, r.height = y1 - r.y;
 }
 
-WorldView Fit(const LevelFile& level, SDL_Rect area, const LevelPicture::Options& o) {
+WorldView Fit(const LevelFile& level, IntRect area, const LevelPicture::Options& o) {
   Rect b = LevelPicture::Bounds(level, o.hint);
   float pad = std::max(level.levelLineWidth / 2, DotRadius(level)) * 1.2f;
   float margin = float(std::min(area.w, area.h)) * o.margin;
@@ -66,11 +66,11 @@ Rect LevelPicture::Bounds(const LevelFile& level, bool hint) {
   return r;
 }
 
-Vector2 LevelPicture::Place(const LevelFile& level, SDL_Rect area, const Options& options, Vector2 world) {
+Vector2 LevelPicture::Place(const LevelFile& level, IntRect area, const Options& options, Vector2 world) {
   return Fit(level, area, options).ToPixels(world);
 }
 
-void LevelPicture::Draw(DrawContext& ctx, const LevelFile& level, SDL_Rect area, const Options& o) {
+void LevelPicture::Draw(DrawContext& ctx, const LevelFile& level, IntRect area, const Options& o) {
   Painter screen(ctx, {0, 0});
   if (o.background)
     screen.FillRoundedRect({float(area.x) + float(area.w) / 2, -(float(area.y) + float(area.h) / 2)},

@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL.h>
+#include "app/draw/DrawTypes.hpp"
 
 #include <filesystem>
 #include <string>
@@ -23,11 +23,11 @@ class LevelPicture {
   };
 
   // Fits the figure into `area` (output pixels), keeping its proportions.
-  static void Draw(DrawContext& ctx, const game::LevelFile& level, SDL_Rect area, const Options& options);
+  static void Draw(DrawContext& ctx, const game::LevelFile& level, IntRect area, const Options& options);
   // Everything drawn, in world units (the hint route only when asked for).
   static engine::Rect Bounds(const game::LevelFile& level, bool hint);
   // Where a world point of the figure lands when drawn into `area`.
-  static engine::Vector2 Place(const game::LevelFile& level, SDL_Rect area, const Options& options,
+  static engine::Vector2 Place(const game::LevelFile& level, IntRect area, const Options& options,
                                engine::Vector2 world);
 };
 

@@ -124,7 +124,8 @@ void LineDrawer::Draw(DrawContext& ctx, const LineLook& line) {
   auto stroke = [&](const std::vector<Sample>& part, float widthScale, float feather, auto&& shade) {
     std::vector<StrokePoint> pts;
     pts.reserve(part.size());
-    for (const Sample& p : part) pts.push_back({p.position, halfWidthAt(p.s) * widthScale, ToSdl(shade(colorAt(p.s)))});
+    for (const Sample& p : part)
+      pts.push_back({p.position, halfWidthAt(p.s) * widthScale, ToColor8(shade(colorAt(p.s)))});
     StrokeBuilder b;
     b.feather = feather;
     b.Append(ctx, pts);

@@ -1,8 +1,8 @@
 #include "app/draw/Offscreen.hpp"
 
 #include <algorithm>
-#include <cstring>
 
+#include "app/desktop/TtfFonts.hpp"
 #include "app/draw/Png.hpp"
 
 namespace oneline {
@@ -17,24 +17,12 @@ Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
              std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide);
     return;
   }
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) {
-    error_ = std::string("cannot make a picture surface: ") + SDL_GetError();
-    return;
-  }
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
-    return;
-  }
-  scene_ = std::make_unique<SceneRenderer>(renderer_, surface_);
+  pixels_.frame().Resize(width, height);
+  fonts_ = std::make_unique<TtfFonts>();
+  scene_ = std::make_unique<SceneRenderer>(pixels_, fonts_.get());
 }
 
-Offscreen::~Offscreen() {
-  scene_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-}
+Offscreen::~Offscreen() { scene_.reset(); }
 
 void Offscreen::Render(engine::App& app) {
   if (ok()) scene_->Render(app);
@@ -45,7 +33,7 @@ bool Offscreen::SavePng(const std::filesystem::path& path, std::string* error) c
     if (error) *error = path.string() + ": " + error_;
     return false;
   }
-  return oneline::SavePng(surface_, path, error);
+  return oneline::SavePng(frame().target(), path, error);
 }
 
 bool RenderAppToPng(engine::App& app, int w, int h, const std::filesystem::path& path, std::string* error) {
@@ -62,18 +50,12 @@ bool RenderAppToPng(engine::App& app, int w, int h, const std::filesystem::path&
 }
 
 engine::Color Offscreen::PixelAt(engine::Vector2 screen) const {
-  if (!surface_) return {};
-  int x = std::clamp(int(screen.x), 0, surface_->w - 1);
-  int y = std::clamp(surface_->h - 1 - int(screen.y), 0, surface_->h - 1);
-  Uint32 v = 0;
-  SDL_LockSurface(surface_);
-  std::memcpy(&v,
-              static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * surface_->format->BytesPerPixel,
-              surface_->format->BytesPerPixel);
-  SDL_UnlockSurface(surface_);
-  Uint8 r, g, b, a;
-  SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  if (!ok()) return {};
+  const PixelTarget t = frame().target();
+  int x = std::clamp(int(screen.x), 0, t.width - 1);
+  int y = std::clamp(t.height - 1 - int(screen.y), 0, t.height - 1);
+  Color8 c = t.At(x, y);
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
 }  // namespace oneline

@@ -1,17 +1,18 @@
 #pragma once
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/draw/DrawTypes.hpp"
+#include "app/draw/FontsIn.hpp"
+#include "app/draw/PixelsOut.hpp"
 #include "app/draw/SceneRenderer.hpp"
 #include "engine/App.hpp"
 #include "engine/Color.hpp"
 
 namespace oneline {
 
-// A W x H picture drawn by SDL's software renderer into a surface of our own: no display needed.
+// A W x H picture drawn into a frame in memory, with the desktop's fonts: no display needed.
 class Offscreen {
  public:
   Offscreen(int width, int height);
@@ -19,12 +20,14 @@ class Offscreen {
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const { return scene_ != nullptr; }
   const std::string& error() const { return error_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  SDL_Surface* surface() const { return surface_; }
-  SDL_Renderer* renderer() const { return renderer_; }
+  // The picture's pixels (ARGB in 32-bit words).
+  const RgbaFrame& frame() const { return pixels_.frame(); }
+  PixelTarget target() const { return pixels_.frame().target(); }
+  FontsIn* fonts() { return fonts_.get(); }
   SceneRenderer& scene() { return *scene_; }
   DrawContext& context() { return scene_->context(); }
 
@@ -36,8 +39,8 @@ class Offscreen {
 
  private:
   int width_, height_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  MemoryPixels pixels_;
+  std::unique_ptr<FontsIn> fonts_;
   std::unique_ptr<SceneRenderer> scene_;
   std::string error_;
 };

@@ -34,7 +34,7 @@ Vector2 Painter::ToOutput(Vector2 p) const {
   return {origin_.x + cos_ * p.x - sin_ * p.y, origin_.y - (sin_ * p.x + cos_ * p.y)};
 }
 
-SDL_Color Painter::Tinted(Color c) const { return ToSdl({c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a}); }
+Color8 Painter::Tinted(Color c) const { return ToColor8({c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a}); }
 
 void Painter::FillPolygon(const std::vector<Vector2>& outline, const Shade& shade) {
   if (outline.size() < 3) return;
@@ -75,8 +75,8 @@ void Painter::FillPolygon(const std::vector<Vector2>& outline, Vector2 centre, c
     float q = m.sqrMagnitude();
     Vector2 off = q > 1e-6f ? m * (2.0f / q) : n1;
     if (off.magnitude() > 4) off = off.normalized() * 4;
-    SDL_Color col = Tinted(shade.At(outline[i]));
-    SDL_Color faded = col;
+    Color8 col = Tinted(shade.At(outline[i]));
+    Color8 faded = col;
     faded.a = 0;
     inner[i] = ctx_.AddVertex(pts[i] - off * (feather_ * 0.5f), col);
     outer[i] = ctx_.AddVertex(pts[i] + off * (feather_ * 0.5f), faded);
@@ -201,7 +201,7 @@ void Painter::ShadedTriangle(Vector2 a, Vector2 b, Vector2 c, Color ca, Color cb
 
 void Painter::FillBand(const std::vector<Vector2>& top, float bottom, Color color) {
   if (top.size() < 2) return;
-  SDL_Color col = Tinted(color), faded = col;
+  Color8 col = Tinted(color), faded = col;
   faded.a = 0;
   int prevTop = -1, prevBottom = -1, prevEdge = -1;
   for (size_t i = 0; i < top.size(); ++i) {
@@ -221,7 +221,7 @@ void Painter::StrokePolyline(const std::vector<Vector2>& points, float width, Co
                              bool roundCaps) {
   std::vector<StrokePoint> s;
   s.reserve(points.size());
-  SDL_Color c = Tinted(color);
+  Color8 c = Tinted(color);
   for (Vector2 p : points) s.push_back({ToOutput(p), width / 2, c});
   StrokeBuilder b;
   b.closed = closed;

@@ -72,7 +72,7 @@ class Painter {
   static std::vector<engine::Vector2> EllipseOutline(engine::Vector2 c, float rx, float ry, float angle = 0);
 
  private:
-  SDL_Color Tinted(engine::Color c) const;
+  Color8 Tinted(engine::Color c) const;
   DrawContext& ctx_;
   engine::Vector2 origin_;
   float angle_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "engine/FileIo.hpp"
 
@@ -17,11 +18,16 @@ bool Fail(std::string* error, std::string message) {
 }
 }  // namespace
 
-bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
-  if (!surface) return Fail(error, path.string() + ": no picture to write");
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-      SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
-  if (!rgba) return Fail(error, path.string() + ": cannot convert the picture: " + SDL_GetError());
+bool SavePng(const PixelTarget& frame, const std::filesystem::path& path, std::string* error) {
+  if (frame.empty()) return Fail(error, path.string() + ": no picture to write");
+  std::vector<uint8_t> rgba(size_t(frame.width) * size_t(frame.height) * 4);
+  for (int y = 0; y < frame.height; ++y) {
+    uint8_t* out = rgba.data() + size_t(y) * size_t(frame.width) * 4;
+    for (int x = 0; x < frame.width; ++x, out += 4) {
+      Color8 c = frame.At(x, y);
+      out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+    }
+  }
   if (path.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -30,17 +36,16 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::strin
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(rgba->w);
-  image.height = png_uint_32(rgba->h);
+  image.width = png_uint_32(frame.width);
+  image.height = png_uint_32(frame.height);
   image.format = PNG_FORMAT_RGBA;
   // Encoded in memory, then written through an exclusive temporary file: a planted link at the
   // name is replaced, never written through.
-  bool locked = SDL_MUSTLOCK(rgba.get()) && SDL_LockSurface(rgba.get()) == 0;
   png_alloc_size_t size = 0;
-  int ok = png_image_write_get_memory_size(image, size, 0, rgba->pixels, rgba->pitch, nullptr);
+  const png_int_32 stride = png_int_32(frame.width) * 4;
+  int ok = png_image_write_get_memory_size(image, size, 0, rgba.data(), stride, nullptr);
   std::string bytes(ok ? size : 0, '\0');
-  if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba->pixels, rgba->pitch, nullptr);
-  if (locked) SDL_UnlockSurface(rgba.get());
+  if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), stride, nullptr);
   if (!ok) {
     std::string why = image.message[0] ? image.message : "encoding failed";
     png_image_free(&image);

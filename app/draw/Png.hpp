@@ -1,11 +1,10 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/draw/DrawTypes.hpp"
 #include "engine/Expected.hpp"
 
 namespace oneline {
@@ -14,15 +13,15 @@ namespace oneline {
 struct PngImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
-  SDL_Color At(int x, int y) const {
+  Color8 At(int x, int y) const {
     const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
 };
 
-// Writes the surface as an RGBA PNG (libpng), creating missing parent folders. On failure returns
+// Writes the frame as an RGBA PNG (libpng), creating missing parent folders. On failure returns
 // false with `error` naming the file.
-bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error = nullptr);
+bool SavePng(const PixelTarget& frame, const std::filesystem::path& path, std::string* error = nullptr);
 engine::Expected<PngImage> LoadPng(const std::filesystem::path& path);
 
 }  // namespace oneline

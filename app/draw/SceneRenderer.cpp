@@ -25,7 +25,7 @@ struct SceneRenderer::Frame {
   float screenW = 1, screenH = 1;
   float sx = 1, sy = 1;  // output pixels per screen pixel
 
-  SDL_FRect ToOutput(const engine::Rect& r) const {
+  FloatRect ToOutput(const engine::Rect& r) const {
     return {x + r.x * sx, y + (screenH - r.y - r.height) * sy, r.width * sx, r.height * sy};
   }
 };
@@ -37,7 +37,7 @@ constexpr int kParticleOrder = INT_MAX;
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Rotating the rectangle about its pivot moves its centre; the result is the centre, in output pixels.
-Vector2 RotatedCentre(const SDL_FRect& r, Vector2 pivot, float angle) {
+Vector2 RotatedCentre(const FloatRect& r, Vector2 pivot, float angle) {
   Vector2 centre{r.x + r.w / 2, r.y + r.h / 2};
   if (angle == 0) return centre;
   Vector2 p{r.x + pivot.x * r.w, r.y + (1 - pivot.y) * r.h};
@@ -48,13 +48,12 @@ Vector2 RotatedCentre(const SDL_FRect& r, Vector2 pivot, float angle) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget, int threads)
-    : ctx_(std::make_unique<DrawContext>(renderer, directTarget, threads)),
-      text_(std::make_unique<TextCache>(renderer)) {}
+SceneRenderer::SceneRenderer(PixelsOut& out, FontsIn* fonts, int threads)
+    : ctx_(std::make_unique<DrawContext>(out, threads)), text_(std::make_unique<TextCache>(fonts)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
+IntRect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, float aspect) {
   engine::PixelRect v = engine::Host::Letterbox(outputWidth, outputHeight, aspect);
   return {v.x, v.y, v.width, v.height};
 }
@@ -62,7 +61,7 @@ SDL_Rect SceneRenderer::LetterboxViewport(int outputWidth, int outputHeight, flo
 void SceneRenderer::Render(engine::App& app) {
   Frame f;
   int outW = ctx_->width(), outH = ctx_->height();
-  SDL_Rect vp = viewport_.value_or(SDL_Rect{0, 0, outW, outH});
+  IntRect vp = viewport_.value_or(IntRect{0, 0, outW, outH});
   f.x = float(vp.x), f.y = float(vp.y), f.w = float(std::max(1, vp.w)), f.h = float(std::max(1, vp.h));
   Vector2 screen = app.screenSize();
   f.screenW = std::max(1.0f, screen.x);
@@ -104,7 +103,7 @@ void SceneRenderer::Kept(uint64_t key, const std::function<void()>& draw) {
 
 namespace {
 void AddColor(Hasher& h, const Color& c) { h.Add(c.r, c.g).Add(c.b, c.a); }
-void AddClip(Hasher& h, const std::optional<SDL_Rect>& clip) {
+void AddClip(Hasher& h, const std::optional<IntRect>& clip) {
   if (clip)
     h.Add(uint64_t(uint32_t(clip->x)) | uint64_t(uint32_t(clip->y)) << 32)
         .Add(uint64_t(uint32_t(clip->w)) | uint64_t(uint32_t(clip->h)) << 32);
@@ -236,7 +235,7 @@ void SceneRenderer::DrawShape(const engine::ShapeOutline& shape, const WorldView
   std::vector<StrokePoint> pts;
   pts.reserve(world.size());
   float halfWidth = shape.edgeWidth * view.pixelsPerUnit / 2;
-  for (const auto& p : world) pts.push_back({view.ToPixels(p.xy()), halfWidth, ToSdl(shape.color)});
+  for (const auto& p : world) pts.push_back({view.ToPixels(p.xy()), halfWidth, ToColor8(shape.color)});
   StrokeBuilder b;
   b.closed = !shape.spline().isOpenEnded;
   b.Append(*ctx_, pts);
@@ -250,7 +249,7 @@ void SceneRenderer::DrawDebugLines(const engine::App& app) {
   StrokeBuilder b;
   for (const auto& line : app.debugLines().lines()) {
     if (line.color.a <= 0) continue;
-    SDL_Color c = ToSdl(line.color);
+    Color8 c = ToColor8(line.color);
     StrokePoint pts[] = {{view.ToPixels(line.from.xy()), halfWidth, c}, {view.ToPixels(line.to.xy()), halfWidth, c}};
     b.Append(*ctx_, pts);
   }
@@ -300,7 +299,7 @@ void SceneRenderer::DrawUi(engine::App& app, const Frame& f, bool behindWorld) {
 }
 
 void SceneRenderer::DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f) {
-  SDL_FRect r = f.ToOutput(rt.ScreenRect());
+  FloatRect r = f.ToOutput(rt.ScreenRect());
   if (r.w < 0.5f || r.h < 0.5f) return;
   float angle = image.transform()->eulerAngles().z;
   float fill = Clamp01(image.fillAmount);
@@ -325,21 +324,21 @@ void SceneRenderer::DrawImage(const engine::Image& image, const engine::RectTran
   Kept(key.Done(), [&] { PaintImage(image, r, centre, angle, fill, radius, size); });
 }
 
-void SceneRenderer::PaintImage(const engine::Image& image, const SDL_FRect& r, Vector2 centre, float angle, float fill,
+void SceneRenderer::PaintImage(const engine::Image& image, const FloatRect& r, Vector2 centre, float angle, float fill,
                                float radius, Vector2 size) {
   Painter painter(*ctx_, centre, angle);
 
   bool clipped = fill < 1 && image.fillMethod != engine::Image::FillMethod::Radial360;
-  std::optional<SDL_Rect> previous = ctx_->clip();
+  std::optional<IntRect> previous = ctx_->clip();
   if (clipped) {
-    SDL_Rect clip;
+    IntRect clip;
     if (image.fillMethod == engine::Image::FillMethod::Horizontal) {
       clip = {int(std::floor(r.x)), int(std::floor(r.y)) - 2, int(std::lround(r.w * fill)), int(std::ceil(r.h)) + 4};
     } else {
       int hh = int(std::lround(r.h * fill));
       clip = {int(std::floor(r.x)) - 2, int(std::lround(r.y + r.h)) - hh, int(std::ceil(r.w)) + 4, hh};
     }
-    if (previous) SDL_IntersectRect(&clip, &*previous, &clip);
+    if (previous) Intersect(clip, *previous, clip);
     if (clip.w <= 0 || clip.h <= 0) return;
     ctx_->SetClip(clip);
   }
@@ -356,7 +355,7 @@ void SceneRenderer::PaintImage(const engine::Image& image, const SDL_FRect& r, V
 
 void SceneRenderer::DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f) {
   if (text.text.empty()) return;
-  SDL_FRect r = f.ToOutput(rt.ScreenRect());
+  FloatRect r = f.ToOutput(rt.ScreenRect());
   int px = int(std::lround(text.fontSize * rt.ScreenScale() * f.sy));
   if (px < 2 || r.w < 1) return;
   TextAlign align = text.alignment == engine::Text::Align::Left    ? TextAlign::Left
@@ -370,10 +369,10 @@ void SceneRenderer::DrawText(const engine::Text& text, const engine::RectTransfo
   float w = float(e->width), h = float(e->height);
   float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w - w : r.x + (r.w - w) / 2;
   float y = r.y + (r.h - h) / 2;
-  SDL_FRect dst{std::round(x), std::round(y), w, h};
+  FloatRect dst{std::round(x), std::round(y), w, h};
   float angle = text.transform()->eulerAngles().z;
-  SDL_FPoint pivot{r.x + rt.pivot.x * r.w - dst.x, r.y + (1 - rt.pivot.y) * r.h - dst.y};
-  ctx_->DrawTinted(e->texture, e->surface, dst, ToSdl(text.color), -angle, pivot, e->key);
+  FloatPoint pivot{r.x + rt.pivot.x * r.w - dst.x, r.y + (1 - rt.pivot.y) * r.h - dst.y};
+  ctx_->DrawTinted(e->mask, dst, ToColor8(text.color), -angle, pivot, e->key);
 }
 
 }  // namespace oneline

@@ -1,12 +1,13 @@
 #pragma once
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "app/draw/DrawContext.hpp"
+#include "app/draw/DrawTypes.hpp"
+#include "app/draw/FontsIn.hpp"
+#include "app/draw/PixelsOut.hpp"
 #include "app/draw/TextCache.hpp"
 #include "app/draw/WorldView.hpp"
 #include "engine/App.hpp"
@@ -17,24 +18,22 @@
 
 namespace oneline {
 
-// Draws an app's frame through an SDL renderer: the main camera's background, the world's sprite
+// Draws an app's frame into the frame `out` hands over: the main camera's background, the world's sprite
 // and line renderers by sorting order then creation order, particles above them, then every
 // canvas's graphics in the event system's drawing order. The app's debug lines go over the world,
-// under the front canvases. Presenting is the caller's.
-// Pass the target surface of a software renderer as `directTarget` to fill shapes straight into it
-// (the fast path for headless pictures). Destroy this before the renderer.
+// under the front canvases. Presenting is the caller's. Texts come from `fonts` (none drawn when
+// null). Destroy this before `out` and `fonts`.
 class SceneRenderer : public engine::RenderBackend {
  public:
   // `threads` helpers share big direct fills (see DrawContext).
-  explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr,
-                         int threads = DrawContext::DefaultThreads());
+  SceneRenderer(PixelsOut& out, FontsIn* fonts, int threads = DrawContext::DefaultThreads());
   ~SceneRenderer() override;
 
   void Render(engine::App& app) override;
 
   // The output rectangle the app's screen is drawn into (the rest is cleared to the letterbox
   // colour); by default the whole output.
-  void SetViewport(std::optional<SDL_Rect> viewport) { viewport_ = viewport; }
+  void SetViewport(std::optional<IntRect> viewport) { viewport_ = viewport; }
   // Only the rows of the output that changed since the last frame are drawn again; after anything
   // else drew into the output (or it lost its pixels), the next frame is drawn whole.
   void Invalidate() { ctx_->Invalidate(); }
@@ -43,10 +42,8 @@ class SceneRenderer : public engine::RenderBackend {
     Invalidate();
     kept_.clear();
   }
-  // The surface a software renderer draws into, for the fast path; it changes when a window is resized.
-  void SetDirectTarget(SDL_Surface* directTarget) { ctx_->SetDirectTarget(directTarget); }
   // A portrait view as wide as `aspect` allows, centred in an output of w x h.
-  static SDL_Rect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
+  static IntRect LetterboxViewport(int outputWidth, int outputHeight, float aspect);
   // The widest view the front ends show the portrait layout in (the host's); a wider output is letterboxed.
   static constexpr float kWidestAspect = engine::Host::kWidest;
 
@@ -67,7 +64,7 @@ class SceneRenderer : public engine::RenderBackend {
   void DrawDebugLines(const engine::App& app);
   void DrawUi(engine::App& app, const Frame& f, bool behindWorld);
   void DrawImage(const engine::Image& image, const engine::RectTransform& rt, const Frame& f);
-  void PaintImage(const engine::Image& image, const SDL_FRect& r, engine::Vector2 centre, float angle, float fill,
+  void PaintImage(const engine::Image& image, const FloatRect& r, engine::Vector2 centre, float angle, float fill,
                   float radius, engine::Vector2 size);
   void DrawText(const engine::Text& text, const engine::RectTransform& rt, const Frame& f);
 
@@ -82,7 +79,7 @@ class SceneRenderer : public engine::RenderBackend {
 
   std::unique_ptr<DrawContext> ctx_;
   std::unique_ptr<TextCache> text_;
-  std::optional<SDL_Rect> viewport_;
+  std::optional<IntRect> viewport_;
   std::optional<WorldView> lastView_;
   long long frames_ = 0;
 };

@@ -11,33 +11,7 @@
 
 namespace oneline {
 
-std::optional<PixelTarget> PixelTarget::Of(SDL_Surface* surface) {
-  if (!surface || !surface->pixels || !surface->format) return std::nullopt;
-  const SDL_PixelFormat* f = surface->format;
-  if (f->BytesPerPixel != 4) return std::nullopt;
-  auto eightBits = [](Uint32 mask, Uint8 shift) { return mask == (0xFFu << shift); };
-  if (!eightBits(f->Rmask, f->Rshift) || !eightBits(f->Gmask, f->Gshift) || !eightBits(f->Bmask, f->Bshift))
-    return std::nullopt;
-  PixelTarget t;
-  t.pixels = static_cast<uint8_t*>(surface->pixels);
-  t.width = surface->w;
-  t.height = surface->h;
-  t.pitch = surface->pitch;
-  t.rShift = f->Rshift;
-  t.gShift = f->Gshift;
-  t.bShift = f->Bshift;
-  t.hasAlpha = f->Amask != 0 && eightBits(f->Amask, f->Ashift);
-  // Without an alpha channel the spare byte is written as opaque padding.
-  t.aShift = f->Ashift;
-  if (!t.hasAlpha) {
-    int used = (1 << (f->Rshift / 8)) | (1 << (f->Gshift / 8)) | (1 << (f->Bshift / 8));
-    for (int byte = 0; byte < 4; ++byte)
-      if (!(used & (1 << byte))) t.aShift = byte * 8;
-  }
-  return t;
-}
-
-void SpanRasterizer::SetClip(const SDL_Rect* clip) {
+void SpanRasterizer::SetClip(const IntRect* clip) {
   if (clip)
     clip_ = *clip;
   else
@@ -97,9 +71,9 @@ struct Plane {
   float At(float x, float y) const { return c + dx * x + dy * y; }
 };
 
-float Channel(const SDL_Color& c, int k) { return float(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a); }
+float Channel(const Color8& c, int k) { return float(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a); }
 
-float Cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
+float Cross(const FloatPoint& o, const FloatPoint& a, const FloatPoint& b) {
   return (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
 }
 
@@ -116,21 +90,21 @@ inline int PixelEdge(float v, int lo, int hi) {
 
 // One side of a polygon from its top to its bottom vertex, walked downward a row at a time.
 struct Chain {
-  const SDL_Vertex* const* v;
+  const Vertex* const* v;
   int n, at, step, end;  // current vertex index, +1 or -1 around the polygon, bottom index
   float x0 = 0, y0 = 0, slope = 0, nextY = 0;
   int Next(int i) const {
     i += step;
     return i < 0 ? i + n : i >= n ? i - n : i;
   }
-  void Start(const SDL_Vertex* const* verts, int count, int from, int dir, int bottom) {
+  void Start(const Vertex* const* verts, int count, int from, int dir, int bottom) {
     v = verts, n = count, at = from, step = dir, end = bottom;
     Load();
   }
   // The edge from the current (upper) point to the next one down.
   void Load() {
-    const SDL_FPoint& a = v[at]->position;
-    const SDL_FPoint& b = v[Next(at)]->position;
+    const FloatPoint& a = v[at]->position;
+    const FloatPoint& b = v[Next(at)]->position;
     x0 = a.x, y0 = a.y, nextY = b.y;
     slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0;
   }
@@ -145,7 +119,7 @@ struct Chain {
 
 }  // namespace
 
-void SpanRasterizer::FillTriangles(const PixelTarget& target, const SDL_Vertex* v, int vertexCount, const int* indices,
+void SpanRasterizer::FillTriangles(const PixelTarget& target, const Vertex* v, int vertexCount, const int* indices,
                                    int indexCount) const {
   if (indices) {
     for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -159,7 +133,7 @@ void SpanRasterizer::FillTriangles(const PixelTarget& target, const SDL_Vertex* 
 }
 
 void SpanRasterizer::FillMask(const PixelTarget& target, const uint8_t* coverage, int stride, int pitch, int w, int h,
-                              int x, int y, SDL_Color color) const {
+                              int x, int y, Color8 color) const {
   int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, target.width), y1 = std::min(y + h, target.height);
   if (clip_) {
     x0 = std::max(x0, clip_->x), y0 = std::max(y0, clip_->y);
@@ -180,20 +154,84 @@ void SpanRasterizer::FillMask(const PixelTarget& target, const uint8_t* coverage
   }
 }
 
-void SpanRasterizer::FillTriangle(const PixelTarget& target, const SDL_Vertex& a, const SDL_Vertex& b,
-                                  const SDL_Vertex& c) const {
-  const SDL_Vertex* v[3] = {&a, &b, &c};
+void SpanRasterizer::SetPixels(const PixelTarget& target, Color8 color) const {
+  int x0 = 0, y0 = 0, x1 = target.width, y1 = target.height;
+  if (clip_) {
+    x0 = std::max(x0, clip_->x), y0 = std::max(y0, clip_->y);
+    x1 = std::min(x1, clip_->x + clip_->w), y1 = std::min(y1, clip_->y + clip_->h);
+  }
+  if (x0 >= x1) return;
+  const uint32_t pixel = uint32_t(color.r) << target.rShift | uint32_t(color.g) << target.gShift |
+                         uint32_t(color.b) << target.bShift |
+                         uint32_t(target.hasAlpha ? color.a : 255) << target.aShift;
+  for (int y = y0; y < y1; ++y) std::fill_n(target.Row(y) + x0, x1 - x0, pixel);
+}
+
+void SpanRasterizer::FillTurnedMask(const PixelTarget& target, const CoverageMask& mask, const FloatRect& dst,
+                                    double angle, FloatPoint centre, Color8 color) const {
+  if (mask.width <= 0 || mask.height <= 0 || !(dst.w > 0) || !(dst.h > 0) || color.a == 0) return;
+  const double rad = angle * 3.14159265358979323846 / 180.0;
+  const float c = float(std::cos(rad)), s = float(std::sin(rad));
+  const float px = dst.x + centre.x, py = dst.y + centre.y;
+  // The turned rectangle's bounds, a pixel to spare.
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (float x : {dst.x, dst.x + dst.w})
+    for (float y : {dst.y, dst.y + dst.h}) {
+      float ox = x - px, oy = y - py;
+      float tx = px + ox * c - oy * s, ty = py + ox * s + oy * c;
+      minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+  int x0 = 0, y0 = 0, x1 = target.width, y1 = target.height;
+  if (clip_) {
+    x0 = std::max(x0, clip_->x), y0 = std::max(y0, clip_->y);
+    x1 = std::min(x1, clip_->x + clip_->w), y1 = std::min(y1, clip_->y + clip_->h);
+  }
+  x0 = std::max(x0, int(std::max(-1.0f, std::floor(minX)))), x1 = std::min(x1, int(std::min(1e8f, maxX)) + 1);
+  y0 = std::max(y0, int(std::max(-1.0f, std::floor(minY)))), y1 = std::min(y1, int(std::min(1e8f, maxY)) + 1);
+  if (x0 >= x1 || y0 >= y1) return;
+  Channels ch{{target.rShift, target.gShift, target.bShift, target.aShift}};
+  const uint32_t src = Pack(ch, color.r, color.g, color.b);
+  const float scaleX = float(mask.width) / dst.w, scaleY = float(mask.height) / dst.h;
+  auto at = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= mask.width || y >= mask.height) return 0;
+    return mask.Row(y)[x];
+  };
+  for (int row = y0; row < y1; ++row) {
+    uint32_t* out = target.Row(row);
+    const float oy = float(row) + 0.5f - py;
+    for (int col = x0; col < x1; ++col) {
+      const float ox = float(col) + 0.5f - px;
+      // Back through the turn into the mask's pixels, whose centres sit at i + 0.5.
+      const float u = (px + ox * c + oy * s - dst.x) * scaleX - 0.5f;
+      const float v = (py - ox * s + oy * c - dst.y) * scaleY - 0.5f;
+      if (!(u > -1.0f && v > -1.0f && u < float(mask.width) && v < float(mask.height))) continue;
+      const float fu = std::floor(u), fv = std::floor(v);
+      const int iu = int(fu), iv = int(fv);
+      const float wu = u - fu, wv = v - fv;
+      const float top = float(at(iu, iv)) * (1 - wu) + float(at(iu + 1, iv)) * wu;
+      const float bottom = float(at(iu, iv + 1)) * (1 - wu) + float(at(iu + 1, iv + 1)) * wu;
+      uint32_t a = uint32_t(std::lround(top * (1 - wv) + bottom * wv));
+      if (a == 0) continue;
+      a = (std::min(a, 255u) * color.a + 127) / 255;
+      if (a == 0) continue;
+      out[col] = a >= 255 ? src : Blend(out[col], src, a);
+    }
+  }
+}
+
+void SpanRasterizer::FillTriangle(const PixelTarget& target, const Vertex& a, const Vertex& b, const Vertex& c) const {
+  const Vertex* v[3] = {&a, &b, &c};
   Scan(target, v, 3);
 }
 
-void SpanRasterizer::FillPolygon(const PixelTarget& target, const SDL_Vertex* vertices, const int* ids,
-                                 int count) const {
+void SpanRasterizer::FillPolygon(const PixelTarget& target, const Vertex* vertices, const int* ids, int count) const {
   if (count < 3) return;
-  const SDL_Vertex* fixed[kMaxCorners];
-  const SDL_Vertex** v = fixed;
-  std::unique_ptr<const SDL_Vertex*[]> big;
+  const Vertex* fixed[kMaxCorners];
+  const Vertex** v = fixed;
+  std::unique_ptr<const Vertex*[]> big;
   if (count > kMaxCorners) {
-    big.reset(new const SDL_Vertex*[size_t(count)]);
+    big.reset(new const Vertex*[size_t(count)]);
     v = big.get();
   }
   for (int i = 0; i < count; ++i) v[i] = &vertices[ids[i]];
@@ -214,10 +252,10 @@ void SpanRasterizer::FillPolygon(const PixelTarget& target, const SDL_Vertex* ve
   for (int i = 1; i + 1 < count; ++i) FillTriangle(target, *v[0], *v[i], *v[i + 1]);
 }
 
-void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v, int n) const {
+void SpanRasterizer::Scan(const PixelTarget& target, const Vertex* const* v, int n) const {
   int topIndex = 0, bottomIndex = 0;
   for (int i = 0; i < n; ++i) {
-    const SDL_FPoint& p = v[i]->position;
+    const FloatPoint& p = v[i]->position;
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (p.y < v[topIndex]->position.y) topIndex = i;
     if (p.y > v[bottomIndex]->position.y) bottomIndex = i;
@@ -241,7 +279,7 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
 
   Channels ch{{target.rShift, target.gShift, target.bShift, target.aShift}};
   bool uniform = true;
-  for (int i = 1; i < n && uniform; ++i) uniform = std::memcmp(&v[i]->color, &v[0]->color, sizeof(SDL_Color)) == 0;
+  for (int i = 1; i < n && uniform; ++i) uniform = std::memcmp(&v[i]->color, &v[0]->color, sizeof(Color8)) == 0;
 
   Plane plane[4];
   if (!uniform) {
@@ -253,7 +291,7 @@ void SpanRasterizer::Scan(const PixelTarget& target, const SDL_Vertex* const* v,
         float t = std::fabs(Cross(v[0]->position, v[i]->position, v[j]->position));
         if (t > best) best = t, i1 = i, i2 = j;
       }
-    const SDL_FPoint &q0 = v[0]->position, &q1 = v[i1]->position, &q2 = v[i2]->position;
+    const FloatPoint &q0 = v[0]->position, &q1 = v[i1]->position, &q2 = v[i2]->position;
     float det = Cross(q0, q1, q2);
     for (int k = 0; k < 4; ++k) {
       float c0 = Channel(v[0]->color, k), c1 = Channel(v[i1]->color, k), c2 = Channel(v[i2]->color, k);

@@ -99,10 +99,10 @@ void Word(Art& a, const std::string& word, Vector2 centre, float pixelSize, Colo
   if (!e) return;
   auto draw = [&](Vector2 at, Color c) {
     Vector2 out = a.p.ToOutput(at);
-    SDL_FRect dst{std::round(out.x - float(e->width) / 2), std::round(out.y - float(e->height) / 2), float(e->width),
+    FloatRect dst{std::round(out.x - float(e->width) / 2), std::round(out.y - float(e->height) / 2), float(e->width),
                   float(e->height)};
-    a.p.context().DrawTinted(e->texture, e->surface, dst, ToSdl(c), -a.p.angle(),
-                             {float(e->width) / 2, float(e->height) / 2}, e->key);
+    a.p.context().DrawTinted(e->mask, dst, ToColor8(c), -a.p.angle(), {float(e->width) / 2, float(e->height) / 2},
+                             e->key);
   };
   if (shadow) draw(centre + Vector2{0, -pixelSize * 0.06f}, Alpha(palette::ink, 0.35f * color.a));
   draw(centre, color);
@@ -824,11 +824,11 @@ void LineSkin(Art& a, const engine::StrokeLook& look) {
   float w = a.S() * 0.12f;
   // A glowing skin's halo stays on the card.
   DrawContext& ctx = a.p.context();
-  std::optional<SDL_Rect> before = ctx.clip();
+  std::optional<IntRect> before = ctx.clip();
   if (a.p.angle() == 0) {
     Vector2 topLeft = a.p.ToOutput({-h.x, h.y});
-    SDL_Rect card{int(std::ceil(topLeft.x)), int(std::ceil(topLeft.y)), int(a.size.x), int(a.size.y)};
-    if (before) SDL_IntersectRect(&card, &*before, &card);
+    IntRect card{int(std::ceil(topLeft.x)), int(std::ceil(topLeft.y)), int(a.size.x), int(a.size.y)};
+    if (before) Intersect(card, *before, card);
     ctx.SetClip(card);
   }
   LineDrawer::Draw(ctx, {pts, w, w, look.gradient, look.material.name, a.color.a});

@@ -49,7 +49,7 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
   // A line thinner than a pixel is drawn one pixel wide and fainter.
   for (StrokePoint& s : p) {
     if (s.halfWidth < 0.5f) {
-      s.color.a = Uint8(float(s.color.a) * std::max(0.0f, s.halfWidth) * 2.0f);
+      s.color.a = uint8_t(float(s.color.a) * std::max(0.0f, s.halfWidth) * 2.0f);
       s.halfWidth = 0.5f;
     }
   }
@@ -113,7 +113,7 @@ void StrokeBuilder::Append(DrawContext& ctx, std::span<const StrokePoint> input)
   const float half = feather / 2;
   auto rimPoint = [&](size_t i, Vector2 d) {
     const StrokePoint& sp = p[i];
-    SDL_Color faded = sp.color;
+    Color8 faded = sp.color;
     faded.a = 0;
     int in = ctx.AddVertex(sp.position + d * std::max(0.0f, sp.halfWidth - half), sp.color);
     int out = feather > 0 ? ctx.AddVertex(sp.position + d * (sp.halfWidth + half), faded) : in;

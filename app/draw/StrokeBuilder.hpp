@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL.h>
+#include "app/draw/DrawTypes.hpp"
 
 #include <span>
 #include <vector>
@@ -13,7 +13,7 @@ namespace oneline {
 struct StrokePoint {
   engine::Vector2 position;
   float halfWidth = 1;
-  SDL_Color color{255, 255, 255, 255};
+  Color8 color{255, 255, 255, 255};
 };
 
 // Turns a polyline into triangles: round joins (a mitred inner corner where the segments are long

@@ -1,20 +1,18 @@
 #pragma once
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "app/draw/DrawTypes.hpp"
+#include "app/draw/FontsIn.hpp"
 #include "engine/Math.hpp"
 
 namespace oneline {
-
-enum class TextAlign { Left, Center, Right };
 
 // No screen shows more characters than this of one text. The font library's wrapping costs grow with
 // the square of a text's length, so a longer text (an ad network's name from a settings file) is
@@ -33,24 +31,24 @@ inline std::string DrawnText(const std::string& text) {
   return text;
 }
 
-// Fonts (DejaVu Sans, regular and bold) opened once per pixel size, and rendered texts kept as
-// white textures that each draw tints. Entries not drawn for a while are dropped, so a changing
-// label (a timer) does not pile up textures.
+// Fonts (DejaVu Sans, regular and bold, from `fonts`) opened once per pixel size, and rendered
+// texts kept as coverage masks that each draw tints. Entries not drawn for a while are dropped, so
+// a changing label (a timer) does not pile up masks. Without fonts no text is drawn.
 class TextCache {
  public:
   struct Entry {
-    SDL_Texture* texture = nullptr;
-    SDL_Surface* surface = nullptr;  // the same picture in memory, for direct drawing
+    CoverageMask mask;
     int width = 0, height = 0;
     uint64_t key = 0;  // names the picture: the text, size, weight, wrap and alignment
   };
 
-  explicit TextCache(SDL_Renderer* renderer);
+  explicit TextCache(FontsIn* fonts);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  static std::filesystem::path FontPath(bool bold);
+  // Where the fonts are read from; empty without fonts.
+  std::filesystem::path FontPath(bool bold) const;
 
   // Null when the text is empty or no font could be opened. `wrapWidth` > 0 wraps lines at that
   // many pixels, each aligned per `align`.
@@ -58,10 +56,10 @@ class TextCache {
                    TextAlign align = TextAlign::Center);
   // Width and height of one unwrapped line, in pixels.
   engine::Vector2 Measure(const std::string& text, int pixelSize, bool bold);
-  // Call once per frame: forgets textures not used in the last `kKeepFrames` frames.
+  // Call once per frame: forgets masks not used in the last `kKeepFrames` frames.
   void EndFrame();
 
-  size_t textureCount() const { return entries_.size(); }
+  size_t maskCount() const { return entries_.size(); }
   size_t fontCount() const { return fonts_.size(); }
   bool available(bool bold);
 
@@ -69,17 +67,16 @@ class TextCache {
   static constexpr size_t kMaxFonts = 24;
 
  private:
-  TTF_Font* Font(int pixelSize, bool bold);
+  FontFace* Font(int pixelSize, bool bold);
   struct Cached {
     Entry entry;
     long long lastUsed = 0;
   };
   struct FontSlot {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<FontFace> font;
     long long lastUsed = 0;
   };
-  SDL_Renderer* renderer_;
-  bool ttfReady_ = false;
+  FontsIn* source_;
   bool reportedMissing_[2] = {false, false};
   std::map<std::pair<int, bool>, FontSlot> fonts_;
   std::unordered_map<std::string, Cached> entries_;

@@ -1,13 +1,12 @@
 #include "app/platform/Platform.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
 
 #include "app/desktop/MixerAudioBackend.hpp"
+#include "app/desktop/TtfFonts.hpp"
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/SceneRenderer.hpp"
 #include "engine/Audio.hpp"
@@ -89,6 +88,7 @@ class TimedRenderer final : public engine::RenderBackend {
 
 struct Desktop::Impl {
   engine::App& app;
+  std::unique_ptr<TtfFonts> fonts;
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<TimedRenderer> timed;
   std::unique_ptr<MixerAudioBackend> audio;
@@ -97,9 +97,10 @@ struct Desktop::Impl {
 
 Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<Desktop> Desktop::Create(engine::App& app, SDL_Renderer* renderer, const std::filesystem::path&) {
-  auto impl = std::make_unique<Impl>(
-      Impl{app, std::make_unique<SceneRenderer>(renderer, nullptr, DesktopDrawThreads()), nullptr, nullptr, {}});
+std::unique_ptr<Desktop> Desktop::Create(engine::App& app, PixelsOut& out, const std::filesystem::path&) {
+  auto fonts = std::make_unique<TtfFonts>();
+  auto renderer = std::make_unique<SceneRenderer>(out, fonts.get(), DesktopDrawThreads());
+  auto impl = std::make_unique<Impl>(Impl{app, std::move(fonts), std::move(renderer), nullptr, nullptr, {}});
   impl->timed = std::make_unique<TimedRenderer>(*impl->renderer);
   app.SetRenderer(impl->timed.get());
   impl->opening = std::async(std::launch::async, [] { return MixerAudioBackend::Open(); });
@@ -123,9 +124,7 @@ void Desktop::AttachAudioWhenOpen() {
   engine::Debug::Log("sound device open");
 }
 
-void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetViewport(SDL_Rect{x, y, w, h}); }
-
-void Desktop::SetDirectTarget(SDL_Surface* surface) { impl_->renderer->SetDirectTarget(surface); }
+void Desktop::SetViewport(int x, int y, int w, int h) { impl_->renderer->SetViewport(IntRect{x, y, w, h}); }
 
 void Desktop::DrawWholeFrame() { impl_->renderer->Invalidate(); }
 

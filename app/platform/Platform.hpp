@@ -7,8 +7,9 @@
 
 #include "engine/App.hpp"
 
-struct SDL_Renderer;
-struct SDL_Surface;
+namespace oneline {
+class PixelsOut;
+}
 
 namespace oneline::platform {
 
@@ -27,20 +28,17 @@ bool Screenshot(engine::App& app, int w, int h, const std::filesystem::path& fol
 // Whether `path`, its links resolved, is `folder` or lies inside it.
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-// The desktop's drawing and sound, attached to an app for as long as this lives. The audio
+// The desktop's drawing (into `out`, with the desktop's fonts) and sound, attached to an app for as
+// long as this lives. The audio
 // device is opened on a thread of its own, so probing it does not hold back the first frame; the
 // sound starts with the first frame after it opened (AttachAudioWhenOpen), looping sources
 // already playing included.
 class Desktop {
  public:
-  static std::unique_ptr<Desktop> Create(engine::App& app, SDL_Renderer* renderer,
-                                         const std::filesystem::path& soundDir);
+  static std::unique_ptr<Desktop> Create(engine::App& app, PixelsOut& out, const std::filesystem::path& soundDir);
   ~Desktop();
   // The part of the window the portrait screen is drawn into; the rest is letterbox.
   void SetViewport(int x, int y, int w, int h);
-  // The window's own surface when the window draws in software (shapes are filled straight into it),
-  // else nullptr.
-  void SetDirectTarget(SDL_Surface* surface);
   // The next frame is drawn whole, not just its changed rows (the window lost its pixels).
   void DrawWholeFrame();
   // Call once per frame, before the step: attaches the audio device once it has opened.

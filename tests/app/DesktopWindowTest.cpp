@@ -92,11 +92,8 @@ class DesktopWindowTest : public ::testing::Test {
   std::unique_ptr<oneline::platform::Desktop> RedScene(oneline::DesktopWindow::Hooks& hooks) {
     auto* camera = app.CreateGameObject("camera")->AddComponent<engine::Camera>();
     camera->backgroundColor = {1, 0, 0, 1};
-    auto desktop = oneline::platform::Desktop::Create(app, window->renderer(), {});
-    hooks.viewport = [this, d = desktop.get()](int x, int y, int w, int h) {
-      d->SetViewport(x, y, w, h);
-      d->SetDirectTarget(window->directTarget());
-    };
+    auto desktop = oneline::platform::Desktop::Create(app, window->pixels(), {});
+    hooks.viewport = [d = desktop.get()](int x, int y, int w, int h) { d->SetViewport(x, y, w, h); };
     hooks.pictureLost = [d = desktop.get()] { d->DrawWholeFrame(); };
     return desktop;
   }

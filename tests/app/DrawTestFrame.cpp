@@ -17,9 +17,9 @@
 // What a frame shows of the scene's state: sorting, camera, UI fill, rotation, alpha, texts,
 // particles, and the pictures written from it.
 namespace {
+using drawtest::C8;
 using drawtest::Diff;
 using drawtest::PixelAt;
-using drawtest::Sdl;
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
@@ -62,16 +62,16 @@ class Frame : public ::testing::Test {
     img->color = c;
     return img;
   }
-  SDL_Color Draw(Vector2 worldOrPixel, bool world = true) {
+  oneline::Color8 Draw(Vector2 worldOrPixel, bool world = true) {
     shot.Render(app);
     Vector2 p = worldOrPixel;
     if (world) {
       Vector3 s = camera->WorldToScreenPoint(worldOrPixel);
       p = {s.x, 800 - s.y};
     }
-    return PixelAt(shot.surface(), int(p.x), int(p.y));
+    return PixelAt(shot.target(), int(p.x), int(p.y));
   }
-  SDL_Color At(int x, int y) { return PixelAt(shot.surface(), x, y); }
+  oneline::Color8 At(int x, int y) { return PixelAt(shot.target(), x, y); }
 
   engine::App app;
   engine::Camera* camera = nullptr;
@@ -89,7 +89,7 @@ TEST_F(Frame, SortingOrderThenCreationOrderDecidesWhatIsOnTop) {
   for (const Case& c : cases) {
     auto* a = Square({0, 0}, kRed, c.firstOrder);
     auto* b = Square({0, 0}, kBlue, c.secondOrder);
-    EXPECT_EQ(Diff(Draw({0, 0}), Sdl(c.expected)), 0) << c.firstOrder << " vs " << c.secondOrder;
+    EXPECT_EQ(Diff(Draw({0, 0}), C8(c.expected)), 0) << c.firstOrder << " vs " << c.secondOrder;
     app.Destroy(a->gameObject());
     app.Destroy(b->gameObject());
     app.Step(0);
@@ -104,44 +104,44 @@ TEST_F(Frame, LinesAndSpritesShareOneOrder) {
   line->colorGradient = engine::Gradient(kGreen);
   line->sortingOrder = 2;
   Square({0, 0}, kRed, 1);
-  EXPECT_EQ(Diff(Draw({0, 0}), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({0, 0}), C8(kGreen)), 0);
   line->sortingOrder = 0;
-  EXPECT_EQ(Diff(Draw({0, 0}), Sdl(kRed)), 0);
+  EXPECT_EQ(Diff(Draw({0, 0}), C8(kRed)), 0);
 }
 
 TEST_F(Frame, CameraPositionAndSizeMoveAndScaleTheWorld) {
   Square({1, 0}, kRed, 0, 0.4f);
   // 100 pixels per unit: the square's centre is 100 pixels right of the screen's centre.
-  EXPECT_EQ(Diff(Draw({300, 400}, false), Sdl(kRed)), 0);
+  EXPECT_EQ(Diff(Draw({300, 400}, false), C8(kRed)), 0);
   camera->transform()->localPosition = {1, 0, -10};  // the camera over the square
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kRed)), 0);
-  EXPECT_EQ(Diff(At(300, 400), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kRed)), 0);
+  EXPECT_EQ(Diff(At(300, 400), C8(kBackground)), 0);
   camera->transform()->localPosition = {0, 0, -10};
   camera->orthographicSize = 8;  // zoomed out: 50 pixels per unit
-  EXPECT_EQ(Diff(Draw({250, 400}, false), Sdl(kRed)), 0);
-  EXPECT_EQ(Diff(At(300, 400), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({250, 400}, false), C8(kRed)), 0);
+  EXPECT_EQ(Diff(At(300, 400), C8(kBackground)), 0);
   camera->backgroundColor = kBlue;
-  EXPECT_EQ(Diff(Draw({20, 20}, false), Sdl(kBlue)), 0);
+  EXPECT_EQ(Diff(Draw({20, 20}, false), C8(kBlue)), 0);
 }
 
 TEST_F(Frame, InactiveAndDisabledThingsAreNotDrawn) {
   auto* s = Square({0, 0}, kRed, 0);
   s->SetEnabled(false);
-  EXPECT_EQ(Diff(Draw({0, 0}), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({0, 0}), C8(kBackground)), 0);
   s->SetEnabled(true);
   s->gameObject()->SetActive(false);
-  EXPECT_EQ(Diff(Draw({0, 0}), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({0, 0}), C8(kBackground)), 0);
   auto* img = UiImage({0, 0}, {100, 100}, kGreen);
   img->gameObject()->SetActive(false);
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kBackground)), 0);
   img->gameObject()->SetActive(true);
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kGreen)), 0);
 }
 
 TEST_F(Frame, UiDrawsOverTheWorldInCanvasOrder) {
   Square({0, 0}, kRed, 100);
   UiImage({0, 0}, {60, 60}, kGreen);
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kGreen)), 0);
   // A later canvas with a higher sorting order draws over the first.
   auto* top = app.CreateGameObject("Top");
   top->AddComponent<engine::Canvas>()->sortingOrder = 5;
@@ -149,9 +149,9 @@ TEST_F(Frame, UiDrawsOverTheWorldInCanvasOrder) {
   go->AddComponent<engine::RectTransform>()->sizeDelta = {40, 40};
   go->AddComponent<engine::Image>()->color = kBlue;
   canvas->sortingOrder = 10;
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kGreen)), 0);
   canvas->sortingOrder = 0;
-  EXPECT_EQ(Diff(Draw({200, 400}, false), Sdl(kBlue)), 0);
+  EXPECT_EQ(Diff(Draw({200, 400}, false), C8(kBlue)), 0);
 }
 
 TEST_F(Frame, FillAmountShowsPartOfTheImage) {
@@ -171,33 +171,33 @@ TEST_F(Frame, FillAmountShowsPartOfTheImage) {
   for (const Case& c : cases) {
     img->fillMethod = c.method;
     img->fillAmount = c.amount;
-    EXPECT_EQ(Diff(Draw(c.lit, false), Sdl(kGreen)), 0) << c.amount;
-    EXPECT_EQ(Diff(At(int(c.dark.x), int(c.dark.y)), Sdl(kBackground)), 0) << c.amount;
+    EXPECT_EQ(Diff(Draw(c.lit, false), C8(kGreen)), 0) << c.amount;
+    EXPECT_EQ(Diff(At(int(c.dark.x), int(c.dark.y)), C8(kBackground)), 0) << c.amount;
   }
   img->fillAmount = 0;
-  EXPECT_EQ(Diff(Draw({110, 400}, false), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({110, 400}, false), C8(kBackground)), 0);
 }
 
 TEST_F(Frame, RotationTurnsAnElementAboutItsPivot) {
   auto* img = UiImage({0, 0}, {200, 40}, kGreen);
-  EXPECT_EQ(Diff(Draw({280, 400}, false), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({280, 400}, false), C8(kGreen)), 0);
   img->transform()->localEulerAngles.z = 90;
-  EXPECT_EQ(Diff(Draw({280, 400}, false), Sdl(kBackground)), 0);
-  EXPECT_EQ(Diff(At(200, 320), Sdl(kGreen)), 0);
-  EXPECT_EQ(Diff(At(200, 480), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({280, 400}, false), C8(kBackground)), 0);
+  EXPECT_EQ(Diff(At(200, 320), C8(kGreen)), 0);
+  EXPECT_EQ(Diff(At(200, 480), C8(kGreen)), 0);
   // About a pivot at the left end, a quarter turn counter-clockwise points the bar up.
   img->gameObject()->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
-  EXPECT_EQ(Diff(Draw({200, 300}, false), Sdl(kGreen)), 0);
-  EXPECT_EQ(Diff(At(200, 500), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({200, 300}, false), C8(kGreen)), 0);
+  EXPECT_EQ(Diff(At(200, 500), C8(kBackground)), 0);
 }
 
 TEST_F(Frame, AlphaBlendsEverywhere) {
   UiImage({0, 0}, {100, 100}, {0, 0, 0, 0.5f});
-  SDL_Color c = Draw({200, 400}, false);
+  oneline::Color8 c = Draw({200, 400}, false);
   EXPECT_NEAR(c.r, 115, 1);  // half of the 0.9 background
   auto* s = Square({0, 3}, {0, 0, 0, 0.25f}, 0);
   (void)s;
-  SDL_Color w = Draw({0, 3});
+  oneline::Color8 w = Draw({0, 3});
   EXPECT_NEAR(w.r, 172, 1);
 }
 
@@ -269,42 +269,42 @@ TEST_F(Frame, ParticlesShowTheirColours) {
   ps->burstCount = 10;
   ps->palette = {kBlue};
   ps->Play();
-  EXPECT_LE(Diff(Draw({0, 0}), Sdl(kBlue)), 40);
+  EXPECT_LE(Diff(Draw({0, 0}), C8(kBlue)), 40);
   ps->Clear();
-  EXPECT_EQ(Diff(Draw({0, 0}), Sdl(kBackground)), 0);
+  EXPECT_EQ(Diff(Draw({0, 0}), C8(kBackground)), 0);
   ps->palette.clear();
   ps->startColor = kRed;
   ps->Play();
-  EXPECT_LE(Diff(Draw({0, 0}), Sdl(kRed)), 40);
+  EXPECT_LE(Diff(Draw({0, 0}), C8(kRed)), 40);
 }
 
 TEST_F(Frame, ViewportLetterboxesTheScreen) {
   // The 3:4 limit both front ends use: a landscape output shows the layout 3:4 in its middle.
   constexpr float kWidest = oneline::SceneRenderer::kWidestAspect;
   EXPECT_EQ(kWidest, 0.75f);
-  SDL_Rect v = oneline::SceneRenderer::LetterboxViewport(1920, 1080, kWidest);
+  oneline::IntRect v = oneline::SceneRenderer::LetterboxViewport(1920, 1080, kWidest);
   EXPECT_EQ(v.x, 555);
   EXPECT_EQ(v.y, 0);
   EXPECT_EQ(v.w, 810);
   EXPECT_EQ(v.h, 1080);
-  SDL_Rect square = oneline::SceneRenderer::LetterboxViewport(1000, 1000, kWidest);
+  oneline::IntRect square = oneline::SceneRenderer::LetterboxViewport(1000, 1000, kWidest);
   EXPECT_EQ(square.x, 125);
   EXPECT_EQ(square.w, 750);
   for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
-    SDL_Rect tall = oneline::SceneRenderer::LetterboxViewport(w, h, kWidest);
+    oneline::IntRect tall = oneline::SceneRenderer::LetterboxViewport(w, h, kWidest);
     EXPECT_EQ(tall.x, 0) << w << " x " << h << " is not wider than 3:4";
     EXPECT_EQ(tall.w, w);
     EXPECT_EQ(tall.h, h);
   }
   // Drawn into the middle half: the bars show the letterbox colour, the world and UI are squeezed in.
   app.SetScreenSize({200, 800});
-  shot.scene().SetViewport(SDL_Rect{100, 0, 200, 800});
+  shot.scene().SetViewport(oneline::IntRect{100, 0, 200, 800});
   UiImage({0, 0}, {20, 20}, kGreen);
   shot.Render(app);
-  EXPECT_EQ(Diff(At(50, 400), Sdl(palette::letterbox)), 0);
-  EXPECT_EQ(Diff(At(350, 400), Sdl(palette::letterbox)), 0);
-  EXPECT_EQ(Diff(At(120, 100), Sdl(kBackground)), 0);
-  EXPECT_EQ(Diff(At(200, 400), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(At(50, 400), C8(palette::letterbox)), 0);
+  EXPECT_EQ(Diff(At(350, 400), C8(palette::letterbox)), 0);
+  EXPECT_EQ(Diff(At(120, 100), C8(kBackground)), 0);
+  EXPECT_EQ(Diff(At(200, 400), C8(kGreen)), 0);
 }
 
 std::vector<uint8_t> ReadWithLibpng(const std::filesystem::path& path, int& w, int& h) {
@@ -334,15 +334,15 @@ TEST_F(Frame, PicturesAreWrittenAndReadBack) {
     ASSERT_EQ(rw, w);
     ASSERT_EQ(rh, h);
     auto px = [&, w = w](int x, int y) {
-      return SDL_Color{rgba[(size_t(y) * w + x) * 4], rgba[(size_t(y) * w + x) * 4 + 1],
-                       rgba[(size_t(y) * w + x) * 4 + 2], rgba[(size_t(y) * w + x) * 4 + 3]};
+      return oneline::Color8{rgba[(size_t(y) * w + x) * 4], rgba[(size_t(y) * w + x) * 4 + 1],
+                             rgba[(size_t(y) * w + x) * 4 + 2], rgba[(size_t(y) * w + x) * 4 + 3]};
     };
-    EXPECT_EQ(Diff(px(w / 2, h / 2), Sdl(kRed)), 0);
+    EXPECT_EQ(Diff(px(w / 2, h / 2), C8(kRed)), 0);
     EXPECT_EQ(px(w / 2, h / 2).a, 255);
-    EXPECT_EQ(Diff(px(5, 5), Sdl(kBackground)), 0);
+    EXPECT_EQ(Diff(px(5, 5), C8(kBackground)), 0);
     // The UI follows the screen: the image sits 300 canvas units above the centre at every size.
     float scale = std::min(float(w) / 400, float(h) / 800);
-    EXPECT_EQ(Diff(px(w / 2, int(float(h) / 2 - 300 * scale)), Sdl(kGreen)), 0);
+    EXPECT_EQ(Diff(px(w / 2, int(float(h) / 2 - 300 * scale)), C8(kGreen)), 0);
     auto ours = oneline::LoadPng(file);
     ASSERT_TRUE(ours.ok()) << ours.error();
     EXPECT_EQ(ours->rgba, rgba);
@@ -372,8 +372,8 @@ TEST_F(Frame, NoCameraDrawsTheBackgroundAndTheUi) {
   app.Destroy(camera->gameObject());
   app.Step(0);
   UiImage({0, 0}, {50, 50}, kGreen);
-  EXPECT_EQ(Diff(Draw({10, 10}, false), Sdl(palette::background)), 0);
-  EXPECT_EQ(Diff(At(200, 400), Sdl(kGreen)), 0);
+  EXPECT_EQ(Diff(Draw({10, 10}, false), C8(palette::background)), 0);
+  EXPECT_EQ(Diff(At(200, 400), C8(kGreen)), 0);
   EXPECT_FALSE(shot.scene().lastView().has_value());
 }
 

@@ -102,12 +102,10 @@ TEST(ChangedRows, WholeFrameWithoutAKeptPicture) {
 
 // --- The kept picture equals the whole one --------------------------------------------------------
 
-bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
-  size_t row = size_t(a->w) * 4;
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                    static_cast<const char*>(b->pixels) + y * b->pitch, row) != 0)
-      return false;
+bool SamePixels(const oneline::PixelTarget& a, const oneline::PixelTarget& b) {
+  size_t row = size_t(a.width) * 4;
+  for (int y = 0; y < a.height; ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), row) != 0) return false;
   return true;
 }
 
@@ -151,7 +149,7 @@ class KeptRows : public testing::Test {
     kept.Render(app);
     whole.scene().ForgetKept();
     whole.Render(app);
-    EXPECT_TRUE(SamePixels(kept.surface(), whole.surface())) << "after " << step;
+    EXPECT_TRUE(SamePixels(kept.target(), whole.target())) << "after " << step;
     int rows = 0;
     for (const RowSpan& r : kept.context().lastRows()) rows += r.bottom - r.top;
     return rows;
@@ -250,8 +248,8 @@ TEST_F(KeptRows, DrawingOutsideAFrameOrANewTargetDrawsTheNextFrameWhole) {
   kept.scene().Invalidate();
   EXPECT_EQ(Frame("a frame after Invalidate"), kSH);
   // The same app on a letterboxed output: everything moves, so everything is drawn.
-  kept.scene().SetViewport(SDL_Rect{20, 0, kSW - 40, kSH});
-  whole.scene().SetViewport(SDL_Rect{20, 0, kSW - 40, kSH});
+  kept.scene().SetViewport(oneline::IntRect{20, 0, kSW - 40, kSH});
+  whole.scene().SetViewport(oneline::IntRect{20, 0, kSW - 40, kSH});
   EXPECT_EQ(Frame("letterboxed"), kSH);
   sprite->transform()->localPosition = {0.4f, -0.4f, 0};
   EXPECT_LT(Frame("the dot moving, letterboxed"), kSH);

@@ -19,9 +19,9 @@ using namespace game;
 namespace fs = std::filesystem;
 
 namespace {
+using drawtest::C8;
 using drawtest::Diff;
 using drawtest::PixelAt;
-using drawtest::Sdl;
 using engine::Color;
 using engine::Vector2;
 using oneline::LevelPicture;
@@ -49,11 +49,11 @@ struct LevelShot {
     LevelPicture::Draw(shot.context(), level, {0, 0, 400, 400}, o);
     shot.context().Flush();
   }
-  SDL_Color At(Vector2 p) { return PixelAt(shot.surface(), int(p.x), int(p.y)); }
-  int Count(SDL_Color c, int tolerance) {
+  oneline::Color8 At(Vector2 p) { return PixelAt(shot.target(), int(p.x), int(p.y)); }
+  int Count(oneline::Color8 c, int tolerance) {
     int n = 0;
     for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 400; ++x) n += Diff(PixelAt(shot.surface(), x, y), c) <= tolerance;
+      for (int x = 0; x < 400; ++x) n += Diff(PixelAt(shot.target(), x, y), c) <= tolerance;
     return n;
   }
 };
@@ -61,7 +61,7 @@ struct LevelShot {
 TEST(LevelPicture, FitsTheFigureWithItsEdgesAndCorners) {
   LevelFile level = Triangle();
   LevelPicture::Options o;
-  SDL_Rect area{0, 0, 400, 400};
+  oneline::IntRect area{0, 0, 400, 400};
   Vector2 a = LevelPicture::Place(level, area, o, {-3, -2}), b = LevelPicture::Place(level, area, o, {3, -2}),
           top = LevelPicture::Place(level, area, o, {0, 3});
   // Centred, upright (world y up is picture y down), proportions kept, inside the margin.
@@ -76,30 +76,30 @@ TEST(LevelPicture, FitsTheFigureWithItsEdgesAndCorners) {
 
   LevelShot s(level, false);
   // Corners are ink dots, edges are in the level line colour half-way along, the middle is empty.
-  for (Vector2 c : {a, b, top}) EXPECT_LE(Diff(s.At(c), Sdl(palette::ink)), 2);
-  EXPECT_LE(Diff(s.At((a + b) / 2), Sdl(kLine)), 2);
-  EXPECT_LE(Diff(s.At((b + top) / 2), Sdl(kLine)), 2);
-  EXPECT_LE(Diff(s.At((a + b + top) / 3), Sdl(palette::background)), 0);
-  EXPECT_EQ(s.Count(Sdl(palette::hint), 30), 0) << "no hint unless asked";
+  for (Vector2 c : {a, b, top}) EXPECT_LE(Diff(s.At(c), C8(palette::ink)), 2);
+  EXPECT_LE(Diff(s.At((a + b) / 2), C8(kLine)), 2);
+  EXPECT_LE(Diff(s.At((b + top) / 2), C8(kLine)), 2);
+  EXPECT_LE(Diff(s.At((a + b + top) / 3), C8(palette::background)), 0);
+  EXPECT_EQ(s.Count(C8(palette::hint), 30), 0) << "no hint unless asked";
 }
 
 TEST(LevelPicture, HintRouteIsDashedWithAnArrowAtItsStart) {
   LevelFile level = Triangle();
   LevelShot s(level, true);
-  EXPECT_GT(s.Count(Sdl(palette::hint), 30), 500);
+  EXPECT_GT(s.Count(C8(palette::hint), 30), 500);
   LevelPicture::Options o;
   o.hint = true;
   Vector2 start = LevelPicture::Place(level, {0, 0, 400, 400}, o, {-3, -2});
   Vector2 next = LevelPicture::Place(level, {0, 0, 400, 400}, o, {3, -2});
-  EXPECT_LE(Diff(s.At(start), Sdl(palette::hint)), 2) << "a dot marks the start";
+  EXPECT_LE(Diff(s.At(start), C8(palette::hint)), 2) << "a dot marks the start";
   // The arrow sits just past the start along the first edge, solid accent; the dashes after it
   // alternate with the level line's colour.
   Vector2 dir = (next - start).normalized();
   int accent = 0, line = 0;
   for (float d = 60; d < 200; d += 2) {
-    SDL_Color c = s.At(start + dir * d);
-    accent += Diff(c, Sdl(palette::hint)) <= 30;
-    line += Diff(c, Sdl(kLine)) <= 30;
+    oneline::Color8 c = s.At(start + dir * d);
+    accent += Diff(c, C8(palette::hint)) <= 30;
+    line += Diff(c, C8(kLine)) <= 30;
   }
   EXPECT_GT(accent, 15);
   EXPECT_GT(line, 15);
@@ -108,11 +108,11 @@ TEST(LevelPicture, HintRouteIsDashedWithAnArrowAtItsStart) {
 TEST(LevelPicture, EmptyOrPointLikeFiguresDrawWithoutTrouble) {
   LevelFile empty;
   LevelShot a(empty, true);
-  EXPECT_EQ(a.Count(Sdl(palette::background), 0), 400 * 400);
+  EXPECT_EQ(a.Count(C8(palette::background), 0), 400 * 400);
   LevelFile dot;
   dot.corners = {{{1, 1}}};
   LevelShot b(dot, false);
-  EXPECT_LE(Diff(b.At({200, 200}), Sdl(palette::ink)), 2);
+  EXPECT_LE(Diff(b.At({200, 200}), C8(palette::ink)), 2);
 }
 
 TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
@@ -120,7 +120,7 @@ TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
   oneline::ContactSheet::Layout l = oneline::ContactSheet::Plan(25);
   EXPECT_EQ(l.columns, 10);
   EXPECT_EQ(l.rows, 3);
-  SDL_Rect first = l.Cell(0), eleventh = l.Cell(10);
+  oneline::IntRect first = l.Cell(0), eleventh = l.Cell(10);
   EXPECT_EQ(eleventh.x, first.x);
   EXPECT_EQ(eleventh.y, first.y + l.cellHeight + l.gap);
   EXPECT_EQ(l.width, l.gap + 10 * (l.cellWidth + l.gap));
@@ -134,11 +134,11 @@ TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
   oneline::ContactSheet::Layout three = oneline::ContactSheet::Plan(3);
   oneline::Offscreen sheet(three.width, three.height);
   oneline::ContactSheet::Draw(sheet, items, three, "test");
-  auto danger = [&](SDL_Rect cell) {
+  auto danger = [&](oneline::IntRect cell) {
     int n = 0;
     for (int y = cell.y; y < cell.y + cell.h; ++y)
       for (int x = cell.x; x < cell.x + cell.w; ++x)
-        n += Diff(PixelAt(sheet.surface(), x, y), Sdl(palette::danger)) <= 12;
+        n += Diff(PixelAt(sheet.target(), x, y), C8(palette::danger)) <= 12;
     return n;
   };
   EXPECT_EQ(danger(three.Cell(0)), 0);
@@ -146,10 +146,10 @@ TEST(ContactSheet, LaysOutEveryLevelWithItsPositionAndHardMark) {
   EXPECT_GT(danger(three.Cell(2)), 400) << "the unreadable level's cross";
   // Both readable levels show their figure's line colour.
   for (size_t i : {0u, 1u}) {
-    SDL_Rect c = three.Cell(i);
+    oneline::IntRect c = three.Cell(i);
     int line = 0;
     for (int y = c.y; y < c.y + c.h; ++y)
-      for (int x = c.x; x < c.x + c.w; ++x) line += Diff(PixelAt(sheet.surface(), x, y), Sdl(kLine)) <= 2;
+      for (int x = c.x; x < c.x + c.w; ++x) line += Diff(PixelAt(sheet.target(), x, y), C8(kLine)) <= 2;
     EXPECT_GT(line, 500) << i;
   }
 }

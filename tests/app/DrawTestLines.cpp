@@ -18,35 +18,55 @@ using oneline::LineDrawer;
 using oneline::StrokeBuilder;
 using oneline::StrokePoint;
 
-// A black software-rendered picture with the fast fill path.
+// A black picture in memory.
 struct Picture {
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface;
-  SDL_Renderer* renderer;
+  oneline::MemoryPixels out;
   std::unique_ptr<DrawContext> ctx;
-  Picture(int w, int h, bool direct = true, int threads = 0)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface),
-        renderer(SDL_CreateSoftwareRenderer(surface.get())),
-        ctx(std::make_unique<DrawContext>(renderer, direct ? surface.get() : nullptr, threads)) {
+  Picture(int w, int h, int threads = 0) {
+    out.frame().Resize(w, h);
+    ctx = std::make_unique<DrawContext>(out, threads);
     ctx->Clear(Color::black());
   }
-  ~Picture() {
-    ctx.reset();
-    SDL_DestroyRenderer(renderer);
-  }
-  SDL_Color At(int x, int y) {
+  oneline::Color8 At(int x, int y) {
     ctx->Flush();
-    return PixelAt(surface.get(), x, y);
+    return PixelAt(out.frame().target(), x, y);
   }
   int Count(auto&& pred) {
     ctx->Flush();
     int n = 0;
-    for (int y = 0; y < surface->h; ++y)
-      for (int x = 0; x < surface->w; ++x) n += pred(PixelAt(surface.get(), x, y), x, y) ? 1 : 0;
+    for (int y = 0; y < out.frame().height(); ++y)
+      for (int x = 0; x < out.frame().width(); ++x) n += pred(PixelAt(out.frame().target(), x, y), x, y) ? 1 : 0;
     return n;
   }
 };
 
-std::vector<StrokePoint> Arc(Vector2 c, float r, float from, float to, int n, float halfWidth, SDL_Color color) {
+// The same shapes through SDL's own geometry rendering into a software surface, for comparison.
+struct SdlPicture {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface;
+  SdlPicture(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface) {
+    drawtest::Fill(surface.get(), {0, 0, 0, 255});
+  }
+  void Draw(const DrawContext::Recording& r) {
+    std::vector<SDL_Vertex> vertices;
+    for (const oneline::Vertex& v : r.vertices)
+      vertices.push_back({{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {0, 0}});
+    std::vector<int> indices;
+    for (const auto& part : r.shapes)
+      for (int k = 1; k + 1 < part.count; ++k)
+        indices.insert(indices.end(), {r.corners[size_t(part.first)], r.corners[size_t(part.first + k)],
+                                       r.corners[size_t(part.first + k + 1)]});
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+    ASSERT_NE(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    SDL_RenderFlush(renderer);
+    SDL_DestroyRenderer(renderer);
+  }
+  oneline::Color8 At(int x, int y) { return PixelAt(surface.get(), x, y); }
+};
+
+std::vector<StrokePoint> Arc(Vector2 c, float r, float from, float to, int n, float halfWidth, oneline::Color8 color) {
   std::vector<StrokePoint> pts;
   for (int i = 0; i < n; ++i) {
     float a = (from + (to - from) * float(i) / float(n - 1)) * engine::math::Deg2Rad;
@@ -66,8 +86,8 @@ TEST(StrokeBuilder, TranslucentCurveBlendsEachPixelOnce) {
   for (const Case& c : cases) {
     Picture p(200, 200);
     StrokeBuilder().Append(*p.ctx, Arc({100, 100}, 60, 0, c.sweep, c.points, 10, {255, 255, 255, 128}));
-    int once = p.Count([](SDL_Color px, int, int) { return px.r == 128; });
-    int over = p.Count([](SDL_Color px, int, int) { return px.r > 129; });
+    int once = p.Count([](oneline::Color8 px, int, int) { return px.r == 128; });
+    int over = p.Count([](oneline::Color8 px, int, int) { return px.r > 129; });
     EXPECT_GT(once, 1000) << c.name;
     EXPECT_EQ(over, 0) << c.name;
   }
@@ -94,7 +114,7 @@ TEST(StrokeBuilder, RoundCapsAndWidthMatchTheGeometry) {
   EXPECT_EQ(p.At(23, 36).r, 0);
   // Area close to a capsule's.
   float expected = 60 * 16 + 3.14159f * 64;
-  int lit = p.Count([](SDL_Color px, int, int) { return px.r > 0; });
+  int lit = p.Count([](oneline::Color8 px, int, int) { return px.r > 0; });
   EXPECT_NEAR(float(lit), expected, expected * 0.06f);
 }
 
@@ -116,13 +136,13 @@ TEST(StrokeBuilder, SkipsDegenerateInput) {
   b.Append(*p.ctx,
            std::vector<StrokePoint>{{{10, 10}, 5, {255, 255, 255, 255}}, {{10.01f, 10}, 5, {255, 255, 255, 255}}});
   b.Append(*p.ctx, std::vector<StrokePoint>{{{NAN, 10}, 5, {255, 255, 255, 255}}, {{20, 20}, 5, {255, 255, 255, 255}}});
-  EXPECT_EQ(p.Count([](SDL_Color px, int, int) { return px.r > 0; }), 0);
+  EXPECT_EQ(p.Count([](oneline::Color8 px, int, int) { return px.r > 0; }), 0);
   // A point repeated in the middle (a finger holding still) changes nothing.
   Picture q(64, 64), r(64, 64);
-  SDL_Color w{255, 255, 255, 255};
+  oneline::Color8 w{255, 255, 255, 255};
   b.Append(*q.ctx, std::vector<StrokePoint>{{{10, 30}, 4, w}, {{30, 30}, 4, w}, {{50, 40}, 4, w}});
   b.Append(*r.ctx, std::vector<StrokePoint>{{{10, 30}, 4, w}, {{30, 30}, 4, w}, {{30, 30}, 4, w}, {{50, 40}, 4, w}});
-  EXPECT_EQ(q.Count([&](SDL_Color px, int x, int y) { return Diff(px, r.At(x, y)) != 0; }), 0);
+  EXPECT_EQ(q.Count([&](oneline::Color8 px, int x, int y) { return Diff(px, r.At(x, y)) != 0; }), 0);
 }
 
 TEST(StrokeBuilder, ClosedStrokeHasNoSeam) {
@@ -132,7 +152,7 @@ TEST(StrokeBuilder, ClosedStrokeHasNoSeam) {
   StrokeBuilder b;
   b.closed = true;
   b.Append(*p.ctx, ring);
-  EXPECT_EQ(p.Count([](SDL_Color px, int, int) { return px.r > 129; }), 0);
+  EXPECT_EQ(p.Count([](oneline::Color8 px, int, int) { return px.r > 129; }), 0);
   // Lit all the way round, including where the ring closes.
   for (int deg = 0; deg < 360; deg += 10) {
     float a = float(deg) * engine::math::Deg2Rad;
@@ -155,7 +175,7 @@ struct MaterialShot {
     return float(lit) / 300;
   }
   int Differences(MaterialShot& other) {
-    return p.Count([&](SDL_Color c, int x, int y) { return Diff(c, other.p.At(x, y)) > 0; });
+    return p.Count([&](oneline::Color8 c, int x, int y) { return Diff(c, other.p.At(x, y)) > 0; });
   }
 };
 
@@ -197,7 +217,7 @@ TEST(LineDrawer, GradientFollowsTheArcLength) {
   Picture p(400, 100);
   std::vector<Vector2> pts{{50, 50}, {52, 50}, {54, 50}, {56, 50}, {58, 50}, {350, 50}};
   LineDrawer::Draw(*p.ctx, {pts, 20, 20, kRedToBlue, "plain"});
-  SDL_Color quarter = p.At(50 + 75, 50), middle = p.At(200, 50);
+  oneline::Color8 quarter = p.At(50 + 75, 50), middle = p.At(200, 50);
   EXPECT_NEAR(quarter.r, 191, 6);
   EXPECT_NEAR(quarter.b, 64, 6);
   EXPECT_NEAR(middle.r, 128, 6);
@@ -209,7 +229,7 @@ TEST(LineDrawer, GradientKeysBetweenPointsAreHonoured) {
   Picture p(400, 100);
   std::vector<Vector2> pts{{50, 50}, {350, 50}};
   LineDrawer::Draw(*p.ctx, {pts, 20, 20, rgb, "plain"});
-  SDL_Color mid = p.At(200, 50);
+  oneline::Color8 mid = p.At(200, 50);
   EXPECT_GT(mid.g, 245);
   EXPECT_LT(mid.r, 10);
   EXPECT_LT(mid.b, 10);
@@ -231,7 +251,7 @@ TEST(LineDrawer, WidthRunsFromStartToEnd) {
 
 TEST(LineDrawer, RainbowRunsThroughTheHuesKeepingAlpha) {
   MaterialShot rainbow("rainbow", kWhite);
-  SDL_Color start = rainbow.p.At(55, 50), middle = rainbow.p.At(200, 50), end = rainbow.p.At(345, 50);
+  oneline::Color8 start = rainbow.p.At(55, 50), middle = rainbow.p.At(200, 50), end = rainbow.p.At(345, 50);
   EXPECT_GT(start.r, 200);
   EXPECT_LT(start.b, 80);
   EXPECT_GT(middle.g, 200);
@@ -239,7 +259,7 @@ TEST(LineDrawer, RainbowRunsThroughTheHuesKeepingAlpha) {
   EXPECT_GT(end.b, 150);
   EXPECT_GT(end.r, 150);
   MaterialShot faint("rainbow", engine::Gradient({{Color::white(), 0}, {Color::white(), 1}}, {{0.5f, 0}, {0.5f, 1}}));
-  SDL_Color half = faint.p.At(200, 50);
+  oneline::Color8 half = faint.p.At(200, 50);
   EXPECT_NEAR(half.g, middle.g / 2, 4);
 }
 
@@ -250,21 +270,26 @@ TEST(LineDrawer, AlphaFadesTheWholeLine) {
 }
 
 TEST(DrawContext, FastFillMatchesSdlGeometry) {
-  // The same lines through SDL_RenderGeometry and through the direct fill.
-  Picture direct(300, 200, true), sdl(300, 200, false);
-  for (Picture* p : {&direct, &sdl}) {
+  // The same lines through SDL's geometry rendering and through our fill.
+  Picture direct(300, 200);
+  SdlPicture sdl(300, 200);
+  {
     std::vector<Vector2> wave;
     for (int i = 0; i <= 30; ++i) wave.push_back({20 + 260.0f * float(i) / 30, 100 + 60 * std::sin(float(i) / 5)});
-    LineDrawer::Draw(*p->ctx, {wave, 18, 10, kRedToBlue, "plain"});
+    direct.ctx->Flush();  // the black ground, which the other picture has already
+    const DrawContext::Position from = direct.ctx->Here();
+    LineDrawer::Draw(*direct.ctx, {wave, 18, 10, kRedToBlue, "plain"});
     // Opaque: SDL's own filler blends some shared-edge pixels twice, which would show as a difference.
-    LineDrawer::Draw(*p->ctx, {wave, 10, 10, kWhite, "dashed"});
-    p->ctx->Flush();
+    LineDrawer::Draw(*direct.ctx, {wave, 10, 10, kWhite, "dashed"});
+    DrawContext::Recording shapes;
+    ASSERT_TRUE(direct.ctx->Capture(from, shapes));
+    sdl.Draw(shapes);
+    direct.ctx->Flush();
   }
-  oneline::SavePng(direct.surface.get(), drawtest::OutputDir() / "fill-direct.png");
-  oneline::SavePng(sdl.surface.get(), drawtest::OutputDir() / "fill-sdl.png");
+  oneline::SavePng(direct.out.frame().target(), drawtest::OutputDir() / "fill-direct.png");
   // They may differ by rounding where an edge crosses a pixel, nowhere else.
   auto edge = [&](int x, int y) {
-    SDL_Color centre = direct.At(x, y);
+    oneline::Color8 centre = direct.At(x, y);
     int contrast = 0;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
@@ -274,12 +299,12 @@ TEST(DrawContext, FastFillMatchesSdlGeometry) {
   // SDL's filler, rounding vertices to a coarse grid, now and then leaves a pixel out where two of
   // its triangles meet (there the white dash shows the line under it); ours must never be the one
   // with the hole.
-  auto brightness = [](SDL_Color c) { return int(c.r) + c.g + c.b; };
+  auto brightness = [](oneline::Color8 c) { return int(c.r) + c.g + c.b; };
   long total = 0;
   int holesInOurs = 0, holesInSdl = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x) {
-      SDL_Color a = direct.At(x, y), b = sdl.At(x, y);
+      oneline::Color8 a = direct.At(x, y), b = sdl.At(x, y);
       int d = Diff(a, b);
       total += d;
       if (d <= 24 || edge(x, y)) continue;
@@ -295,7 +320,7 @@ TEST(DrawContext, FastFillMatchesSdlGeometry) {
 
 TEST(DrawContext, HelperThreadsDrawTheSamePicture) {
   // Enough shapes to be split into bands, some crossing band borders, translucent over each other.
-  Picture one(320, 480, true, 0), many(320, 480, true, 3);
+  Picture one(320, 480, 0), many(320, 480, 3);
   for (Picture* p : {&one, &many}) {
     for (int i = 0; i < 40; ++i) {
       std::vector<Vector2> pts;
@@ -306,8 +331,8 @@ TEST(DrawContext, HelperThreadsDrawTheSamePicture) {
     ASSERT_GE(p->ctx->pendingShapes(), 48u);
     p->ctx->Flush();
   }
-  EXPECT_EQ(one.Count([&](SDL_Color c, int x, int y) { return Diff(c, many.At(x, y)) != 0; }), 0);
-  EXPECT_GT(one.Count([](SDL_Color c, int, int) { return c.r + c.b > 0; }), 320 * 480 / 3);
+  EXPECT_EQ(one.Count([&](oneline::Color8 c, int x, int y) { return Diff(c, many.At(x, y)) != 0; }), 0);
+  EXPECT_GT(one.Count([](oneline::Color8 c, int, int) { return c.r + c.b > 0; }), 320 * 480 / 3);
 }
 
 }  // namespace

@@ -74,13 +74,13 @@ struct SmallScene {
 };
 
 // Output pixel rectangle of a UI element (origin top left).
-SDL_Rect PixelRect(const engine::RectTransform& rt, Vector2 screen) {
+oneline::IntRect PixelRect(const engine::RectTransform& rt, Vector2 screen) {
   engine::Rect r = rt.ScreenRect();
   return {int(std::lround(r.x)), int(std::lround(screen.y - r.y - r.height)), int(std::lround(r.width)),
           int(std::lround(r.height))};
 }
 
-bool Inside(const SDL_Rect& r, int x, int y, int margin = 0) {
+bool Inside(const oneline::IntRect& r, int x, int y, int margin = 0) {
   return x >= r.x - margin && x < r.x + r.w + margin && y >= r.y - margin && y < r.y + r.h + margin;
 }
 
@@ -99,9 +99,9 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   oneline::Offscreen shot(w, h);
   ASSERT_TRUE(shot.ok()) << shot.error();
   shot.Render(scene.app);
-  SDL_Surface* s = shot.surface();
+  oneline::PixelTarget s = shot.target();
 
-  const SDL_Color bg = drawtest::Sdl(kBackground);
+  const oneline::Color8 bg = drawtest::C8(kBackground);
   float ppu = float(h) / 20;
   auto toPixel = [&, h = h](Vector2 world) {
     Vector3 sp = scene.camera->WorldToScreenPoint(world);
@@ -109,14 +109,14 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   };
   Vector2 a = toPixel(scene.lineFrom), b = toPixel(scene.lineTo);
   float halfWidth = scene.lineWidth * ppu / 2;
-  SDL_Rect imageRect = PixelRect(*scene.imageRect, screen);
-  SDL_Rect textRect = PixelRect(*scene.textRect, screen);
+  oneline::IntRect imageRect = PixelRect(*scene.imageRect, screen);
+  oneline::IntRect textRect = PixelRect(*scene.textRect, screen);
 
   // Every changed pixel belongs to the line (within its half width and the caps), the image or the text.
   int strays = 0, linePixels = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      SDL_Color c = PixelAt(s, x, y);
+      oneline::Color8 c = PixelAt(s, x, y);
       if (Diff(c, bg) <= 2) continue;
       if (Inside(imageRect, x, y, 1) || Inside(textRect, x, y, 1)) continue;
       float d = DistanceToSegment({float(x) + 0.5f, float(y) + 0.5f}, a, b);
@@ -135,7 +135,7 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
     Vector2 p = Vector2::Lerp(a, b, t);
     return PixelAt(s, int(p.x), int(p.y));
   };
-  SDL_Color start = along(0.05f), middle = along(0.5f), end = along(0.95f);
+  oneline::Color8 start = along(0.05f), middle = along(0.5f), end = along(0.95f);
   EXPECT_GT(start.r, 200);
   EXPECT_LT(start.b, 40);
   EXPECT_GT(end.b, 200);
@@ -149,7 +149,7 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   EXPECT_LE(Diff(PixelAt(s, int(capOut.x), int(capOut.y)), bg), 2);
 
   // The image fills its rectangle and stops at its edges.
-  const SDL_Color green = drawtest::Sdl(kImageColor);
+  const oneline::Color8 green = drawtest::C8(kImageColor);
   for (int y = imageRect.y + 2; y < imageRect.y + imageRect.h - 2; y += 3)
     for (int x = imageRect.x + 2; x < imageRect.x + imageRect.w - 2; x += 3)
       ASSERT_LE(Diff(PixelAt(s, x, y), green), 1);
@@ -161,7 +161,7 @@ TEST_P(SceneAtSize, LineImageAndTextLandWhereTheSceneSays) {
   int ink = 0, minX = w, maxX = -1;
   for (int y = textRect.y; y < textRect.y + textRect.h; ++y)
     for (int x = textRect.x; x < textRect.x + textRect.w; ++x)
-      if (Diff(PixelAt(s, x, y), drawtest::Sdl(kTextColor)) < 40) {
+      if (Diff(PixelAt(s, x, y), drawtest::C8(kTextColor)) < 40) {
         ++ink;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
       }

@@ -27,7 +27,7 @@ constexpr Color kGround{0.5f, 0.5f, 0.5f, 1};
 // One sprite painted in the middle of a grey picture.
 struct SpriteShot {
   Offscreen shot;
-  SDL_Rect box;
+  oneline::IntRect box;
   bool known;
   SpriteShot(const std::string& name, Vector2 size, Color color = Color::white(), float radius = -1)
       : shot(int(size.x) + 40, int(size.y) + 40) {
@@ -39,11 +39,11 @@ struct SpriteShot {
   }
   int Changed(bool insideBox) const {
     int n = 0;
-    const SDL_Color ground = drawtest::Sdl(kGround);
+    const oneline::Color8 ground = drawtest::C8(kGround);
     for (int y = 0; y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) {
         bool inside = x >= box.x - 1 && x < box.x + box.w + 1 && y >= box.y - 1 && y < box.y + box.h + 1;
-        if (inside == insideBox && Diff(PixelAt(shot.surface(), x, y), ground) > 2) ++n;
+        if (inside == insideBox && Diff(PixelAt(shot.target(), x, y), ground) > 2) ++n;
       }
     return n;
   }
@@ -125,10 +125,10 @@ TEST(SpriteLibrary, UnknownNameIsARoundedRectangleInTheColour) {
   const Color orange{1.0f, 0.5f, 0.0f, 1};
   SpriteShot s("no_such_sprite", {200, 100}, orange, 30);
   EXPECT_FALSE(s.known);
-  SDL_Surface* px = s.shot.surface();
-  EXPECT_LE(Diff(PixelAt(px, 120, 70), drawtest::Sdl(orange)), 1);
-  EXPECT_LE(Diff(PixelAt(px, 25, 70), drawtest::Sdl(orange)), 1);   // the straight left edge
-  EXPECT_LE(Diff(PixelAt(px, 22, 22), drawtest::Sdl(kGround)), 2);  // the rounded corner
+  oneline::PixelTarget px = s.shot.target();
+  EXPECT_LE(Diff(PixelAt(px, 120, 70), drawtest::C8(orange)), 1);
+  EXPECT_LE(Diff(PixelAt(px, 25, 70), drawtest::C8(orange)), 1);   // the straight left edge
+  EXPECT_LE(Diff(PixelAt(px, 22, 22), drawtest::C8(kGround)), 2);  // the rounded corner
   EXPECT_EQ(s.Changed(false), 0);
 }
 
@@ -144,9 +144,9 @@ TEST(SpriteLibrary, IconSymbolsReadOnTheirTile) {
       Color symbol = SpriteLibrary::SymbolColor(tile);
       for (int y = 20; y < 140; ++y)
         for (int x = 20; x < 140; ++x) {
-          SDL_Color c = PixelAt(s.shot.surface(), x, y);
-          tilePixels += Diff(c, drawtest::Sdl(tile)) <= 2;
-          symbolPixels += Diff(c, drawtest::Sdl(symbol)) <= 2;
+          oneline::Color8 c = PixelAt(s.shot.target(), x, y);
+          tilePixels += Diff(c, drawtest::C8(tile)) <= 2;
+          symbolPixels += Diff(c, drawtest::C8(symbol)) <= 2;
         }
       EXPECT_GT(tilePixels, 120 * 120 / 5) << name;
       EXPECT_GT(symbolPixels, 120 * 120 / 40) << name;
@@ -158,8 +158,8 @@ TEST(SpriteLibrary, ColourAndAlphaTintPictures) {
   // A multicoloured picture is multiplied by the colour; half alpha halves its effect on the ground.
   SpriteShot plain("bg_1", {100, 100}), dark("bg_1", {100, 100}, {0.5f, 0.5f, 0.5f, 1}),
       faded("bg_1", {100, 100}, {1, 1, 1, 0.5f});
-  SDL_Color a = PixelAt(plain.shot.surface(), 30, 110), b = PixelAt(dark.shot.surface(), 30, 110),
-            c = PixelAt(faded.shot.surface(), 30, 110);
+  oneline::Color8 a = PixelAt(plain.shot.target(), 30, 110), b = PixelAt(dark.shot.target(), 30, 110),
+                  c = PixelAt(faded.shot.target(), 30, 110);
   EXPECT_NEAR(b.b, a.b / 2, 2);
   EXPECT_NEAR(c.b, (a.b + 128) / 2, 2);
 }
@@ -168,13 +168,13 @@ TEST(SpriteLibrary, SwitchShowsItsState) {
   SpriteShot on("switch_on", {190, 100}), off("switch_off", {190, 100});
   // The knob is white: on the right when on, on the left when off.
   auto white = [](const SpriteShot& s, int x) {
-    return Diff(PixelAt(s.shot.surface(), x, 70), {255, 255, 255, 255}) <= 2;
+    return Diff(PixelAt(s.shot.target(), x, 70), {255, 255, 255, 255}) <= 2;
   };
   EXPECT_TRUE(white(on, 20 + 190 - 50));
   EXPECT_FALSE(white(on, 20 + 50));
   EXPECT_TRUE(white(off, 20 + 50));
   EXPECT_FALSE(white(off, 20 + 190 - 50));
-  EXPECT_LE(Diff(PixelAt(on.shot.surface(), 20 + 60, 70), drawtest::Sdl(palette::success)), 2);
+  EXPECT_LE(Diff(PixelAt(on.shot.target(), 20 + 60, 70), drawtest::C8(palette::success)), 2);
 }
 
 TEST(SpriteLibrary, GalleryForReview) {
@@ -225,8 +225,8 @@ TEST(SpriteLibrary, RoundShadowsFadeWithoutWedgesOrSeams) {
     float worst = 0, previous = -1;
     for (int k = 0; k <= 720; ++k) {
       float a = float(k % 720) / 720 * 2 * 3.14159265f;
-      SDL_Color c = PixelAt(s.shot.surface(), int(std::lround(r.centre.x + r.radius * std::cos(a))),
-                            int(std::lround(r.centre.y + r.radius * std::sin(a))));
+      oneline::Color8 c = PixelAt(s.shot.target(), int(std::lround(r.centre.x + r.radius * std::cos(a))),
+                                  int(std::lround(r.centre.y + r.radius * std::sin(a))));
       float v = (float(c.r) + float(c.g) + float(c.b)) / 3;
       if (previous >= 0) worst = std::max(worst, std::abs(v - previous));
       previous = v;

@@ -9,7 +9,7 @@ using oneline::Offscreen;
 using oneline::TextAlign;
 using oneline::TextCache;
 
-TEST(TextCache, KeepsOneTexturePerTextSizeAndWeight) {
+TEST(TextCache, KeepsOneMaskPerTextSizeAndWeight) {
   Offscreen shot(64, 64);
   TextCache& cache = shot.scene().text();
   ASSERT_TRUE(cache.available(false));
@@ -22,7 +22,7 @@ TEST(TextCache, KeepsOneTexturePerTextSizeAndWeight) {
   ASSERT_NE(bold, nullptr);
   ASSERT_NE(big, nullptr);
   EXPECT_NE(bold, a);
-  EXPECT_EQ(cache.textureCount(), 3u);
+  EXPECT_EQ(cache.maskCount(), 3u);
   EXPECT_GT(bold->width, a->width);
   EXPECT_NEAR(double(big->width), 2.0 * a->width, a->width * 0.1);
   EXPECT_EQ(cache.Get("", 40, false), nullptr);
@@ -48,7 +48,7 @@ TEST(TextCache, AVeryLongTextIsDrawnCutAtABoundedCost) {
   EXPECT_EQ(whole, drawn) << "the long text is the picture of its cut";
 }
 
-TEST(TextCache, DropsTexturesUnusedForAWhile) {
+TEST(TextCache, DropsMasksUnusedForAWhile) {
   Offscreen shot(64, 64);
   TextCache& cache = shot.scene().text();
   ASSERT_NE(cache.Get("0:30", 30, true), nullptr);
@@ -57,7 +57,7 @@ TEST(TextCache, DropsTexturesUnusedForAWhile) {
     cache.Get("Level", 30, true);  // drawn every frame
     cache.EndFrame();
   }
-  EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_EQ(cache.maskCount(), 1u);
 }
 
 TEST(TextCache, WrapsLongTextToTheWidth) {
@@ -74,10 +74,10 @@ TEST(TextCache, WrapsLongTextToTheWidth) {
 }
 
 TEST(TextCache, FontsComeFromDejaVu) {
-  EXPECT_EQ(TextCache::FontPath(false), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  EXPECT_EQ(TextCache::FontPath(true), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   Offscreen shot(64, 64);
   TextCache& cache = shot.scene().text();
+  EXPECT_EQ(cache.FontPath(false), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(cache.FontPath(true), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   for (int px = 10; px < 10 + int(TextCache::kMaxFonts) + 8; ++px) cache.Get("a", px, false);
   EXPECT_LE(cache.fontCount(), TextCache::kMaxFonts);
 }

@@ -13,14 +13,9 @@ using namespace game;
 // kept picture must always equal the one drawn afresh.
 namespace {
 
-bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
-  if (a->w != b->w || a->h != b->h) return false;
-  size_t row = size_t(a->w) * size_t(a->format->BytesPerPixel);
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                    static_cast<const char*>(b->pixels) + y * b->pitch, row) != 0)
-      return false;
-  return true;
+bool SamePixels(const oneline::RgbaFrame& a, const oneline::RgbaFrame& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  return std::memcmp(a.data(), b.data(), size_t(a.pitch()) * size_t(a.height())) == 0;
 }
 
 struct Moment {
@@ -37,8 +32,9 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
   ASSERT_TRUE(h.game);
   constexpr int kW = 270, kH = 480;
   h.app.SetScreenSize({float(kW), float(kH)});
-  oneline::Offscreen kept(kW, kH), fresh(kW, kH), previous(kW, kH);
-  ASSERT_TRUE(kept.ok() && fresh.ok() && previous.ok());
+  oneline::Offscreen kept(kW, kH), fresh(kW, kH);
+  oneline::RgbaFrame previous;
+  ASSERT_TRUE(kept.ok() && fresh.ok());
   h.app.SetRenderer(&kept.scene());
 
   int changedPictures = 0, keptFrames = 0, frames = 0, partFrames = 0;
@@ -56,12 +52,12 @@ TEST_P(FrameChangeTest, EveryChangedFrameIsDrawnAndIdleFramesAreKept) {
       for (const oneline::RowSpan& r : kept.context().lastRows()) rows += r.bottom - r.top;
       if (rows < kH) ++partFrames;
     }
-    bool pictureChanged = !havePrevious || !SamePixels(fresh.surface(), previous.surface());
+    bool pictureChanged = !havePrevious || !SamePixels(fresh.frame(), previous);
     if (pictureChanged) ++changedPictures;
     if (!h.app.frameChanged()) ++keptFrames;
     EXPECT_TRUE(!pictureChanged || h.app.frameChanged()) << "frame " << frames << " changed but was not drawn";
-    EXPECT_TRUE(SamePixels(kept.surface(), fresh.surface())) << "frame " << frames << ": the kept picture is stale";
-    SDL_BlitSurface(fresh.surface(), nullptr, previous.surface(), nullptr);
+    EXPECT_TRUE(SamePixels(kept.frame(), fresh.frame())) << "frame " << frames << ": the kept picture is stale";
+    previous = fresh.frame();
     havePrevious = true;
     ++frames;
   };

@@ -24,7 +24,7 @@ TEST_P(ShopLayout, LabelsFitAndTheBodyFitsThePage) {
             "");
   oneline::Offscreen shot(W, H);
   ASSERT_TRUE(shot.ok()) << shot.error();
-  oneline::TextCache text(shot.renderer());
+  oneline::TextCache text(shot.fonts());
   engine::GameObject* panel = h.app.Find("ShopPanel");
   ASSERT_NE(panel, nullptr);
   int labels = 0;

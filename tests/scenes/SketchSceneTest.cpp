@@ -30,7 +30,7 @@ bool Near(engine::Color c, engine::Color want) {
   return d(c.r, want.r) < 60 && d(c.g, want.g) < 60 && d(c.b, want.b) < 60;
 }
 
-engine::Color FromSdl(SDL_Color c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+engine::Color FromColor8(oneline::Color8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
 class SketchSceneRun : public ::testing::Test {
  protected:
@@ -88,7 +88,7 @@ TEST_F(SketchSceneRun, TheStateListsTheDrawnPointsTheProjectionLineAndTheFractio
   auto png = oneline::LoadPng(dir_.path / "pad.png");
   ASSERT_TRUE(png.ok()) << png.error();
   ASSERT_EQ(png->width, 540);
-  EXPECT_TRUE(Near(FromSdl(png->At(270, 480 - 2 * 48)), palette::primary));  // world (0, 2)
+  EXPECT_TRUE(Near(FromColor8(png->At(270, 480 - 2 * 48)), palette::primary));  // world (0, 2)
 }
 
 TEST_F(SketchSceneRun, TheSceneNumberIsCheckedAndTheHelpNamesTheSketchPad) {
