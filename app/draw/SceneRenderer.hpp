@@ -25,7 +25,7 @@ namespace oneline {
 // null). Destroy this before `out` and `fonts`.
 class SceneRenderer : public engine::RenderBackend {
  public:
-  // `threads` helpers share big direct fills (see DrawContext).
+  // `threads` helpers share big fills (see DrawContext).
   SceneRenderer(PixelsOut& out, FontsIn* fonts, int threads = DrawContext::DefaultThreads());
   ~SceneRenderer() override;
 

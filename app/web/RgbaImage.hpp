@@ -1,34 +1,34 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "app/draw/PixelsOut.hpp"
+
 namespace oneline {
 
-// An 8-bit RGBA picture in memory, bytes R, G, B, A per pixel as a canvas's ImageData holds them,
-// viewed as a pixel surface so the span rasterizer can fill it.
-class RgbaImage {
+// An 8-bit RGBA picture in memory, bytes R, G, B, A per pixel as a canvas's ImageData holds them:
+// the frame the page's drawing fills. The page puts the rows drawn onto the canvas itself.
+class RgbaImage final : public PixelsOut {
  public:
-  RgbaImage();
+  RgbaImage() : frame_(Layout()) {}
   RgbaImage(const RgbaImage&) = delete;
   RgbaImage& operator=(const RgbaImage&) = delete;
 
   // Keeps the pixels when the size does not change.
-  void Resize(int width, int height);
-  int width() const { return surface_.w; }
-  int height() const { return surface_.h; }
-  uint8_t* data() { return pixels_.data(); }
-  const uint8_t* data() const { return pixels_.data(); }
-  SDL_Surface* surface() { return &surface_; }
+  void Resize(int width, int height) { frame_.Resize(width, height); }
+  int width() const { return frame_.width(); }
+  int height() const { return frame_.height(); }
+  uint8_t* data() { return frame_.data(); }
+  const uint8_t* data() const { return frame_.data(); }
+
+  PixelTarget Frame() override { return frame_.target(); }
+  void Drawn(const std::vector<RowSpan>&) override {}
 
   // The byte layout: R at the lowest byte of a little-endian 32-bit pixel.
-  static SDL_PixelFormat Format();
+  static ChannelShifts Layout() { return {0, 8, 16, 24}; }
 
  private:
-  SDL_PixelFormat format_;
-  SDL_Surface surface_;
-  std::vector<uint8_t> pixels_;
+  RgbaFrame frame_;
 };
 
 }  // namespace oneline

@@ -33,18 +33,18 @@ add_library(oneline_web_core STATIC ${web_src})
 target_include_directories(oneline_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ONELINE_WEB_INCLUDE})
 target_include_directories(oneline_web_core SYSTEM PUBLIC ${ONELINE_WEB_INCLUDE})
 
-# The page: the same scene renderer and drawing code as the desktop, over an RGBA image of ours and
-# stb_truetype text instead of SDL (app/web/portable holds the plain types that code passes around).
+# The page: the same scene renderer and drawing code as the desktop, into an RGBA image the canvas
+# shows, with stb_truetype's text (app/web/RgbaImage, app/web/StbFonts).
 set(ONELINE_SITE ${CMAKE_BINARY_DIR}/site)
 set(ONELINE_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB web_front CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 # BandWorkers only for the draw context's member type: the web starts no helper threads.
-set(web_draw SceneRenderer DrawContext FrameChanges Painter LineDrawer StrokeBuilder SpriteLibrary SpanRasterizer BandWorkers)
+set(web_draw SceneRenderer DrawContext FrameChanges Painter LineDrawer StrokeBuilder SpriteLibrary SpanRasterizer TextCache
+  BandWorkers)
 list(TRANSFORM web_draw PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/app/draw/)
 list(TRANSFORM web_draw APPEND .cpp)
 # The sounds are rendered in the page from the same recipes as the desktop's files (app/synth).
 add_executable(oneline-web ${web_front} ${web_draw} ${CMAKE_CURRENT_SOURCE_DIR}/app/synth/ClipSynth.cpp)
-target_include_directories(oneline-web BEFORE PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/web/portable)
 target_link_libraries(oneline-web PRIVATE oneline_web_core)
 # The data the page loads: compact levels and settings, the fonts cut to the characters the game shows.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -73,6 +73,3 @@ add_custom_command(TARGET oneline-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/app/web -DSITE=${ONELINE_SITE}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/app/web/MakeSite.cmake
   COMMENT "Assembling the page in ${ONELINE_SITE}")
-# The browser's draw context and text cache leave the renderer fields of the shared headers unused.
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/web/WebDrawContext.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/app/web/WebTextCache.cpp PROPERTIES COMPILE_OPTIONS -Wno-unused-private-field)

@@ -41,7 +41,7 @@ std::string WebHost::Init(int scene) {
   game_ = std::move(*game);
   // The run's vibrator, made with the game.
   sdk::Vibrator::GetSystemService().SetMotor([](int64_t ms) { oneline_vibrate(double(ms)); });
-  renderer_ = std::make_unique<SceneRenderer>(nullptr, image_.surface());
+  renderer_ = std::make_unique<SceneRenderer>(image_, &fonts_);
   app_.SetRenderer(renderer_.get());
   app_.SetAudioBackend(&audio_);
   Layout();
@@ -65,7 +65,7 @@ void WebHost::Layout() {
   // Wider than 3:4, the portrait layout is shown in the middle, letterboxed (as on the desktop).
   host_.Resize(outW_, outH_, float(dpr_));
   const engine::PixelRect& view = host_.viewport();
-  renderer_->SetViewport(SDL_Rect{view.x, view.y, view.width, view.height});
+  renderer_->SetViewport(IntRect{view.x, view.y, view.width, view.height});
 }
 
 void WebHost::Event(engine::PointerMapper::Event::Type type, int id, float cssX, float cssY) {

@@ -6,6 +6,7 @@
 #include "app/web/BrowserDocumentFetcher.hpp"
 #include "app/web/BrowserStores.hpp"
 #include "app/web/RgbaImage.hpp"
+#include "app/web/StbFonts.hpp"
 #include "app/web/WebAudioBackend.hpp"
 #include "app/web/WebPlatform.hpp"
 #include "engine/App.hpp"
@@ -50,8 +51,9 @@ class WebHost {
   engine::App app_;
   engine::Host host_{app_};
   std::unique_ptr<Game> game_;
-  std::unique_ptr<SceneRenderer> renderer_;
   RgbaImage image_;
+  StbFonts fonts_;
+  std::unique_ptr<SceneRenderer> renderer_;
   WebAudioBackend audio_;
   double dpr_ = 1, lastMs_ = -1;
   bool upright_ = true;

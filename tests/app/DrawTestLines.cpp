@@ -336,3 +336,23 @@ TEST(DrawContext, HelperThreadsDrawTheSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque clear of everything is a fill like any other; a clear under a clip, or a translucent
+// one, sets the pixels it reaches to its colour as it is, in its place in the drawing order.
+TEST(DrawContext, AClearUnderAClipOrTranslucentSetsItsPixels) {
+  Picture p(20, 20);
+  p.ctx->SetClip(oneline::IntRect{5, 6, 4, 3});
+  p.ctx->Clear({1, 0, 0, 0.5f});
+  p.ctx->SetClip(std::nullopt);
+  const oneline::Color8 set{255, 0, 0, 128}, black{0, 0, 0, 255};
+  EXPECT_EQ(p.Count([&](oneline::Color8 c, int, int) { return c == set; }), 12);
+  EXPECT_EQ(p.Count([&](oneline::Color8 c, int, int) { return c == black; }), 400 - 12);
+  EXPECT_EQ(p.At(5, 6), set);
+  EXPECT_EQ(p.At(4, 6), black);
+  p.ctx->Clear({0, 1, 0, 0.5f});
+  EXPECT_EQ(p.Count([&](oneline::Color8 c, int, int) { return c == oneline::Color8{0, 255, 0, 128}; }), 400);
+}
+
+}  // namespace
