@@ -52,7 +52,7 @@ class FrameChanges {
     uint64_t signature = 0;
     int top = 0, bottom = 0;  // rows it can touch, [top, bottom)
     // Its pixels in a row do not depend on which other rows are drawn (the span fills and text
-    // masks); a picture scaled or turned by a renderer is drawn whole or not at all.
+    // masks); a picture drawn in one piece by something else is drawn whole or not at all.
     bool rowExact = true;
   };
 
