@@ -1,6 +1,6 @@
-// One frame drawn by the software renderer at 1080x1920: a board of 60 thick gradient lines and a
+// One frame drawn by our software fill at 1080x1920: a board of 60 thick gradient lines and a
 // UI of 30 images and 10 texts, and the game's own play scene on its first figure (as it runs, while
-// a stroke is drawn, and drawn whole), beside a bare clear-and-present of the same surface. Prints
+// a stroke is drawn, and drawn whole), beside a bare clear of the same frame. Prints
 // the medians and their ratios (targets for the frames of play: at most 3 times the bare frame,
 // under 8 ms).
 #include <benchmark/benchmark.h>
