@@ -3,6 +3,7 @@
 #include "DrawTestSupport.hpp"
 #include "app/draw/Offscreen.hpp"
 #include "app/draw/TextCache.hpp"
+#include "engine/Log.hpp"
 
 namespace {
 using oneline::Offscreen;
@@ -80,6 +81,41 @@ TEST(TextCache, FontsComeFromDejaVu) {
   EXPECT_EQ(cache.FontPath(true), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   for (int px = 10; px < 10 + int(TextCache::kMaxFonts) + 8; ++px) cache.Get("a", px, false);
   EXPECT_LE(cache.fontCount(), TextCache::kMaxFonts);
+}
+
+}  // namespace
+
+namespace {
+
+// A font source that cannot open any face.
+class NoFonts final : public oneline::FontsIn {
+ public:
+  std::unique_ptr<oneline::FontFace> Open(bool bold, int, std::string& error) override {
+    ++opened;
+    error = "cannot open the font " + FontPath(bold).string() + ": none here";
+    return nullptr;
+  }
+  std::filesystem::path FontPath(bool bold) const override { return bold ? "/nowhere/bold.ttf" : "/nowhere/r.ttf"; }
+  int opened = 0;
+};
+
+// Without fonts, or with fonts that cannot be opened, texts are not drawn; the reason is logged
+// once per weight, naming the file.
+TEST(TextCache, WithoutFontsDrawsNoTextAndSaysWhyOnce) {
+  TextCache none(nullptr);
+  EXPECT_EQ(none.Get("Level 1", 30, false), nullptr);
+  EXPECT_EQ(none.Measure("Level 1", 30, false).x, 0);
+  EXPECT_FALSE(none.available(false));
+
+  NoFonts fonts;
+  TextCache cache(&fonts);
+  engine::Debug::ClearRecord();
+  EXPECT_EQ(cache.Get("Level 1", 30, false), nullptr);
+  EXPECT_EQ(cache.Get("Level 2", 30, false), nullptr);
+  EXPECT_EQ(cache.Get("Level 1", 30, true), nullptr);
+  EXPECT_EQ(fonts.opened, 3);
+  EXPECT_EQ(engine::Debug::Count("cannot open the font /nowhere/r.ttf: none here; texts are not drawn"), 1);
+  EXPECT_EQ(engine::Debug::Count("cannot open the font /nowhere/bold.ttf: none here; texts are not drawn"), 1);
 }
 
 }  // namespace
