@@ -1,10 +1,9 @@
 #pragma once
-#include "app/draw/DrawTypes.hpp"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/draw/DrawTypes.hpp"
 #include "board/LevelFile.hpp"
 
 namespace oneline {

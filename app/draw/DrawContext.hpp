@@ -39,6 +39,8 @@ class DrawContext {
   int width() const { return out_.Frame().width; }
   int height() const { return out_.Frame().height; }
 
+  // The whole output, or the clip, in `color`: an opaque clear of everything is a fill like any
+  // other; under a clip or translucent, the pixels are set to the colour as it is.
   void Clear(engine::Color color);
   void SetClip(std::optional<IntRect> clip);
   const std::optional<IntRect>& clip() const { return clip_; }

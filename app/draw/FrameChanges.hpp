@@ -1,6 +1,4 @@
 #pragma once
-#include "app/draw/DrawTypes.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

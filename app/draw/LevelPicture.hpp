@@ -1,10 +1,9 @@
 #pragma once
-#include "app/draw/DrawTypes.hpp"
-
 #include <filesystem>
 #include <string>
 
 #include "app/draw/DrawContext.hpp"
+#include "app/draw/DrawTypes.hpp"
 #include "board/LevelFile.hpp"
 #include "engine/Math.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "app/draw/DrawTypes.hpp"
-
 #include <cstdint>
 #include <optional>
+
+#include "app/draw/DrawTypes.hpp"
 
 namespace oneline {
 

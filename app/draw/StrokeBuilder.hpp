@@ -1,10 +1,9 @@
 #pragma once
-#include "app/draw/DrawTypes.hpp"
-
 #include <span>
 #include <vector>
 
 #include "app/draw/DrawContext.hpp"
+#include "app/draw/DrawTypes.hpp"
 #include "engine/Math.hpp"
 
 namespace oneline {
