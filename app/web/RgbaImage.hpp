@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/draw/PixelsOut.hpp"
@@ -7,7 +9,7 @@
 namespace oneline {
 
 // An 8-bit RGBA picture in memory, bytes R, G, B, A per pixel as a canvas's ImageData holds them:
-// the frame the page's drawing fills. The page puts the rows drawn onto the canvas itself.
+// the frame the page's drawing fills. The rows each frame drew go to `show` (the canvas's put).
 class RgbaImage final : public PixelsOut {
  public:
   RgbaImage() : frame_(Layout()) {}
@@ -22,7 +24,14 @@ class RgbaImage final : public PixelsOut {
   const uint8_t* data() const { return frame_.data(); }
 
   PixelTarget Frame() override { return frame_.target(); }
-  void Drawn(const std::vector<RowSpan>&) override {}
+  void Drawn(const std::vector<RowSpan>& rows) override {
+    int top = height(), bottom = 0;
+    for (const RowSpan& r : rows) top = std::min(top, r.top), bottom = std::max(bottom, r.bottom);
+    top = std::max(top, 0), bottom = std::min(bottom, height());
+    if (top < bottom && show) show(*this, top, bottom);
+  }
+  // Rows [top, bottom) of the image changed and are to be shown.
+  std::function<void(const RgbaImage& image, int top, int bottom)> show;
 
   // The byte layout: R at the lowest byte of a little-endian 32-bit pixel.
   static ChannelShifts Layout() { return {0, 8, 16, 24}; }

@@ -41,6 +41,10 @@ std::string WebHost::Init(int scene) {
   game_ = std::move(*game);
   // The run's vibrator, made with the game.
   sdk::Vibrator::GetSystemService().SetMotor([](int64_t ms) { oneline_vibrate(double(ms)); });
+  // Only a drawn frame goes to the canvas, and only the rows it drew.
+  image_.show = [](const RgbaImage& image, int top, int bottom) {
+    oneline_present(image.data(), image.width(), image.height(), top, bottom);
+  };
   renderer_ = std::make_unique<SceneRenderer>(image_, &fonts_);
   app_.SetRenderer(renderer_.get());
   app_.SetAudioBackend(&audio_);
@@ -83,17 +87,7 @@ bool WebHost::Iterate(double nowMs) {
   Layout();
   float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  const long long drawnBefore = app_.framesRendered();
   bool going = host_.Iterate(dt);
-  // Only a drawn frame goes to the canvas, and only the rows it drew.
-  if (app_.framesRendered() != drawnBefore) {
-    int top = image_.height(), bottom = 0;
-    for (const RowSpan& r : renderer_->context().lastRows()) {
-      top = std::min(top, r.top);
-      bottom = std::max(bottom, r.bottom);
-    }
-    if (top < bottom) oneline_present(image_.data(), image_.width(), image_.height(), top, bottom);
-  }
   ForwardAnalytics();
   oneline_frame_time(emscripten_get_now() - started);
   return going;
