@@ -211,8 +211,8 @@ TEST_F(DesktopWindowTest, AScriptRunsFrameByFrameInTheWindow) {
   auto steps = oneline::ParseScript(json, "test");
   ASSERT_TRUE(steps) << steps.error();
   oneline::ScriptRunner::Hooks run;
-  run.frame = [&](const std::vector<engine::Touch>& t) {
-    bool going = window->Frame(host, hooks, &t);
+  run.frame = [&] {
+    bool going = window->Frame(host, hooks);
     touches.push_back(app.input().touches.size());
     return going;
   };
