@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "engine/EventSystem.hpp"
@@ -16,7 +17,6 @@
 namespace oneline {
 using engine::Expected;
 using engine::Json;
-using engine::Touch;
 using engine::TouchPhase;
 using engine::Vector2;
 
