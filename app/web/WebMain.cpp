@@ -51,7 +51,7 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   if (std::string(e->key) == "Escape") {
-    host->Key(engine::HostKey::Escape);
+    if (!e->repeat) host->Key(engine::HostKey::Escape);  // a held key is one press, as in the window
     return EM_TRUE;
   }
   return EM_FALSE;
