@@ -10,6 +10,13 @@
 namespace engine {
 namespace {
 
+// Tokens are never reused in a process: a component of an ended run that unsubscribes late (its
+// object torn down after the run's state) cannot take another run's handler with it.
+int NextToken() {
+  static int next = 1;
+  return next++;
+}
+
 // Handlers keyed by token. A handler may subscribe or unsubscribe (itself or others) while being
 // called: one unsubscribed during a raise is not called afterwards, one added during it waits for the
 // next raise.
@@ -21,7 +28,7 @@ class Notification {
       Debug::LogWarning(std::string(what) + ": ignored an empty handler");
       return 0;
     }
-    int token = nextToken++;
+    int token = NextToken();
     handlers.push_back({token, std::move(handler)});
     return token;
   }
@@ -54,7 +61,6 @@ class Notification {
     return std::find_if(handlers.begin(), handlers.end(), [&](const Entry& e) { return e.token == token; });
   }
   std::vector<Entry> handlers;
-  int nextToken = 1;
 };
 
 // The front end's: the system it runs on, installed for as long as the front end lives.
