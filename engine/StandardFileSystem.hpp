@@ -20,7 +20,7 @@ class StandardFileSystem final : public FileSystemServices {
   FileLockAttempt LockExclusively(const std::filesystem::path& file) override;
 
  private:
-X
+  // For temporary files' names, not for the game's draws: these must differ from one process to the next.
   std::mt19937 names_{std::random_device{}()};
 };
 
