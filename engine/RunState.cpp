@@ -13,7 +13,6 @@ RunState*& Installed() {
 RunState::~RunState() {
   // What the states do as they go (a store logging its close) reaches the process's own.
   if (Installed() == this) Installed() = nullptr;
-  while (!slots.empty()) slots.pop_back();
 }
 
 RunState& RunState::Current() {
