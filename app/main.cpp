@@ -49,7 +49,6 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   }
   auto platform = oneline::platform::Desktop::Create(app, window->renderer(), game.config().soundDir);
   oneline::DesktopWindow::Hooks hooks;
-  hooks.escape = [&] { game.PressEscape(); };
   hooks.viewport = [&](int x, int y, int w, int h) {
     platform->SetViewport(x, y, w, h);
     platform->SetDirectTarget(window->directTarget());
@@ -96,7 +95,7 @@ int RunDesktop(const oneline::Options& o, engine::Host& host, oneline::Game& gam
   }
   // The script in the real window, a frame per displayed frame; the window closes when it ends.
   oneline::ScriptRunner::Hooks run;
-  run.frame = [&](const std::vector<engine::Touch>& touches) { return window->Frame(host, hooks, &touches); };
+  run.frame = [&] { return window->Frame(host, hooks); };
   // As the headless runner: screenshots go to the current folder unless a folder is given.
   std::filesystem::path shots = o.screenshotDir.empty() ? std::filesystem::path(".") : o.screenshotDir;
   run.fullscreen = [&] { window->ToggleFullscreen(); };

@@ -494,6 +494,14 @@ void App::NotifyPause(bool paused) {
   gCurrent = saved;
 }
 
+void App::PressKey(HostKey key) {
+  if (!keyHandler_) return;
+  App* saved = gCurrent;
+  gCurrent = this;
+  keyHandler_(key);
+  gCurrent = saved;
+}
+
 void Destroy(GameObject* go) {
   if (go) go->app()->Destroy(go);
 }

@@ -163,6 +163,11 @@ class App {
 
   // Calls OnPause of every active and enabled component, in creation order.
   void NotifyPause(bool paused);
+  // The game's answer to the keys the front end reports, installed when the game is made, so the
+  // engine needs to know nothing of it. PressKey calls it between frames; without one a key does
+  // nothing.
+  void SetKeyHandler(std::function<void(HostKey)> handler) { keyHandler_ = std::move(handler); }
+  void PressKey(HostKey key);
 
  private:
   friend class GameObject;
@@ -229,6 +234,7 @@ class App {
   Vector2 screenSize_{1080, 1920};
 
   InputState input_;
+  std::function<void(HostKey)> keyHandler_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> eventSystem_;
   std::unique_ptr<DebugLines> debugLines_;

@@ -43,19 +43,24 @@ PixelRect Host::Letterbox(int outputWidth, int outputHeight, float widest) {
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
-void Host::Resize(int pixelWidth, int pixelHeight, float pixelRatio) {
-  viewport_ = Letterbox(pixelWidth, pixelHeight, kWidest);
+void Host::Resize(int pixelWidth, int pixelHeight, float pixelRatio, float widest) {
+  viewport_ = Letterbox(pixelWidth, pixelHeight, widest);
   pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
   app_.SetScreenSize({float(viewport_.width), float(viewport_.height)});
 }
 
-Vector2 Host::ToScreen(float x, float y) const {
-  return {x * pixelRatio_ - float(viewport_.x), float(viewport_.y + viewport_.height) - y * pixelRatio_};
+Vector2 Host::ToScreen(double x, double y) const {
+  return {float(x * pixelRatio_ - viewport_.x), float(viewport_.y + viewport_.height - y * pixelRatio_)};
 }
 
 Vector2 Host::ScreenToWindow(Vector2 screen) const {
-  return {(screen.x + float(viewport_.x)) / pixelRatio_,
-          (float(viewport_.y + viewport_.height) - screen.y) / pixelRatio_};
+  PointerEvent e = PointerAt(PointerMapper::Event::Type::Move, 0, screen);
+  return {float(e.x), float(e.y)};
+}
+
+PointerEvent Host::PointerAt(PointerMapper::Event::Type type, int finger, Vector2 screen) const {
+  return {type, finger, (double(screen.x) + viewport_.x) / pixelRatio_,
+          (viewport_.y + viewport_.height - double(screen.y)) / pixelRatio_};
 }
 
 void Host::Pointer(const PointerEvent& event) {
@@ -77,10 +82,14 @@ void Host::Focus(bool focused) {
   if (!focused) pointers_.Feed({PointerMapper::Event::Type::Cancel, 0, {}});
 }
 
-bool Host::Iterate(float deltaTime, const std::vector<Touch>* touches) {
+PlatformAction Host::Key(HostKey key) {
+  app_.PressKey(key);
+  return key == HostKey::F11 ? PlatformAction::ToggleFullScreen : PlatformAction::None;
+}
+
+bool Host::Iterate(float deltaTime) {
   if (!running()) return false;
   if (pointersReported_) app_.input().touches = pointers_.NextFrame();
-  if (touches) app_.input().touches = *touches;
   app_.Step(std::clamp(deltaTime, 0.0f, kLongestFrame));
   if (running()) return true;
   Debug::Log("quit requested after frame " + std::to_string(app_.frameCount()));

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/App.hpp"
 #include "engine/PointerMapper.hpp"
 
@@ -16,7 +18,13 @@ enum class HostEvent {
 struct PointerEvent {
   PointerMapper::Event::Type type;
   int finger = 0;
-  float x = 0, y = 0;
+  double x = 0, y = 0;  // double: a point of the screen comes back from window units unchanged
+};
+
+// What a key asks of the platform itself: the host hands it back, the front end does it.
+enum class PlatformAction {
+  None,
+  ToggleFullScreen,  // F11: the window fills the screen, or goes back to its size
 };
 
 // A rectangle of output pixels, origin top left.
@@ -26,10 +34,11 @@ struct PixelRect {
 };
 
 // The one host every front end drives: Init once, the platform's reports as they come (Event,
-// Resize, Pointer, Focus), Iterate once per frame for as long as it returns true, then Quit. The
-// host lays the portrait screen out in the output, maps pointers onto it and bounds the frame time,
-// once for every front end: the desktop loop, the browser's animation frame and the headless runner
-// differ only in who calls Iterate and with which frame time.
+// Resize, Pointer, Focus, Key), Iterate once per frame for as long as it returns true, then Quit.
+// The host lays the portrait screen out in the output, maps pointers onto it, hands keys to the
+// game and bounds the frame time, once for every front end: the desktop loop, the browser's
+// animation frame, the headless runner and the soak differ only in who calls Iterate and with which
+// frame time.
 class Host {
  public:
   explicit Host(App& app) : app_(app) {}
@@ -42,19 +51,24 @@ class Host {
   // Pause and resume reach every listening component and pause subscriber once per change.
   void Event(HostEvent event);
   // The output's size in pixels and how many of them make one window unit. The game's screen is the
-  // output's middle, at most kWidest wide for its height: a wider output shows it letterboxed.
-  void Resize(int pixelWidth, int pixelHeight, float pixelRatio);
+  // output's middle, at most `widest` wide for its height: a wider output shows it letterboxed. An
+  // output that is only ever a picture of the game (the headless runner's) passes kAnyShape.
+  void Resize(int pixelWidth, int pixelHeight, float pixelRatio, float widest = kWidest);
   // Onto the game's screen, as touches of the next frame; the mouse also as the mouse buttons.
   void Pointer(const PointerEvent& event);
+  // The event a platform reports for a pointer at this point of the game's screen, for a runner
+  // that aims at the screen (a script); Pointer maps it back to the same point.
+  PointerEvent PointerAt(PointerMapper::Event::Type type, int finger, Vector2 screen) const;
   // A window that loses the focus lets go of the mouse button, so no press is left held.
   void Focus(bool focused);
+  // A key pressed between frames: it reaches the app's key handler (the game's answer) once, and
+  // what only the platform can do comes back for the front end to do.
+  PlatformAction Key(HostKey key);
   // Runs one frame of at most kLongestFrame seconds (a stall, a hidden tab, must not jump the game
   // ahead) unless a quit was asked for; false once the run is to end (Application::Quit or a closed
   // window), in which case the front end stops calling it. Once pointers have been reported, the
-  // frame's touches are theirs, unless `touches` are given in their place (a test of the window); a
-  // runner that makes its own touches (the headless script) sets them on the input and reports no
-  // pointers.
-  bool Iterate(float deltaTime, const std::vector<Touch>* touches = nullptr);
+  // frame's touches are theirs.
+  bool Iterate(float deltaTime);
   // Ends the run and returns the process exit code the quit asked for (0 when none did).
   int Quit();
 
@@ -67,14 +81,16 @@ class Host {
   // A point of the game's screen (origin lower left) in window units (origin top left).
   Vector2 ScreenToWindow(Vector2 screen) const;
   bool anyPointerDown() const { return pointers_.anyDown(); }
+  bool pointerDown(int finger) const { return pointers_.down(finger); }
 
   // The middle of an output of this size, at most `widest` wide for its height.
   static PixelRect Letterbox(int outputWidth, int outputHeight, float widest);
   static constexpr float kWidest = 3.0f / 4.0f;
+  static constexpr float kAnyShape = std::numeric_limits<float>::infinity();
   static constexpr float kLongestFrame = 0.1f;
 
  private:
-  Vector2 ToScreen(float x, float y) const;
+  Vector2 ToScreen(double x, double y) const;
 
   App& app_;
   bool paused_ = false;

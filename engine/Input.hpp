@@ -7,6 +7,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys a front end reports, by our own names.
+enum class HostKey { Escape, F11 };
+
 struct Touch {
   int fingerId = 0;
   Vector2 position;  // screen pixels, origin at the lower left

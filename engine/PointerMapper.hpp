@@ -19,6 +19,11 @@ class PointerMapper {
   void Feed(const Event& e);
   std::vector<engine::Touch> NextFrame();
   bool anyDown() const { return !pointers_.empty(); }
+  // Down and not yet let go.
+  bool down(int id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && !it->second.ended;
+  }
 
  private:
   struct Pointer {

@@ -139,6 +139,10 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
   if (config.memoryMb) engine::SystemInfo::OverrideMemory(*config.memoryMb);
 
   Game* g = game.get();
+  // Escape, and the browser's back gesture, reach the game through the host.
+  app.SetKeyHandler([&app](engine::HostKey key) {
+    if (key == engine::HostKey::Escape) PressEscape(app);
+  });
   app.RegisterScene(0, "Splash", [g](engine::App& a) { BuildSplashScene(a, *g); });
   app.RegisterScene(1, "Play", [g](engine::App& a) { BuildPlayScene(a, *g); });
   app.RegisterScene(2, "Sketch", [g](engine::App& a) { BuildSketchScene(a, *g); });
@@ -148,7 +152,5 @@ Expected<std::unique_ptr<Game>> Game::Create(engine::App& app, const GameConfig&
 }
 
 void Game::Start(int scene) { app_.LoadSceneImmediately(scene); }
-
-void Game::PressEscape() { oneline::PressEscape(app_); }
 
 }  // namespace oneline

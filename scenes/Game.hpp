@@ -47,8 +47,6 @@ class Game {
   static const std::vector<std::string>& DataFileNames();
   static engine::Expected<std::unique_ptr<Game>> Create(engine::App& app, const GameConfig& config);
   void Start(int scene);
-  // Escape, or the back gesture: the top-most dialog closes, or the settings open.
-  void PressEscape();
 
   const Settings& settings() const { return settings_; }
   const std::vector<LoadedLevel>& levels() const { return levels_; }

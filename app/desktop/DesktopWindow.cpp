@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -140,6 +141,14 @@ void DesktopWindow::HandleWindow(const SDL_Event& e, engine::Host& host) {
   }
 }
 
+void DesktopWindow::HandleKey(const SDL_Event& e, engine::Host& host) {
+  if (e.key.repeat) return;  // a held key is one press
+  std::optional<engine::HostKey> key;
+  if (e.key.keysym.sym == SDLK_ESCAPE) key = engine::HostKey::Escape;
+  if (e.key.keysym.sym == SDLK_F11) key = engine::HostKey::F11;
+  if (key && host.Key(*key) == engine::PlatformAction::ToggleFullScreen) ToggleFullscreen();
+}
+
 void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks) {
   using Type = engine::PointerMapper::Event::Type;
   auto mouse = [&](Type type, int x, int y) { host.Pointer({type, 0, float(x), float(y)}); };
@@ -148,9 +157,7 @@ void DesktopWindow::Handle(const SDL_Event& e, engine::Host& host, const Hooks& 
       host.Event(engine::HostEvent::QuitRequested);
       break;
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE && hooks.escape) hooks.escape();
-      if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      HandleKey(e, host);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -214,7 +221,7 @@ void DesktopWindow::Run(engine::Host& host, const Hooks& hooks) {
   engine::Debug::Log("window closed");
 }
 
-bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vector<engine::Touch>* touches) {
+bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks) {
   using Clock = std::chrono::steady_clock;
   engine::App& app = host.app();
   if (!started_) {
@@ -252,7 +259,7 @@ bool DesktopWindow::Frame(engine::Host& host, const Hooks& hooks, const std::vec
   first_ = false;
   last_ = now;
   Clock::time_point stepStart = Clock::now();
-  if (!host.Iterate(dt, touches && !touches->empty() ? touches : nullptr)) return false;
+  if (!host.Iterate(dt)) return false;
   Clock::time_point presentStart = Clock::now();
   std::clock_t presentCpu = std::clock();
   // A frame that changed nothing drawn is not presented: the window keeps its picture.

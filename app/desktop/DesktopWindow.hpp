@@ -36,7 +36,6 @@ class DesktopWindow {
     bool presented = false;  // false: nothing changed, the window kept its picture
   };
   struct Hooks {
-    std::function<void()> escape;                              // the Escape key
     std::function<void(int x, int y, int w, int h)> viewport;  // where the portrait screen goes
     std::function<void()> pictureLost;                         // the window's pixels may be gone
     // The rows [top, bottom) of the output the last frame drew; empty when it drew nothing.
@@ -51,22 +50,22 @@ class DesktopWindow {
 
   // Iterates the host until the window is closed or the game quits; the caller then calls Quit.
   void Run(engine::Host& host, const Hooks& hooks);
-  // One frame of Run, paced to the display: events, the step, the present. `touches`, when given,
-  // are the frame's touches in screen pixels (a script's) over the window's own. False once the
-  // window is closed or the game quits.
-  bool Frame(engine::Host& host, const Hooks& hooks, const std::vector<engine::Touch>* touches = nullptr);
+  // One frame of Run, paced to the display: events, the step, the present. False once the window
+  // is closed or the game quits.
+  bool Frame(engine::Host& host, const Hooks& hooks);
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   // The window's surface when it draws in software, for filling shapes straight into it; it changes
   // with the window's size, so ask again every frame. nullptr with a GPU renderer.
   SDL_Surface* directTarget() const;
 
-  // F11: the window fills the screen, or goes back to its size.
+  // The window fills the screen, or goes back to its size (F11, handed back by the host).
   void ToggleFullscreen();
 
  private:
   DesktopWindow() = default;
   void Handle(const SDL_Event& e, engine::Host& host, const Hooks& hooks);
+  void HandleKey(const SDL_Event& e, engine::Host& host);
   void HandleWindow(const SDL_Event& e, engine::Host& host);
   int RefreshRate() const;
   bool Vsync() const;

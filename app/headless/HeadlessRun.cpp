@@ -24,7 +24,9 @@ int RunHeadless(const Options& o, engine::Host& host, const platform::RecordingP
     return 2;
   }
   engine::App& app = host.app();
-  app.SetScreenSize({float(o.screenshotWidth), float(o.screenshotHeight)});
+  // The output is the screenshot, the game's screen whole whatever its shape, one pixel a window
+  // unit: the script's pointers land on the very screen points it aimed at.
+  host.Resize(o.screenshotWidth, o.screenshotHeight, 1, engine::Host::kAnyShape);
   platform::UseSilentAudio(app);
   // Without a folder given, screenshots go to the current folder, never beside a tracked script.
   std::filesystem::path shots = o.screenshotDir.empty() ? std::filesystem::path(".") : o.screenshotDir;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "engine/EventSystem.hpp"
@@ -11,13 +12,11 @@
 #include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
-#include "scenes/EscapeKey.hpp"
 #include "sdk/AdStage.hpp"
 
 namespace oneline {
 using engine::Expected;
 using engine::Json;
-using engine::Touch;
 using engine::TouchPhase;
 using engine::Vector2;
 
@@ -272,30 +271,50 @@ Vector2 ScriptRunner::ToScreen(Vector2 world) const {
   return cam->WorldToScreenPoint(engine::Vector3(world)).xy();
 }
 
-void ScriptRunner::Frame(std::vector<Touch> touches) {
+void ScriptRunner::PutOnScreen(PointerType type, int finger, Vector2 screen) {
+  if (host_.running()) host_.Pointer(host_.PointerAt(type, finger, screen));
+}
+
+void ScriptRunner::Put(PointerType type, int finger, Vector2 world) {
   if (!host_.running()) return;
+  Vector2 screen = ToScreen(world);
+  host_.Pointer(host_.PointerAt(type, finger, screen));
+  if (type == PointerType::Down || type == PointerType::Move)
+    fingers_[finger] = {world, screen};
+  else
+    fingers_.erase(finger);
+}
+
+void ScriptRunner::Frame() {
+  if (!host_.running()) return;
+  // The camera may have moved since: a finger held still stays on its world point.
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    if (!host_.pointerDown(it->first)) {
+      it = fingers_.erase(it);
+      continue;
+    }
+    Vector2 screen = ToScreen(it->second.world);
+    if (!(screen == it->second.screen)) {
+      host_.Pointer(host_.PointerAt(PointerType::Move, it->first, screen));
+      it->second.screen = screen;
+    }
+    ++it;
+  }
   if (hooks_.beforeFrame) hooks_.beforeFrame();
   // While a worker (a remote fetch) is under way, frames follow the clock, as in the window, so the
   // result lands at the game time it would there.
   using Clock = std::chrono::steady_clock;
   if (hooks_.frame) {
-    hooks_.frame(touches);
+    hooks_.frame();
     ++frames_;
     return;
   }
   if (app_.mainThread()->workInFlight())
     std::this_thread::sleep_until(lastFrame_ +
                                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
-  app_.input().touches = std::move(touches);
   host_.Iterate(kFrame);
   lastFrame_ = Clock::now();
   ++frames_;
-}
-
-void ScriptRunner::FrameWithHeld() {
-  std::vector<Touch> t;
-  if (held_) t.push_back({0, ToScreen(*held_), {}, TouchPhase::Stationary});
-  Frame(std::move(t));
 }
 
 bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& error) {
@@ -309,7 +328,7 @@ bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, std::string& error)
 }
 
 bool ScriptRunner::Settle(const std::function<bool()>& settled, int maxFrames) {
-  for (int i = 0; i < maxFrames && !settled() && host_.running(); ++i) FrameWithHeld();
+  for (int i = 0; i < maxFrames && !settled() && host_.running(); ++i) Frame();
   return settled();
 }
 
@@ -324,50 +343,58 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       // A slowed clock cannot stretch one step past the frame limit.
       while (app_.time() + 1e-6 < end && n < ScriptStep::kMaxFrames && host_.running()) {
         if (app_.timeScale() <= 0 && n >= maxFrames) break;
-        FrameWithHeld();
+        Frame();
         ++n;
       }
       return true;
     }
     case K::Frames:
-      for (int i = 0; i < s.frames && host_.running(); ++i) FrameWithHeld();
+      for (int i = 0; i < s.frames && host_.running(); ++i) Frame();
       return true;
     case K::Touch: {
+      // "began" puts finger 0 down; the other phases move or lift the finger that is down. Without
+      // one there is nothing to move or lift, and the frame runs with no touch.
       Vector2 at = s.points[0];
-      Frame({{0, ToScreen(at), {}, s.phase}});
-      if (s.phase == TouchPhase::Ended || s.phase == TouchPhase::Canceled)
-        held_.reset();
-      else
-        held_ = at;
+      if (s.phase == TouchPhase::Began)
+        Put(PointerType::Down, 0, at);
+      else if (host_.pointerDown(0))
+        Put(s.phase == TouchPhase::Ended      ? PointerType::Up
+            : s.phase == TouchPhase::Canceled ? PointerType::Cancel
+                                              : PointerType::Move,
+            0, at);
+      Frame();
       return true;
     }
     case K::Stroke: {
-      Vector2 cur = s.points[0];
-      Frame({{0, ToScreen(cur), {}, TouchPhase::Began}});
-      held_ = cur;
+      Put(PointerType::Down, 0, s.points[0]);
+      Frame();
       for (size_t i = 1; i < s.points.size(); ++i) {
         Vector2 a = s.points[i - 1], b = s.points[i];
         int n = int(std::ceil(Vector2::Distance(a, b) / s.spacing));
         for (int k = 1; k <= n; ++k) {
-          Vector2 p = k == n ? b : Vector2::Lerp(a, b, float(k) / float(n));
-          Vector2 delta = ToScreen(p) - ToScreen(cur);
-          Frame({{0, ToScreen(p), delta, TouchPhase::Moved}});
-          cur = p;
-          held_ = cur;
+          Put(PointerType::Move, 0, k == n ? b : Vector2::Lerp(a, b, float(k) / float(n)));
+          Frame();
         }
       }
       if (s.lift) {
-        Frame({{0, ToScreen(cur), {}, TouchPhase::Ended}});
-        held_.reset();
+        Put(PointerType::Up, 0, s.points.back());
+        Frame();
       }
       return true;
     }
     case K::Multitouch:
+      // Both fingers are taken away (cancelled, so nothing under them is clicked) with the last
+      // frame; a one-frame step cannot put them down and take them away at once, so its next frame
+      // sees them go.
       for (int i = 0; i < s.frames; ++i) {
-        TouchPhase ph = i == 0 ? TouchPhase::Began : TouchPhase::Stationary;
-        Frame({{0, ToScreen(s.points[0]), {}, ph}, {1, ToScreen(s.points[1]), {}, ph}});
+        if (i == 0)
+          for (int f = 0; f < 2; ++f) Put(PointerType::Down, f, s.points[size_t(f)]);
+        if (i + 1 == s.frames && i > 0)
+          for (int f = 0; f < 2; ++f) Put(PointerType::Cancel, f, s.points[size_t(f)]);
+        Frame();
       }
-      held_.reset();
+      if (s.frames == 1)
+        for (int f = 0; f < 2; ++f) Put(PointerType::Cancel, f, s.points[size_t(f)]);
       return true;
     case K::Press:
       return PressAt(s.name, error);
@@ -386,14 +413,15 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
       host_.Event(s.paused ? engine::HostEvent::Pause : engine::HostEvent::Resume);
       return true;
     case K::Key:
-      // As the window does: the key is handled between frames, then one frame runs.
-      if (s.name == "Escape")
-        PressEscape(app_);
-      else if (hooks_.fullscreen)
-        hooks_.fullscreen();
-      else
-        engine::Debug::Log("headless: F11 has no window to make full-screen");
-      FrameWithHeld();
+      // As the window does: the key goes to the host between frames, then one frame runs.
+      if (host_.Key(s.name == "Escape" ? engine::HostKey::Escape : engine::HostKey::F11) ==
+          engine::PlatformAction::ToggleFullScreen) {
+        if (hooks_.fullscreen)
+          hooks_.fullscreen();
+        else
+          engine::Debug::Log("headless: F11 has no window to make full-screen");
+      }
+      Frame();
       return true;
     case K::AdvanceClock:
       // The local date and time move on; no frame runs, so game time stands still.
@@ -417,9 +445,12 @@ bool ScriptRunner::PressAt(const std::string& name, std::string& error) {
     return false;
   }
   Vector2 c = rt->ScreenRect().center();
-  int id = held_ ? 1 : 0;
-  Frame({{id, c, {}, TouchPhase::Began}});
-  Frame({{id, c, {}, TouchPhase::Ended}});
+  // With a finger left down, the tap is a second finger.
+  int id = host_.pointerDown(0) ? 1 : 0;
+  PutOnScreen(PointerType::Down, id, c);
+  Frame();
+  PutOnScreen(PointerType::Up, id, c);
+  Frame();
   return true;
 }
 
@@ -432,7 +463,7 @@ bool ScriptRunner::RunAd(const std::string& action, std::string& error) {
   // Frames of the ad's own clock, bounded by its length and a little more.
   const long long limit = (long long)std::ceil((sdk::AdStage::kRewardedLength + 1) / kFrame);
   auto runUntil = [&](auto done) {
-    for (long long n = 0; n < limit && stage->fullScreenUp() && !done(); ++n) FrameWithHeld();
+    for (long long n = 0; n < limit && stage->fullScreenUp() && !done(); ++n) Frame();
   };
   if (action == "watch") {
     if (stage->fullScreenKind() == sdk::AdKind::Rewarded)

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +35,10 @@ struct ScriptStep {
 engine::Expected<std::vector<ScriptStep>> ParseScript(const engine::Json& json, const std::string& source);
 engine::Expected<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path);
 
-// Runs a script by iterating the host at a fixed 1/60 s per frame (or through Hooks::frame), turning world points into
-// touches through the main camera as it stands in each frame. A quit asked for by the game ends the run early, as a
-// normal end.
+// Runs a script by iterating the host at a fixed 1/60 s per frame (or through Hooks::frame), reporting its fingers to
+// the host as a platform reports pointers: world points are aimed through the main camera as it stands in each frame,
+// and a finger left down follows its world point. Keys go through the host too. A quit asked for by the game ends the
+// run early, as a normal end.
 class ScriptRunner {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -45,9 +46,9 @@ class ScriptRunner {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<void()> beforeFrame;  // before every frame the runner steps (tests look at the last one)
     std::function<void()> fullscreen;   // F11; without a window there is nothing to make full-screen
-    // Runs one frame with these touches in place of a fixed step (the window, in real time); false
-    // once it closed. Unset: the host is iterated by kFrame.
-    std::function<bool(const std::vector<engine::Touch>& touches)> frame;
+    // Runs one frame in place of a fixed step (the window, in real time); false once it closed.
+    // Unset: the host is iterated by kFrame.
+    std::function<bool()> frame;
   };
 
   ScriptRunner(engine::Host& host, Hooks hooks) : host_(host), app_(host.app()), hooks_(std::move(hooks)) {}
@@ -65,14 +66,23 @@ class ScriptRunner {
   // "close" closes it as soon as its close control works.
   bool RunAd(const std::string& action, std::string& error);
   bool PressAt(const std::string& name, std::string& error);
-  void Frame(std::vector<engine::Touch> touches);
-  void FrameWithHeld();
+  using PointerType = engine::PointerMapper::Event::Type;
+  // A finger at a world point, reported to the host; one put down follows that point from then on.
+  void Put(PointerType type, int finger, engine::Vector2 world);
+  // A finger at a point of the screen (a tap on a control), reported to the host.
+  void PutOnScreen(PointerType type, int finger, engine::Vector2 screen);
+  // One frame: the fingers left down are aimed at their world points again, then the host steps.
+  void Frame();
   engine::Vector2 ToScreen(engine::Vector2 world) const;
+
+  struct Finger {
+    engine::Vector2 world, screen;  // where it is meant to be, and where the host last heard it was
+  };
 
   engine::Host& host_;
   engine::App& app_;
   Hooks hooks_;
-  std::optional<engine::Vector2> held_;  // world position of a finger left down
+  std::map<int, Finger> fingers_;  // the fingers this runner put down at world points
   long long frames_ = 0;
   std::chrono::steady_clock::time_point lastFrame_{};
 };

@@ -72,8 +72,8 @@ void WebHost::Event(engine::PointerMapper::Event::Type type, int id, float cssX,
   host_.Pointer({type, id, cssX, cssY});
 }
 
-void WebHost::PressEscape() {
-  if (game_) game_->PressEscape();
+void WebHost::Key(engine::HostKey key) {
+  if (game_) host_.Key(key);
 }
 
 bool WebHost::Iterate(double nowMs) {

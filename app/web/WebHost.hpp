@@ -23,7 +23,8 @@ class WebHost {
   std::string Init(int scene);
   // A pointer event in canvas CSS pixels (origin top left); the mouse is pointer 0.
   void Event(engine::PointerMapper::Event::Type type, int id, float cssX, float cssY);
-  void PressEscape();
+  // A key pressed on the page; the back gesture is Escape. The browser keeps its own F11.
+  void Key(engine::HostKey key);
   // One frame: sizes the canvas to its CSS box at the device pixel ratio, steps the game by the time
   // since the last frame (the host bounds it) and draws. False once the game asked to quit.
   bool Iterate(double nowMs);

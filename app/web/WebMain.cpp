@@ -51,7 +51,7 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   if (std::string(e->key) == "Escape") {
-    host->PressEscape();
+    if (!e->repeat) host->Key(engine::HostKey::Escape);  // a held key is one press, as in the window
     return EM_TRUE;
   }
   return EM_FALSE;
@@ -116,7 +116,7 @@ EMSCRIPTEN_KEEPALIVE const char* oneline_object_centre(const char* name) {
   return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void oneline_escape() { host->PressEscape(); }
+EMSCRIPTEN_KEEPALIVE void oneline_escape() { host->Key(engine::HostKey::Escape); }
 
 // The page shows its "turn upright" screen (a phone held sideways) or takes it away.
 EMSCRIPTEN_KEEPALIVE void oneline_set_upright(int upright) {

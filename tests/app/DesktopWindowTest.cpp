@@ -203,6 +203,38 @@ TEST_F(DesktopWindowTest, PointerFocusAndMovesDrawNothingAgain) {
   EXPECT_EQ((std::vector<int>{r, g, bl}), (std::vector<int>{255, 0, 0}));
 }
 
+// Keys go through the host: Escape to the game's key handler once per press (a held key's repeats
+// are not presses), F11 back to the window, which fills the screen and, pressed again, returns.
+TEST_F(DesktopWindowTest, KeysReachTheGameThroughTheHostAndF11TogglesTheWindow) {
+  std::vector<engine::HostKey> heard;
+  app.SetKeyHandler([&](engine::HostKey key) { heard.push_back(key); });
+  auto press = [](SDL_Keycode key, Uint8 repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat;
+    SDL_PushEvent(&event);
+  };
+  std::vector<bool> filled;
+  auto fills = [this] { return (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  player->actions[2] = [&] {
+    press(SDLK_ESCAPE, 0);
+    press(SDLK_ESCAPE, 1);
+    press(SDLK_F11, 0);
+  };
+  player->actions[3] = [&] {
+    filled.push_back(fills());
+    press(SDLK_F11, 0);
+    press(SDLK_a, 0);
+  };
+  player->actions[4] = [&] { filled.push_back(fills()); };
+  player->quitInFrame = 4;
+  window->Run(host, {});
+  using K = engine::HostKey;
+  EXPECT_EQ(heard, (std::vector<K>{K::Escape, K::F11, K::F11}));
+  EXPECT_EQ(filled, (std::vector<bool>{true, false}));
+}
+
 // A script runs in the window: each of its frames is one of the window's, its touches reach the game.
 TEST_F(DesktopWindowTest, AScriptRunsFrameByFrameInTheWindow) {
   oneline::DesktopWindow::Hooks hooks;
@@ -211,8 +243,8 @@ TEST_F(DesktopWindowTest, AScriptRunsFrameByFrameInTheWindow) {
   auto steps = oneline::ParseScript(json, "test");
   ASSERT_TRUE(steps) << steps.error();
   oneline::ScriptRunner::Hooks run;
-  run.frame = [&](const std::vector<engine::Touch>& t) {
-    bool going = window->Frame(host, hooks, &t);
+  run.frame = [&] {
+    bool going = window->Frame(host, hooks);
     touches.push_back(app.input().touches.size());
     return going;
   };

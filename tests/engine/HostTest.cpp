@@ -226,5 +226,64 @@ TEST_F(HostTest, PointersInWindowUnitsBecomeTouchesOnTheLetterboxedScreen) {
   EXPECT_FALSE(host.anyPointerDown());
 }
 
+// Each key pressed reaches the app's key handler (the game's answer) once, between frames; the
+// host hands F11 back for the front end to do, and nothing else.
+TEST_F(HostTest, AKeyReachesTheKeyHandlerOnceAndF11ComesBackToTheFrontEnd) {
+  std::vector<HostKey> heard;
+  app.SetKeyHandler([&](HostKey key) {
+    heard.push_back(key);
+    EXPECT_EQ(&App::Current(), &app) << "the handler runs with its app current";
+  });
+  host.Init(0);
+  const struct {
+    HostKey key;
+    PlatformAction action;
+  } cases[] = {{HostKey::Escape, PlatformAction::None},
+               {HostKey::F11, PlatformAction::ToggleFullScreen},
+               {HostKey::Escape, PlatformAction::None}};
+  std::vector<HostKey> pressed;
+  for (const auto& c : cases) {
+    EXPECT_EQ(host.Key(c.key), c.action) << int(c.key);
+    pressed.push_back(c.key);
+    EXPECT_EQ(heard, pressed) << "once per press";
+  }
+  EXPECT_TRUE(host.Iterate(kFrame));
+  EXPECT_EQ(heard, pressed) << "a frame presses nothing";
+
+  app.SetKeyHandler(nullptr);
+  EXPECT_EQ(host.Key(HostKey::F11), PlatformAction::ToggleFullScreen) << "a platform key needs no game";
+  EXPECT_EQ(host.Key(HostKey::Escape), PlatformAction::None);
+  EXPECT_EQ(heard, pressed);
+}
+
+// A runner that aims at points of the screen (a script) gets them back exactly through window
+// units, whatever the layout: the letterbox's offset, the pixel ratio, an output of any shape.
+TEST_F(HostTest, APointAimedAtThroughWindowUnitsLandsUnchanged) {
+  using Type = PointerMapper::Event::Type;
+  const struct {
+    int w, h;
+    float ratio, widest;
+    PixelRect view;
+  } layouts[] = {{540, 960, 1, Host::kAnyShape, {0, 0, 540, 960}},
+                 {1920, 1080, 1, Host::kAnyShape, {0, 0, 1920, 1080}},
+                 {1920, 1080, 2, Host::kWidest, {555, 0, 810, 1080}},
+                 {1001, 1000, 1, Host::kWidest, {125, 0, 750, 1000}}};
+  const Vector2 points[] = {{0, 0}, {0.1f, 959.9f}, {123.456f, 0.3f}, {270.25f, 480.125f}, {-40.7f, 1234.5f}};
+  host.Init(0);
+  for (const auto& l : layouts) {
+    host.Resize(l.w, l.h, l.ratio, l.widest);
+    ASSERT_EQ(host.viewport(), l.view) << l.w << "x" << l.h;
+    for (Vector2 p : points) {
+      host.Pointer(host.PointerAt(Type::Down, 2, p));
+      ASSERT_TRUE(host.Iterate(kFrame));
+      ASSERT_EQ(app.input().touches.size(), 1u);
+      EXPECT_EQ(app.input().touches[0].position, p) << l.w << "x" << l.h << " at " << p.x << ", " << p.y;
+      host.Pointer(host.PointerAt(Type::Up, 2, p));
+      ASSERT_TRUE(host.Iterate(kFrame));
+      ASSERT_TRUE(host.Iterate(kFrame));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -73,6 +73,17 @@ for (const phone of PHONES) {
       await waitFor(page, "the settings panel closed", (s) => !s.active.includes("SettingsPanel"));
     });
 
+    await t.test("Escape held down opens the settings once; the back gesture closes them", async () => {
+      await page.keyboard.down("Escape");
+      await page.keyboard.down("Escape");  // held: the browser repeats it
+      await page.keyboard.up("Escape");
+      await waitFor(page, "the settings panel", (s) => s.active.includes("SettingsPanel"));
+      await settled(page, "SettingsCloseButton");
+      assert.ok((await state(page)).active.includes("SettingsPanel"), "a repeat of the held key closed the settings again");
+      await page.evaluate(() => history.back());
+      await waitFor(page, "the settings panel closed", (s) => !s.active.includes("SettingsPanel"));
+    });
+
     await t.test("a reload keeps the stored level and switches", async () => {
       const before = await state(page);
       await open(page, server.url);

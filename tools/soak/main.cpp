@@ -149,7 +149,7 @@ class Soak {
       Idle(Below(3));
       Add(at, TouchPhase::Ended);
     } else if (pick < 88) {
-      game_.PressEscape();
+      host_.Key(engine::HostKey::Escape);
     } else {
       Idle(1 + Below(90));
     }
@@ -217,10 +217,15 @@ class Soak {
     OneLineManager* before = OneLineManager::inst.get();
     bool blocked = before && !before->IsPlayable();
     Board was = Look();
-    if (touch.fingerId == kNoTouch)
-      app_.input().touches.clear();
-    else
-      app_.input().touches = {touch};
+    // Reported as a platform reports a pointer; a frame without one leaves a finger that is down
+    // where it is.
+    if (touch.fingerId != kNoTouch) {
+      using Type = engine::PointerMapper::Event::Type;
+      Type type = touch.phase == TouchPhase::Began   ? Type::Down
+                  : touch.phase == TouchPhase::Ended ? Type::Up
+                                                     : Type::Move;
+      host_.Pointer(host_.PointerAt(type, touch.fingerId, touch.position));
+    }
     if (!host_.Iterate(1.0f / 60.0f)) return "the game asked to quit";
     ++frame_;
     peakObjects_ = std::max(peakObjects_, app_.objectCount());
@@ -276,7 +281,6 @@ int main(int argc, char** argv) {
       std::cerr << "oneline-soak: " << game.error() << '\n';
       code = 2;
     } else {
-      // The soak's touches are its own: it sets them on the input and reports no pointers.
       engine::Host host(app);
       host.Resize(540, 960, 1);
       host.Init(1);
