@@ -5,9 +5,17 @@
 #include <optional>
 
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine {
 namespace {
+
+// Tokens are never reused in a process: a component of an ended run that unsubscribes late (its
+// object torn down after the run's state) cannot take another run's handler with it.
+int NextToken() {
+  static int next = 1;
+  return next++;
+}
 
 // Handlers keyed by token. A handler may subscribe or unsubscribe (itself or others) while being
 // called: one unsubscribed during a raise is not called afterwards, one added during it waits for the
@@ -20,7 +28,7 @@ class Notification {
       Debug::LogWarning(std::string(what) + ": ignored an empty handler");
       return 0;
     }
-    int token = nextToken++;
+    int token = NextToken();
     handlers.push_back({token, std::move(handler)});
     return token;
   }
@@ -53,27 +61,33 @@ class Notification {
     return std::find_if(handlers.begin(), handlers.end(), [&](const Entry& e) { return e.token == token; });
   }
   std::vector<Entry> handlers;
-  int nextToken = 1;
 };
 
-struct ApplicationState {
+// The front end's: the system it runs on, installed for as long as the front end lives.
+struct Machine {
   PlatformServices* platform = nullptr;
+  std::optional<int> memory;  // read once per platform
+};
+
+Machine& TheMachine() {
+  static Machine m;
+  return m;
+}
+
+// The run's.
+struct ApplicationState {
   Notification<> lowMemory;
   Notification<bool> pause;
   std::optional<std::filesystem::path> dataPath;
   bool quitRequested = false;
   int quitExitCode = 0;
   std::optional<int> memoryOverride;
-  std::optional<int> machineMemory;  // read once per platform
-  int qualityLevel = -1;             // -1: the highest preset
+  int qualityLevel = -1;  // -1: the highest preset
   int unloadCount = 0;
   Notification<> unloadUnused;
 };
 
-ApplicationState& State() {
-  static ApplicationState s;
-  return s;
-}
+ApplicationState& State() { return RunState::Current().Of<ApplicationState>(); }
 
 // Addresses come from settings and content; keep control bytes out of the log.
 std::string Printable(std::string_view text) {
@@ -126,12 +140,12 @@ bool Application::IsOpenableUrl(std::string_view url) {
 }
 
 void Application::SetPlatform(PlatformServices* platform) {
-  auto& s = State();
-  s.platform = platform;
-  s.machineMemory.reset();
+  auto& m = TheMachine();
+  m.platform = platform;
+  m.memory.reset();
 }
 
-PlatformServices* Application::platform() { return State().platform; }
+PlatformServices* Application::platform() { return TheMachine().platform; }
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
@@ -139,7 +153,7 @@ bool Application::OpenURL(const std::string& url) {
                     "\": only http and https addresses are opened");
     return false;
   }
-  PlatformServices* platform = State().platform;
+  PlatformServices* platform = TheMachine().platform;
   if (!platform) {
     Debug::LogError("Application.OpenURL: no platform to open \"" + url + "\" with");
     return false;
@@ -174,7 +188,7 @@ void Application::SetDataPath(std::filesystem::path path) {
 }
 
 std::filesystem::path Application::DefaultDataDirectory() {
-  if (PlatformServices* platform = State().platform) return platform->DefaultDataDirectory();
+  if (PlatformServices* platform = TheMachine().platform) return platform->DefaultDataDirectory();
   Debug::LogWarning("Application: no platform to name a data folder; keeping data in ./oneline-data");
   return std::filesystem::path("oneline-data");
 }
@@ -195,16 +209,16 @@ void Application::CancelQuit() {
 // ---- SystemInfo ----
 
 int SystemInfo::systemMemorySize() {
-  auto& s = State();
-  if (s.memoryOverride) return *s.memoryOverride;
-  if (!s.machineMemory) {
-    s.machineMemory = s.platform ? s.platform->TotalMemoryMb() : 0;
-    if (*s.machineMemory <= 0) {
+  if (auto over = State().memoryOverride) return *over;
+  auto& m = TheMachine();
+  if (!m.memory) {
+    m.memory = m.platform ? m.platform->TotalMemoryMb() : 0;
+    if (*m.memory <= 0) {
       Debug::LogWarning("SystemInfo: the machine's memory size is unknown");
-      s.machineMemory = 0;
+      m.memory = 0;
     }
   }
-  return *s.machineMemory;
+  return *m.memory;
 }
 
 bool SystemInfo::OverrideMemory(int mb) {

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Services of the running application: the platform (browser, memory, data folder), the front end's
-// notifications, quitting. Main thread only.
+// notifications, quitting. The platform is the front end's; the rest belongs to the run (RunState).
+// Main thread only.
 class Application {
  public:
   Application() = delete;

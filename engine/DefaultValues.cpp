@@ -1,16 +1,19 @@
 #include <system_error>
 
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/StoreServices.hpp"
 #include "engine/TextStore.hpp"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<TextStore>& Installed() {
-  static std::unique_ptr<TextStore> store;
-  return store;
-}
+// The run's.
+struct DefaultValuesState {
+  std::unique_ptr<TextStore> store;
+};
+
+std::unique_ptr<TextStore>& Installed() { return RunState::Current().Of<DefaultValuesState>().store; }
 }  // namespace
 
 std::string DefaultValues::GetString(std::string_view key, std::string_view defaultValue) {

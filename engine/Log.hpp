@@ -13,7 +13,8 @@ struct LogLine {
   std::string text;
 };
 
-// The debug log: every line to stderr (unless quiet), to an optional sink, and to an in-memory record.
+// The debug log: every line to stderr (unless quiet), to an optional sink, and to the run's in-memory
+// record (see RunState), which starts with the lines logged before the run was installed.
 class Debug {
  public:
   static void Log(std::string_view text);

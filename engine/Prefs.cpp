@@ -3,21 +3,22 @@
 #include "engine/DataDirectoryLock.hpp"
 #include "engine/FileIo.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/StoreServices.hpp"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<PreferenceStore>& Installed() {
-  static std::unique_ptr<PreferenceStore> store;
-  return store;
-}
+// The run's store, and the lock held while it is the one of a data directory; the store goes
+// before the lock.
+struct PrefsState {
+  std::unique_ptr<DataDirectoryLock> lock;
+  std::unique_ptr<PreferenceStore> store;
+};
 
-// Held while the installed store is the one of that directory.
-std::unique_ptr<DataDirectoryLock>& Lock() {
-  static std::unique_ptr<DataDirectoryLock> lock;
-  return lock;
-}
+PrefsState& State() { return RunState::Current().Of<PrefsState>(); }
+std::unique_ptr<PreferenceStore>& Installed() { return State().store; }
+std::unique_ptr<DataDirectoryLock>& Lock() { return State().lock; }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/Random.hpp"
 
+#include "engine/RunState.hpp"
+
 namespace engine {
 
 int UniformInt(std::mt19937& generator, int low, int high) {
@@ -22,10 +24,19 @@ float UniformFloat(std::mt19937& generator, float low, float high) {
   return low + (high - low) * UniformUnit(generator);
 }
 
-std::mt19937& Random::Generator() {
-  static std::mt19937 gen(12345u);
-  return gen;
-}
+namespace {
+// The run's. Effects draw from a stream of their own: how many particles a frame emits depends on
+// its length, and the game's draws must not (a seeded run repeats at any frame rate).
+struct RandomState {
+  std::mt19937 game{12345u};
+  std::mt19937 effects{777u};
+};
+RandomState& State() { return RunState::Current().Of<RandomState>(); }
+}  // namespace
+
+std::mt19937& Random::Generator() { return State().game; }
+
+std::mt19937& Random::Effects() { return State().effects; }
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 

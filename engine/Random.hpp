@@ -15,7 +15,9 @@ float UniformUnit(std::mt19937& generator);
 // low + (high - low) * UniformUnit: [low, high], high itself only by rounding; low when high <= low.
 float UniformFloat(std::mt19937& generator, float low, float high);
 
-// The shared random generator. Seedable, so runs and tests repeat exactly.
+// The engine's random generator, one per run (see RunState). Seedable, so runs and tests repeat
+// exactly. InitState seeds the game's draws; Effects() is the particles' stream, which never moves
+// the game's.
 class Random {
  public:
   static void InitState(uint32_t seed);
@@ -25,6 +27,7 @@ class Random {
   static float Range(float low, float high);
   static float value();  // [0, 1)
   static std::mt19937& Generator();
+  static std::mt19937& Effects();
 };
 
 }  // namespace engine

@@ -42,12 +42,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   return {centre.x + (world.x - c.x) * ppu, centre.y + (world.y - c.y) * ppu, 0};
 }
 
-// Effects have their own generator, so the game's shared one stays reproducible.
-static std::mt19937& EffectRandom() {
-  static std::mt19937 gen(777u);
-  return gen;
-}
-static float Uniform(float a, float b) { return UniformFloat(EffectRandom(), a, b); }
+// Effects draw from their own stream, so the game's draws stay reproducible.
+static float Uniform(float a, float b) { return UniformFloat(Random::Effects(), a, b); }
 
 void ParticleSystem::Play() {
   playing_ = true;
@@ -79,7 +75,7 @@ void ParticleSystem::Emit(int count) {
     p.size = startSize * Uniform(0.6f, 1.2f);
     p.rotation = Uniform(0, 360);
     p.spin = Uniform(-360, 360);
-    p.color = palette.empty() ? startColor : palette[size_t(UniformInt(EffectRandom(), 0, int(palette.size())))];
+    p.color = palette.empty() ? startColor : palette[size_t(UniformInt(Random::Effects(), 0, int(palette.size())))];
     particles_.push_back(p);
   }
 }

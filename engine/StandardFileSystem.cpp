@@ -108,13 +108,12 @@ Expected<std::string> StandardFileSystem::ReadRegularFile(const fs::path& path, 
 Expected<bool> StandardFileSystem::WriteFileAtomically(const fs::path& path, std::string_view data) {
   using R = Expected<bool>;
   fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  static std::mt19937 names{std::random_device{}()};
   constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   fs::path temporary;
   File file;
   for (int attempt = 0; attempt < 100 && !file; ++attempt) {
     std::string suffix(6, 'x');
-    for (char& c : suffix) c = letters[names() % letters.size()];
+    for (char& c : suffix) c = letters[names_() % letters.size()];
     temporary = folder / ("." + path.filename().string() + ".tmp-" + suffix);
     file = CreateExclusively(temporary);
     if (!file && errno != EEXIST) break;

@@ -1,4 +1,6 @@
 #pragma once
+#include <random>
+
 #include "engine/FileSystemServices.hpp"
 
 namespace engine {
@@ -16,6 +18,10 @@ class StandardFileSystem final : public FileSystemServices {
   Expected<bool> CreatePrivateDirectory(const std::filesystem::path& path) override;
   Expected<bool> CreatePrivateFile(const std::filesystem::path& path) override;
   FileLockAttempt LockExclusively(const std::filesystem::path& file) override;
+
+ private:
+  // For temporary files' names, not for the game's draws: these must differ from one process to the next.
+  std::mt19937 names_{std::random_device{}()};
 };
 
 }  // namespace engine

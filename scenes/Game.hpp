@@ -8,6 +8,7 @@
 #include "board/LevelFile.hpp"
 #include "engine/App.hpp"
 #include "engine/Expected.hpp"
+#include "engine/RunState.hpp"
 #include "flow/CatalogueFile.hpp"
 #include "presentation/AudioClips.hpp"
 #include "scenes/Settings.hpp"
@@ -55,10 +56,12 @@ class Game {
 
  private:
   Game(engine::App& app, GameConfig config) : app_(app), config_(std::move(config)) {
+    engine::RunState::Install(&runState_);
     sdk::StandIns::Install(&standIns_);
   }
-  // The SDK stand-ins' state of this run: made with the game, installed before any stand-in is
-  // configured, gone with it.
+  // The engine's services' and the SDK stand-ins' state of this run: made with the game, installed
+  // before anything is configured, gone with it (the stores closed, the data directory's lock let go).
+  engine::RunState runState_;
   sdk::StandIns standIns_;
   engine::App& app_;
   GameConfig config_;

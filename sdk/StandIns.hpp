@@ -1,44 +1,21 @@
 #pragma once
-#include <memory>
-#include <unordered_map>
+#include "engine/StateSlots.hpp"
 
 namespace sdk {
 
 // Everything the SDK stand-ins keep between calls, for one run of the game, in one object. The run
 // owns it (the game's services builder makes one per run and installs it), so a second run in the
 // same process starts clean. Each stand-in keeps its own state type, made on first use. Main thread.
-class StandIns {
+class StandIns final : public engine::StateSlots {
  public:
   StandIns() = default;
   ~StandIns();
-  StandIns(const StandIns&) = delete;
-  StandIns& operator=(const StandIns&) = delete;
-
-  template <class State>
-  State& Of() {
-    auto& slot = slots[&kKey<State>];
-    if (!slot) slot = std::make_unique<Slot<State>>();
-    return static_cast<Slot<State>&>(*slot).state;
-  }
 
   // The installed run's, or (outside any run, as in a test of one stand-in) the process's own.
   static StandIns& Current();
   // Not owned; nullptr goes back to the process's own.
   static void Install(StandIns* standIns);
   static StandIns* installed();
-
- private:
-  struct AnySlot {
-    virtual ~AnySlot() = default;
-  };
-  template <class State>
-  struct Slot final : AnySlot {
-    State state;
-  };
-  // One address per state type, even for types local to one file.
-  template <class State>
-  static constexpr char kKey = 0;
-  std::unordered_map<const void*, std::unique_ptr<AnySlot>> slots;
 };
 
 // Installs fresh stand-ins for as long as it lives and puts the ones before back.

@@ -18,11 +18,6 @@ std::optional<int> ParseValue(const std::string& text) {
   return v;
 }
 
-std::set<std::string>& Reported() {
-  static std::set<std::string> reported;
-  return reported;
-}
-
 }  // namespace
 
 bool BrowserPreferenceStore::Available() { return browser_storage::Available(); }
@@ -31,7 +26,7 @@ int BrowserPreferenceStore::GetInt(std::string_view key, int defaultValue, bool*
   std::string item = prefix_ + std::string(key);
   auto text = browser_storage::Get(item);
   std::optional<int> value = text ? ParseValue(*text) : std::nullopt;
-  if (text && !value && Reported().insert(item).second)
+  if (text && !value && reported_.insert(item).second)
     engine::Debug::LogError("browser storage: item \"" + item + "\" holds \"" + *text +
                             "\", not an integer; reading the default and leaving it as it is");
   if (found) *found = value.has_value();
@@ -42,7 +37,7 @@ void BrowserPreferenceStore::SetInt(std::string_view key, int value) {
   std::string item = prefix_ + std::string(key);
   if (!browser_storage::Set(item, std::to_string(value)))
     engine::Debug::LogError("browser storage: cannot store \"" + item + "\"");
-  Reported().erase(item);
+  reported_.erase(item);
 }
 
 bool BrowserPreferenceStore::HasKey(std::string_view key) {

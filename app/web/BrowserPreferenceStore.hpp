@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "engine/PreferenceStore.hpp"
@@ -26,6 +27,7 @@ class BrowserPreferenceStore final : public engine::PreferenceStore {
 
  private:
   std::string prefix_;
+  std::set<std::string> reported_;  // items already reported as not integers
 };
 
 }  // namespace oneline

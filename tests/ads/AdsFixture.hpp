@@ -27,6 +27,7 @@
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/RunState.hpp"
 #include "engine/TextStore.hpp"
 #include "engine/UiFactory.hpp"
 #include "sdk/AdBehaviour.hpp"
@@ -52,6 +53,7 @@ class AdsWorld : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
+    runState = std::make_unique<engine::ScopedRunState>();
     engine::Application::SetDataPath(dir.path);
     engine::Prefs::Use(std::make_unique<engine::MemoryPreferenceStore>());
     standIns = std::make_unique<sdk::ScopedStandIns>();
@@ -68,10 +70,8 @@ class AdsWorld : public ::testing::Test {
   void TearDown() override {
     host.reset();
     app.reset();
-    engine::SystemInfo::ClearMemoryOverride();
     standIns.reset();
-    engine::Prefs::Use(nullptr);
-    engine::DefaultValues::Use(nullptr);
+    runState.reset();
   }
 
   // The long-lived ad objects as the first scene authors them.
@@ -183,6 +183,8 @@ class AdsWorld : public ::testing::Test {
   testsupport::TempDir dir{"ads"};
   std::unique_ptr<engine::App> app;
   std::unique_ptr<engine::Host> host;
+  // The engine's and the SDK stand-ins' state of this test, as a run of the game would have them.
+  std::unique_ptr<engine::ScopedRunState> runState;
   std::unique_ptr<sdk::ScopedStandIns> standIns;
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -50,10 +51,8 @@ class PosixPlatformTest : public ::testing::Test {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
   }
-  void TearDown() override {
-    engine::SystemInfo::ClearMemoryOverride();
-    engine::Debug::SetQuiet(false);
-  }
+  void TearDown() override { engine::Debug::SetQuiet(false); }
+  engine::ScopedRunState run;  // the memory override of a test goes with it
   PosixPlatform posix;
   engine::ScopedPlatform installed{posix};
 };

@@ -70,10 +70,8 @@ void BoardTest::SetUp() {
 
 void BoardTest::TearDown() {
   sdk::EventLog::Close();
-  engine::Application::SetDataPath({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  engine::Prefs::Use(nullptr);
 }
 
 void BoardTest::Build(const LevelFile& file, bool hardLevel, int entries, int index) {

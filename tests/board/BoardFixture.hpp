@@ -15,6 +15,7 @@
 #include "engine/Input.hpp"
 #include "engine/Math.hpp"
 #include "engine/Rendering.hpp"
+#include "engine/RunState.hpp"
 #include "flow/LevelInfo.hpp"
 
 namespace game {
@@ -81,6 +82,7 @@ class BoardTest : public ::testing::Test {
   std::vector<std::string> LevelEvents(const std::string& status) const;
   bool FailClipPlaying() const;
 
+  engine::ScopedRunState runState;  // before the app: its objects' teardown still reaches the stores
   engine::App app;
   engine::Camera* cam = nullptr;
   OneLineManager* manager = nullptr;

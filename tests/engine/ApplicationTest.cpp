@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine {
 namespace {
@@ -47,10 +48,9 @@ class ApplicationTest : public ::testing::Test {
   }
   void TearDown() override {
     Application::SetPlatform(nullptr);
-    SystemInfo::ClearMemoryOverride();
-    Application::CancelQuit();
     Debug::SetQuiet(false);
   }
+  ScopedRunState run;  // what a test changes goes with it
   WatchedPlatform platform;
 };
 

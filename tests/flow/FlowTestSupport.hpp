@@ -20,6 +20,7 @@
 #include "engine/Prefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Rendering.hpp"
+#include "engine/RunState.hpp"
 #include "engine/TextStore.hpp"
 #include "engine/UI.hpp"
 #include "flow/CameraShaker.hpp"
@@ -53,6 +54,7 @@ class FreshProcess : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetQuiet(true);
     engine::Debug::ClearRecord();
+    runState = std::make_unique<engine::ScopedRunState>();
     static int counter = 0;
     dataDir = std::filesystem::temp_directory_path() /
               ("oneline-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -67,8 +69,7 @@ class FreshProcess : public ::testing::Test {
   }
   void TearDown() override {
     standIns.reset();
-    engine::Prefs::Use(nullptr);
-    engine::DefaultValues::Use(nullptr);
+    runState.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -91,7 +92,8 @@ class FreshProcess : public ::testing::Test {
   }
 
   std::filesystem::path dataDir;
-  // The SDK stand-ins of this test, as a run of the game would have them.
+  // The engine's and the SDK stand-ins' state of this test, as a run of the game would have them.
+  std::unique_ptr<engine::ScopedRunState> runState;
   std::unique_ptr<sdk::ScopedStandIns> standIns;
 };
 

@@ -1,6 +1,9 @@
 #include <fstream>
 
 #include "board/OneLineLevel.hpp"
+#include "engine/Application.hpp"
+#include "engine/DataDirectoryLock.hpp"
+#include "engine/Random.hpp"
 #include "flow/OneLineManager.hpp"
 #include "sdk/consent/ConsentService.hpp"
 #include "sdk/review/ReviewManager.hpp"
@@ -150,4 +153,31 @@ TEST(GameFlow, ASecondRunInTheSameProcessStartsWithCleanStandIns) {
   EXPECT_TRUE(sdk::Vibrator::GetSystemService().durations().empty());
   EXPECT_FALSE(sdk::ConsentService::fails(sdk::ConsentService::Step::Load));
   EXPECT_FALSE(sdk::ReviewManager::failRequests());
+}
+
+// The engine's services belong to the run too: the quality level, the random draws and the data
+// directory's lock of one game are gone for the next.
+TEST(GameFlow, ASecondRunInTheSameProcessStartsWithCleanEngineServices) {
+  auto unseeded = [](oneline::GameConfig& c, const std::filesystem::path&) { c.seed.reset(); };
+  auto draws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 3; ++i) out.push_back(engine::Random::Range(0, 1000000));
+    return out;
+  };
+  std::vector<int> firstDraws;
+  {
+    GameHarness first(1, {}, unseeded);
+    ASSERT_TRUE(first.game);
+    ASSERT_EQ(first.Run(R"([{"frames": 2}])"), "");
+    engine::Application::RaiseLowMemory();  // the play scene drops to the lowest quality
+    ASSERT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+    firstDraws = draws();
+    first.game.reset();
+    EXPECT_TRUE(engine::DataDirectoryLock::Acquire(first.dataDir())) << "the ended run let its data directory go";
+  }
+  GameHarness second(1, {}, unseeded);
+  ASSERT_TRUE(second.game);
+  ASSERT_EQ(second.Run(R"([{"frames": 2}])"), "");
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), int(engine::QualitySettings::names().size()) - 1);
+  EXPECT_EQ(draws(), firstDraws);
 }

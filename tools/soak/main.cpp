@@ -22,7 +22,6 @@
 #include "engine/GameObject.hpp"
 #include "engine/Host.hpp"
 #include "engine/Log.hpp"
-#include "engine/Prefs.hpp"
 #include "engine/Rendering.hpp"
 #include "engine/UI.hpp"
 #include "flow/OneLineManager.hpp"
@@ -295,7 +294,6 @@ int main(int argc, char** argv) {
         code = 1;
       }
     }
-    engine::Prefs::Use(nullptr);
   }
   std::error_code ec;
   fs::remove_all(data, ec);
