@@ -17,8 +17,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "app/headless/ScriptRunner.hpp"
 #include "app/platform/DesktopServices.hpp"
 #include "board/LevelFile.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/TextCache.hpp"
+#include "app/headless/Offscreen.hpp"
 
 namespace {
 

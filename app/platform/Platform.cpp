@@ -7,8 +7,8 @@
 
 #include "app/desktop/MixerAudioBackend.hpp"
 #include "app/desktop/TtfFonts.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/SceneRenderer.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Log.hpp"
 

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/Png.hpp"
 #include "app/draw/SceneRenderer.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"

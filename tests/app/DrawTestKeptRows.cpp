@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/draw/FrameChanges.hpp"
-#include "app/draw/Offscreen.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/App.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/ContactSheet.hpp"
-#include "app/draw/LevelPicture.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/Png.hpp"
+#include "app/headless/ContactSheet.hpp"
+#include "app/headless/LevelPicture.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/Json.hpp"
 #include "flow/CatalogueFile.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Png.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/App.hpp"
 #include "engine/Log.hpp"
 #include "engine/Rendering.hpp"

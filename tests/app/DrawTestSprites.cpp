@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/Png.hpp"
 #include "app/draw/SpriteLibrary.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "presentation/ShopCatalogue.hpp"
 
 using namespace game;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestSupport.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/TextCache.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/Log.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "app/draw/Offscreen.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "board/OneLineCorner.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/Rendering.hpp"

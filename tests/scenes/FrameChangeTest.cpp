@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "app/draw/Offscreen.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/Host.hpp"
 #include "tests/scenes/GameHarness.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/draw/Offscreen.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "board/OneLineLevel.hpp"
 #include "engine/Rendering.hpp"
 #include "flow/OneLineManager.hpp"

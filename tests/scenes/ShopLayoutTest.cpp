@@ -1,5 +1,5 @@
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/TextCache.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/UI.hpp"
 #include "tests/scenes/GameHarness.hpp"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Png.hpp"
+#include "app/headless/Offscreen.hpp"
 #include "engine/Json.hpp"
 #include "engine/Rendering.hpp"
 #include "scenes/Palette.hpp"

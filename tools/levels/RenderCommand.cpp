@@ -6,8 +6,8 @@
 #include "Commands.hpp"
 #include "ContentFile.hpp"
 #include "ToolArgs.hpp"
-#include "app/draw/ContactSheet.hpp"
-#include "app/draw/LevelPicture.hpp"
+#include "app/headless/ContactSheet.hpp"
+#include "app/headless/LevelPicture.hpp"
 
 using namespace game;
 

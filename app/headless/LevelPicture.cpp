@@ -1,13 +1,13 @@
-#include "app/draw/LevelPicture.hpp"
+#include "app/headless/LevelPicture.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/draw/LineDrawer.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/WorldView.hpp"
+#include "app/headless/Offscreen.hpp"
 
 using namespace game;
 

@@ -1,13 +1,13 @@
-#include "app/draw/ContactSheet.hpp"
+#include "app/headless/ContactSheet.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/draw/LevelPicture.hpp"
-#include "app/draw/Offscreen.hpp"
 #include "app/draw/Painter.hpp"
 #include "app/draw/Palette.hpp"
 #include "app/draw/SpriteLibrary.hpp"
+#include "app/headless/LevelPicture.hpp"
+#include "app/headless/Offscreen.hpp"
 
 using namespace game;
 
