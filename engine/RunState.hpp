@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/StateSlots.hpp"
+#include "engine/PerRun.hpp"
 
 namespace engine {
 
@@ -7,32 +7,18 @@ namespace engine {
 // with the data directory's lock, the application's notifications and quit request, the random
 // generator, the log's record), in one object. The run owns it and installs it first, so a second
 // run in the same process starts clean. Main thread.
-class RunState final : public StateSlots {
+class RunState final : public PerRun<RunState> {
  public:
   RunState() = default;
-  ~RunState();
 
-  // The installed run's, or (outside any run, as in a test of one service) the process's own.
-  static RunState& Current();
-  // The process's own, used while no run is installed.
-  static RunState& Outside();
-  // Not owned; nullptr goes back to the process's own.
-  static void Install(RunState* state);
-  static RunState* installed();
+  // The process's own, used while no run is installed. Never destroyed: a static's destructor may
+  // still log at exit.
+  static RunState& Outside() {
+    static RunState* own = new RunState;
+    return *own;
+  }
 };
 
-// Installs a fresh run state for as long as it lives and puts the one before back.
-class ScopedRunState {
- public:
-  ScopedRunState() : previous(RunState::installed()) { RunState::Install(&own); }
-  ~ScopedRunState() { RunState::Install(previous); }
-  ScopedRunState(const ScopedRunState&) = delete;
-  ScopedRunState& operator=(const ScopedRunState&) = delete;
-  RunState& state() { return own; }
-
- private:
-  RunState* previous;
-  RunState own;
-};
+using ScopedRunState = ScopedRun<RunState>;
 
 }  // namespace engine
